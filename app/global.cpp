@@ -1,0 +1,5 @@
+#include "app/global.h"
+
+Global GLOBAL;
+
+void ResetGlobal() { GLOBAL = Global{}; }

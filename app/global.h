@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+// Program-wide state shared by every window. A variable that was never written reads as
+// 0 or as empty text, so every flag test for 1 fails until something sets it.
+struct Global {
+  // Displayed date, kept beside the date fields.
+  int CurDay = 0;
+  int CurMonth = 0;
+  int CurYear = 0;
+  int CalcYear = 0;  // year of the date being computed
+
+  int EphemerisShown = 0;  // 1 once an ephemeris is on the panel; Clear sets 0
+  double AgeDay = 0.0;     // whole-day age that picks the phase picture (tenths below one day)
+  std::string PhaseFolder;
+
+  int YearStepStarted = 0;
+  int StepDayUp = 0;
+  int StepMonthUp = 0;
+  int StepDayDown = 0;
+  int StepMonthDown = 0;
+
+  std::string SelectedImagePath;  // full path of the selected feature's close-up
+  int MapLocked = 0;              // 1 while a regional map or a close-up is shown
+  int OverlayReset = 0;           // 1 right after a full Clear
+  int CloseUpOpen = 0;            // 1 while the close-up window is loaded
+  std::string HoverFeatureName;
+  std::string CaptionKey;
+
+  int TenDegreeLines = 0;
+  int RemoteOnly = 0;
+
+  int LocateCancelled = 0;
+  std::string ObsLatitude;        // signed decimal degrees as text, "" when none stored
+  std::string ObsLongitude;       // as text; a working fraction of a turn after Rise/Set
+  std::string ObsTimeZone;        // hours to add to local clock time to reach UT, as text
+  std::string ObsLongitudeSaved;  // copy of ObsLongitude taken at a successful OK
+  std::string LocationName;
+};
+
+extern Global GLOBAL;
+
+// Back to "no value" everywhere; for tests and a fresh start.
+void ResetGlobal();

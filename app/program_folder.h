@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// The folder that holds the program. Data paths are written as this folder followed by a
+// relative path with backslashes ("\data\latlong.dat"), as the tables store them; NativePath
+// turns such a path into one the file system understands.
+namespace ProgramFolder {
+
+// The folder set by Set, or else the executable's own folder.
+std::string Path();
+
+// Tests and tools point the program at another folder.
+void Set(const std::string& folder);
+
+// Path() followed by the relative path, still in table form.
+std::string Join(const std::string& relativePath);
+
+}  // namespace ProgramFolder
+
+// Backslashes become slashes; nothing else changes.
+std::string NativePath(const std::string& tablePath);

@@ -1,0 +1,377 @@
+#include "app/viewer.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/clock.h"
+#include "app/fonts.h"
+#include "app/global.h"
+#include "app/messages.h"
+#include "app/program_folder.h"
+#include "app/twips.h"
+#include "app/vendor.h"
+#include "app/window_launcher.h"
+#include "ephemeris/moon_panel.h"
+#include "ephemeris/rise_set_button.h"
+#include "map/map_canvas.h"
+#include "map/map_panel.h"
+#include "map/map_pictures.h"
+
+namespace {
+
+// Designed geometry, twips.
+constexpr int kStartLeft = 1155;
+constexpr int kStartTop = 1170;
+constexpr int kClientWidth = 9480;
+constexpr int kClientHeight = 6795;
+constexpr int kMinimumOuterWidth = 9600;
+constexpr int kMinimumOuterHeight = 7200;
+constexpr int kRemoteOuterWidth = 2600;
+constexpr int kRemoteOuterHeight = 7200;
+constexpr int kPanelFromRightEdge = 2650;  // control panel left = outer width - this
+
+const QColor kPanelGrey(192, 192, 192);
+
+struct FixedText {
+  const char* text;
+};
+// Lines 1 to 4 of the information panel when nothing else claims it.
+constexpr FixedText kMoonFacts[4] = {
+    {"Object    The Moon"}, {"Diam      3476 kms"}, {"Perigee 356400 kms"}, {"Apogee 406700 kms"}};
+
+void Place(QWidget* widget, int left, int top, int width, int height) {
+  widget->setGeometry(Twips::Rect(left, top, width, height));
+}
+
+void SetColours(QWidget* widget, const QColor& text, const QColor* background) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, text);
+  palette.setColor(QPalette::Text, text);
+  palette.setColor(QPalette::ButtonText, text);
+  if (background) {
+    palette.setColor(QPalette::Window, *background);
+    widget->setAutoFillBackground(true);
+  }
+  widget->setPalette(palette);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int width, int height,
+                  const QColor& text, const QColor* background, const char* caption = "") {
+  auto* label = new QLabel(QString::fromLatin1(caption), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Place(label, left, top, width, height);
+  SetColours(label, text, background);
+  return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top,
+                        int width, int height) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  Place(button, left, top, width, height);
+  return button;
+}
+
+QFrame* MakePanel(QWidget* parent, const char* name, int left, int top, int width, int height) {
+  auto* panel = new QFrame(parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setLineWidth(2);
+  Place(panel, left, top, width, height);
+  const QColor text(Qt::black);
+  SetColours(panel, text, &kPanelGrey);
+  return panel;
+}
+
+QRadioButton* MakeOption(QWidget* parent, const char* name, int left, int top, int width,
+                         int height) {
+  auto* option = new QRadioButton(parent);
+  option->setObjectName(QString::fromLatin1(name));
+  Place(option, left, top, width, height);
+  return option;
+}
+
+}  // namespace
+
+Viewer::Viewer(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("viewer"));
+  setWindowTitle(QStringLiteral("Selenara - ") + QString::fromLatin1(Vendor::kWebAddressText));
+  BuildLayout();
+  StartUp();
+  new MoonPanel(*this);
+  new RiseSetButton(*this);
+  new MapPanel(*this);
+  new WindowLauncher(*this);
+}
+
+void Viewer::BuildLayout() {
+  setFont(Fonts::Window());
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  setPalette(palette);
+  setAutoFillBackground(true);
+  setGeometry(QRect(QPoint(Twips::ToPixels(kStartLeft), Twips::ToPixels(kStartTop)),
+                    Twips::Size(kClientWidth, kClientHeight)));
+
+  const QColor black(Qt::black);
+  const QColor navy(0, 0, 128);
+  const QColor darkBlue(0, 0, 64);
+  const QColor red(255, 0, 0);
+
+  Picture1 = new MapCanvas(this);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
+  Place(Picture1, 240, 240, 6375, 6045);
+
+  Picture3 = MakeLabel(this, "Picture3", 6120, 4800, 435, 405, black, &black);
+  Picture3->hide();
+
+  Label4 = MakeLabel(this, "Label4", 180, 6570, 1680, 210, black, &black);
+  Label5 = MakeLabel(this, "Label5", 2400, 6570, 2310, 195, QColor(255, 255, 0), &black);
+  Label5->hide();
+  Label6 = MakeLabel(this, "Label6", 4800, 6570, 2055, 195, QColor(255, 0, 255), &black);
+  Label10 = MakeLabel(this, "Label10", 6435, 6570, 1770, 195, black, &black);
+  Label1 = MakeLabel(this, "Label1", 8280, 5040, 1095, 255, black, &black);
+  Label1->hide();
+  Label9 = MakeLabel(this, "Label9", 9225, 90, 60, 60, black, &black);
+  Label9->hide();
+
+  Panel3D1 = MakePanel(this, "Panel3D1", 6960, -30, 2550, 6855);
+  const QColor headingGreen(0, 64, 0);
+  Label13 = MakeLabel(Panel3D1, "Label13", 480, 170, 1695, 200, QColor(0, 255, 255), &headingGreen,
+                      "Selenara Controls");
+  Label13->setAlignment(Qt::AlignCenter);
+  Command12 = MakeButton(Panel3D1, "Command12", "Database", 240, 480, 975, 255);
+  Command11 = MakeButton(Panel3D1, "Command11", "Rise/Set", 1320, 480, 975, 255);
+
+  Panel3D2 = MakePanel(Panel3D1, "Panel3D2", 180, 840, 2175, 1695);
+  Picture4 = new QFrame(Panel3D2);
+  Picture4->setObjectName(QStringLiteral("Picture4"));
+  Place(Picture4, 120, 120, 1935, 1455);
+  SetColours(Picture4, Qt::white, &navy);
+  Label2 = MakeLabel(Picture4, "Label2", 120, 120, 1815, 225, QColor(0, 255, 255), nullptr);
+  Label3 = MakeLabel(Picture4, "Label3", 120, 390, 1815, 225, QColor(255, 192, 128), nullptr);
+  Label7 = MakeLabel(Picture4, "Label7", 120, 720, 1815, 225, QColor(255, 128, 128), nullptr);
+  Label8 = MakeLabel(Picture4, "Label8", 120, 1020, 1815, 195, QColor(255, 192, 192), nullptr);
+
+  Label15 = MakeLabel(Panel3D1, "Label15", 170, 2610, 255, 255, red, &darkBlue);
+  Label16 = MakeLabel(Panel3D1, "Label16", 170, 2910, 255, 255, red, &darkBlue);
+  Label17 = MakeLabel(Panel3D1, "Label17", 200, 3240, 765, 255, red, &darkBlue);
+  for (QLabel* field : {Label15, Label16, Label17}) {
+    field->setFrameStyle(QFrame::Box | QFrame::Plain);
+    field->setLineWidth(1);
+  }
+  Label17->setAlignment(Qt::AlignCenter);
+  Command7 = MakeButton(Panel3D1, "Command7", "d+", 440, 2610, 330, 255);
+  Command13 = MakeButton(Panel3D1, "Command13", "d-", 770, 2610, 330, 260);
+  Command8 = MakeButton(Panel3D1, "Command8", "m+", 440, 2910, 330, 255);
+  Command14 = MakeButton(Panel3D1, "Command14", "m-", 770, 2910, 330, 255);
+  for (QPushButton* step : {Command7, Command13, Command8, Command14}) step->setFont(Fonts::Small());
+  Command9 = MakeButton(Panel3D1, "Command9", "+", 210, 3540, 380, 225);
+  Command10 = MakeButton(Panel3D1, "Command10", "-", 600, 3540, 380, 225);
+
+  Panel3D5 = MakePanel(Panel3D1, "Panel3D5", 1090, 2610, 1260, 1185);
+  Picture2 = MakeLabel(Panel3D5, "Picture2", 110, 90, 1035, 975, Qt::white, &black);
+
+  Panel3D4 = MakePanel(Panel3D1, "Panel3D4", 240, 3870, 2120, 1185);
+  Label11 = MakeLabel(Panel3D4, "Label11", 90, 120, 615, 225, QColor(255, 128, 0), &kPanelGrey,
+                      "Labels");
+  Option3D1 = MakeOption(Panel3D4, "Option3D1", 840, 120, 195, 195);
+  Label12 = MakeLabel(Panel3D4, "Label12", 90, 360, 645, 225, QColor(255, 0, 0), &kPanelGrey,
+                      "Images");
+  Option3D2 = MakeOption(Panel3D4, "Option3D2", 840, 360, 195, 195);
+  Label14 = MakeLabel(Panel3D4, "Label14", 90, 600, 495, 225, QColor(0, 128, 0), &kPanelGrey,
+                      "Chart");
+  Option3D3 = MakeOption(Panel3D4, "Option3D3", 840, 600, 195, 195);
+  Label18 = MakeLabel(Panel3D4, "Label18", 90, 840, 730, 225,
+                      QApplication::palette().color(QPalette::WindowText), &kPanelGrey, "Map Off");
+  Check3D1 = new QCheckBox(Panel3D4);
+  Check3D1->setObjectName(QStringLiteral("Check3D1"));
+  Place(Check3D1, 840, 840, 195, 225);
+
+  OverlayGroup = new QButtonGroup(this);
+  OverlayGroup->addButton(Option3D1);
+  OverlayGroup->addButton(Option3D2);
+  OverlayGroup->addButton(Option3D3);
+
+  Picture5 = MakeLabel(Panel3D4, "Picture5", 1130, 120, 900, 915, black, &kPanelGrey);
+  Picture5->setAlignment(Qt::AlignCenter);
+  Picture5->setPixmap(QPixmap::fromImage(MapPictures::SmallDisc()));
+
+  struct RingOption {
+    QRadioButton* Viewer::*member;
+    const char* name;
+    int left, top, width, height;
+    int mapNumber;
+  };
+  // Ten around the limb clockwise from the south (top), two inside.
+  static const RingOption kRing[] = {
+      {&Viewer::Option3D5, "Option3D5", 360, 0, 195, 195, 1},
+      {&Viewer::Option3D6, "Option3D6", 600, 80, 195, 195, 2},
+      {&Viewer::Option3D7, "Option3D7", 720, 270, 195, 195, 3},
+      {&Viewer::Option3D8, "Option3D8", 700, 500, 195, 195, 4},
+      {&Viewer::Option3D9, "Option3D9", 580, 660, 195, 195, 5},
+      {&Viewer::Option3D10, "Option3D10", 360, 720, 195, 195, 6},
+      {&Viewer::Option3D11, "Option3D11", 120, 660, 195, 195, 7},
+      {&Viewer::Option3D12, "Option3D12", 0, 500, 195, 195, 8},
+      {&Viewer::Option3D13, "Option3D13", 0, 270, 195, 195, 9},
+      {&Viewer::Option3D4, "Option3D4", 120, 80, 210, 195, 10},
+      {&Viewer::Option3D14, "Option3D14", 360, 240, 210, 195, 11},
+      {&Viewer::Option3D15, "Option3D15", 360, 480, 210, 195, 12},
+  };
+  RegionalGroup = new QButtonGroup(this);
+  for (const RingOption& ring : kRing) {
+    QRadioButton* option =
+        MakeOption(Picture5, ring.name, ring.left, ring.top, ring.width, ring.height);
+    this->*ring.member = option;
+    regionalOptions_[ring.mapNumber - 1] = option;
+    RegionalGroup->addButton(option, ring.mapNumber);
+  }
+
+  Panel3D3 = MakePanel(Panel3D1, "Panel3D3", 240, 5100, 2085, 1515);
+  Command1 = MakeButton(Panel3D3, "Command1", "Clear", 150, 440, 855, 275);
+  Command5 = MakeButton(Panel3D3, "Command5", "Current", 1080, 440, 855, 275);
+  Command15 = MakeButton(Panel3D3, "Command15", "Options", 150, 760, 855, 275);
+  Command2 = MakeButton(Panel3D3, "Command2", "About", 1080, 760, 855, 275);
+  Command16 = MakeButton(Panel3D3, "Command16", "Sites", 150, 1080, 855, 275);
+  Command3 = MakeButton(Panel3D3, "Command3", "Quit", 1080, 1080, 855, 275);
+
+  // The coordinates readout shares the status row with the panel's lower edge; keep it readable.
+  Label10->raise();
+
+  connect(Command3, &QPushButton::clicked, this, &Viewer::Quit);
+  Command2->installEventFilter(this);
+  Picture1->installEventFilter(this);
+}
+
+void Viewer::StartUp() {
+  const std::string dataFolder = ProgramFolder::Join("\\data");
+  if (!QDir::setCurrent(QString::fromStdString(NativePath(dataFolder)))) {
+    Messages::Problem(this, QStringLiteral("The data folder %1 is missing; features that read it "
+                                           "will report what they cannot find.")
+                                .arg(QString::fromStdString(NativePath(dataFolder))));
+  }
+  const QImage disc = MapPictures::WholeDisc();
+  Picture3->setPixmap(QPixmap::fromImage(disc));
+  Picture1->SetPicture(disc);
+  Picture1->setCursor(Qt::ArrowCursor);
+  ShowMoonFacts();
+  GLOBAL.PhaseFolder = ProgramFolder::Join("\\phase");
+
+  const QDate today = Clock::Today();
+  Label17->setText(QString::number(today.year()).rightJustified(4, QLatin1Char('0')));
+  Label16->setText(QString::number(today.month()));
+  Label15->setText(QString::number(today.day()).rightJustified(2, QLatin1Char('0')));
+  GLOBAL.CalcYear = today.year();
+  GLOBAL.CurDay = Label15->text().toInt();
+  GLOBAL.CurMonth = Label16->text().toInt();
+  GLOBAL.CurYear = Label17->text().toInt();
+}
+
+void Viewer::ShowMoonFacts() {
+  QLabel* lines[4] = {Label2, Label3, Label7, Label8};
+  for (int i = 0; i < 4; ++i) lines[i]->setText(QString::fromLatin1(kMoonFacts[i].text));
+}
+
+void Viewer::RestoreDefaultMap() { Picture1->SetPicture(DefaultPicture()); }
+
+QImage Viewer::DefaultPicture() const { return Picture3->pixmap().toImage(); }
+
+void Viewer::DeselectOverlayOptions() {
+  OverlayGroup->setExclusive(false);
+  for (QRadioButton* option : {Option3D1, Option3D2, Option3D3}) option->setChecked(false);
+  OverlayGroup->setExclusive(true);
+}
+
+void Viewer::DeselectRegionalOptions() {
+  RegionalGroup->setExclusive(false);
+  for (QRadioButton* option : regionalOptions_) option->setChecked(false);
+  RegionalGroup->setExclusive(true);
+}
+
+QRadioButton* Viewer::RegionalOption(int mapNumber) const {
+  if (mapNumber < 1 || mapNumber > 12) return nullptr;
+  return regionalOptions_[mapNumber - 1];
+}
+
+int Viewer::RegionalMapNumber(const QRadioButton* option) const {
+  for (int i = 0; i < 12; ++i) {
+    if (regionalOptions_[i] == option) return i + 1;
+  }
+  return 0;
+}
+
+bool Viewer::AnyRegionalOptionSelected() const {
+  for (const QRadioButton* option : regionalOptions_) {
+    if (option->isChecked()) return true;
+  }
+  return false;
+}
+
+QSize Viewer::OuterSizeTwips() const {
+  const QRect frame = frameGeometry();
+  return QSize(static_cast<int>(Twips::FromPixels(frame.width())),
+               static_cast<int>(Twips::FromPixels(frame.height())));
+}
+
+void Viewer::ApplySizeRule() {
+  if (applyingSizeRule_ || isMinimized() || isMaximized() || isFullScreen()) return;
+  applyingSizeRule_ = true;
+  // The window frame is the difference between outer and client sizes.
+  const QSize frameExtra = frameGeometry().size() - geometry().size();
+  QSize outer = frameGeometry().size();
+  if (GLOBAL.RemoteOnly == 1) {
+    outer = Twips::Size(kRemoteOuterWidth, kRemoteOuterHeight);
+    setMinimumSize(outer - frameExtra);
+    setMaximumSize(outer - frameExtra);
+  } else {
+    const QSize minimum = Twips::Size(kMinimumOuterWidth, kMinimumOuterHeight);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setMinimumSize(minimum - frameExtra);
+    outer = outer.expandedTo(minimum);
+  }
+  if (outer != frameGeometry().size()) resize(outer - frameExtra);
+  const int panelLeft = Twips::ToPixels(Twips::FromPixels(frameGeometry().width()) - kPanelFromRightEdge);
+  Panel3D1->move(panelLeft, Panel3D1->y());
+  applyingSizeRule_ = false;
+}
+
+void Viewer::Quit() {
+  QApplication::closeAllWindows();
+  QApplication::quit();
+}
+
+void Viewer::paintEvent(QPaintEvent* event) {
+  // Uncovering the window puts the fixed texts back unless an ephemeris or a selection owns
+  // the panel.
+  if (GLOBAL.EphemerisShown != 1 && GLOBAL.SelectedImagePath.empty()) ShowMoonFacts();
+  QWidget::paintEvent(event);
+}
+
+void Viewer::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ApplySizeRule();
+}
+
+void Viewer::closeEvent(QCloseEvent* event) {
+  event->accept();
+  Quit();
+}
+
+void Viewer::focusInEvent(QFocusEvent* event) {
+  unsetCursor();
+  QWidget::focusInEvent(event);
+}
+
+bool Viewer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Command2 && event->type() == QEvent::FocusOut) Label4->clear();
+  if (watched == Picture1 && event->type() == QEvent::MouseButtonRelease) unsetCursor();
+  return QWidget::eventFilter(watched, event);
+}
