@@ -167,6 +167,8 @@ void Viewer::BuildLayout() {
   for (QLabel* field : {Label15, Label16, Label17}) {
     field->setFrameStyle(QFrame::Box | QFrame::Plain);
     field->setLineWidth(1);
+    field->setIndent(1);  // a framed label indents by half an "x" otherwise; two digits must fit
+    field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   }
   Label17->setAlignment(Qt::AlignCenter);
   Command7 = MakeButton(Panel3D1, "Command7", "d+", 440, 2610, 330, 255);
@@ -243,7 +245,9 @@ void Viewer::BuildLayout() {
   Command16 = MakeButton(Panel3D3, "Command16", "Sites", 150, 1080, 855, 275);
   Command3 = MakeButton(Panel3D3, "Command3", "Quit", 1080, 1080, 855, 275);
 
-  // The coordinates readout shares the status row with the panel's lower edge; keep it readable.
+  // The coordinates readout reaches under the panel's lower edge; keep it on top and let the
+  // panel show through around its text.
+  Label10->setAutoFillBackground(false);
   Label10->raise();
 
   connect(Command3, &QPushButton::clicked, this, &Viewer::Quit);
@@ -338,8 +342,7 @@ void Viewer::ApplySizeRule() {
     outer = outer.expandedTo(minimum);
   }
   if (outer != frameGeometry().size()) resize(outer - frameExtra);
-  const int panelLeft = Twips::ToPixels(Twips::FromPixels(frameGeometry().width()) - kPanelFromRightEdge);
-  Panel3D1->move(panelLeft, Panel3D1->y());
+  Panel3D1->move(frameGeometry().width() - Twips::ToPixels(kPanelFromRightEdge), Panel3D1->y());
   applyingSizeRule_ = false;
 }
 

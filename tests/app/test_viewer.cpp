@@ -1,0 +1,179 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include "app/clock.h"
+#include "app/global.h"
+#include "app/messages.h"
+#include "app/program_folder.h"
+#include "app/twips.h"
+#include "app/viewer.h"
+#include "map/map_canvas.h"
+
+namespace {
+const QStringList kMoonFacts = {"Object    The Moon", "Diam      3476 kms", "Perigee 356400 kms",
+                                "Apogee 406700 kms"};
+
+QStringList PanelLines(const Viewer& viewer) {
+  return {viewer.Label2->text(), viewer.Label3->text(), viewer.Label7->text(),
+          viewer.Label8->text()};
+}
+}  // namespace
+
+class TestViewer : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    ResetGlobal();
+    ProgramFolder::Set(SELENARA_SOURCE_DIR);
+    Clock::SetTodayForTesting(QDate(2005, 3, 5));
+    messages_.clear();
+    Messages::SetSinkForTesting([this](const QString& text) { messages_ << text; });
+  }
+  void cleanup() { Messages::SetSinkForTesting({}); }
+
+  void globalStartsWithNoValue() {
+    const Global fresh;
+    QVERIFY(fresh.EphemerisShown != 1 && fresh.MapLocked != 1 && fresh.TenDegreeLines != 1);
+    QCOMPARE(fresh.AgeDay, 0.0);
+    QCOMPARE(fresh.CurYear, 0);
+    QVERIFY(fresh.ObsLatitude.empty() && fresh.PhaseFolder.empty() && fresh.LocationName.empty());
+  }
+
+  void startUpFillsPanelAndDateFields() {
+    Viewer viewer;
+    QCOMPARE(PanelLines(viewer), kMoonFacts);
+    QCOMPARE(viewer.Label15->text(), QStringLiteral("05"));
+    QCOMPARE(viewer.Label16->text(), QStringLiteral("3"));
+    QCOMPARE(viewer.Label17->text(), QStringLiteral("2005"));
+    QCOMPARE(GLOBAL.CurDay, 5);
+    QCOMPARE(GLOBAL.CurMonth, 3);
+    QCOMPARE(GLOBAL.CurYear, 2005);
+    QCOMPARE(GLOBAL.CalcYear, 2005);
+    QCOMPARE(GLOBAL.PhaseFolder, std::string(SELENARA_SOURCE_DIR) + "\\phase");
+    QCOMPARE(GLOBAL.EphemerisShown, 0);
+    QVERIFY(viewer.windowTitle().startsWith(QStringLiteral("Selenara - ")));
+    QVERIFY(messages_.isEmpty());
+  }
+
+  void missingDataFolderIsReportedByName() {
+    QTemporaryDir empty;
+    ProgramFolder::Set(empty.path().toStdString());
+    Viewer viewer;
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY(messages_.first().contains(empty.path() + QStringLiteral("/data")));
+    QCOMPARE(PanelLines(viewer), kMoonFacts);
+  }
+
+  void controlsCarryTheirNamesAndTwipGeometry_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("canvas") << "Picture1" << QRect(240, 240, 6375, 6045);
+    QTest::newRow("day field") << "Label15" << QRect(170, 2610, 255, 255);
+    QTest::newRow("year field") << "Label17" << QRect(200, 3240, 765, 255);
+    QTest::newRow("info line 4") << "Label8" << QRect(120, 1020, 1815, 195);
+    QTest::newRow("Quit") << "Command3" << QRect(1080, 1080, 855, 275);
+    QTest::newRow("ring, 11 o'clock") << "Option3D4" << QRect(120, 80, 210, 195);
+    QTest::newRow("phase picture") << "Picture2" << QRect(110, 90, 1035, 975);
+  }
+  void controlsCarryTheirNamesAndTwipGeometry() {
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    Viewer viewer;
+    auto* control = viewer.findChild<QWidget*>(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->geometry(), Twips::Rect(twips.x(), twips.y(), twips.width(), twips.height()));
+  }
+
+  void regionalRingMapsOptionsToMaps() {
+    Viewer viewer;
+    QCOMPARE(viewer.RegionalOption(1), viewer.Option3D5);
+    QCOMPARE(viewer.RegionalOption(10), viewer.Option3D4);
+    QCOMPARE(viewer.RegionalOption(12), viewer.Option3D15);
+    QCOMPARE(viewer.RegionalOption(13), nullptr);
+    QCOMPARE(viewer.RegionalMapNumber(viewer.Option3D14), 11);
+    QCOMPARE(viewer.RegionalMapNumber(viewer.Option3D1), 0);
+  }
+
+  void repaintRestoresFixedTextsOnlyWhenPanelIsUnclaimed_data() {
+    QTest::addColumn<int>("ephemerisShown");
+    QTest::addColumn<QString>("selectedImage");
+    QTest::addColumn<bool>("fixedTextsBack");
+    QTest::newRow("nothing claims the panel") << 0 << QString() << true;
+    QTest::newRow("ephemeris shown") << 1 << QString() << false;
+    QTest::newRow("feature selected") << 0 << QStringLiteral("x\\images\\ltycho8.bmp") << false;
+  }
+  void repaintRestoresFixedTextsOnlyWhenPanelIsUnclaimed() {
+    QFETCH(int, ephemerisShown);
+    QFETCH(QString, selectedImage);
+    QFETCH(bool, fixedTextsBack);
+    Viewer viewer;
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    GLOBAL.EphemerisShown = ephemerisShown;
+    GLOBAL.SelectedImagePath = selectedImage.toStdString();
+    viewer.Label2->setText(QStringLiteral("13 Sep 2005 TZ 10"));
+    viewer.Label7->setText(QStringLiteral("RISE:  6: 5"));
+    viewer.repaint();
+    QCOMPARE(PanelLines(viewer) == kMoonFacts, fixedTextsBack);
+  }
+
+  void sizeRuleKeepsMinimumAndPanelOnRightEdge() {
+    Viewer viewer;
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    const QSize minimum = Twips::Size(9600, 7200);
+    viewer.resize(200, 200);
+    QCoreApplication::processEvents();
+    QVERIFY(viewer.frameGeometry().width() >= minimum.width());
+    QVERIFY(viewer.frameGeometry().height() >= minimum.height());
+
+    const QSize larger = viewer.size() + QSize(150, 40);
+    viewer.resize(larger);
+    QCoreApplication::processEvents();
+    QCOMPARE(viewer.size(), larger);
+    QCOMPARE(viewer.Panel3D1->x(), viewer.frameGeometry().width() - Twips::ToPixels(2650));
+    QCOMPARE(viewer.Picture1->geometry(), Twips::Rect(240, 240, 6375, 6045));
+  }
+
+  void remoteOnlyShrinksToControlPanelAndSticks() {
+    Viewer viewer;
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    GLOBAL.RemoteOnly = 1;
+    viewer.ApplySizeRule();
+    QCoreApplication::processEvents();
+    const QSize remote = Twips::Size(2600, 7200);
+    QCOMPARE(viewer.frameGeometry().size(), remote);
+    QCOMPARE(viewer.Panel3D1->x(), remote.width() - Twips::ToPixels(2650));
+    viewer.resize(900, 700);
+    QCoreApplication::processEvents();
+    QCOMPARE(viewer.frameGeometry().size(), remote);
+
+    GLOBAL.RemoteOnly = 0;
+    viewer.ApplySizeRule();
+    QCoreApplication::processEvents();
+    QCOMPARE(viewer.frameGeometry().size(), Twips::Size(9600, 7200));
+  }
+
+  void aboutLosingFocusEmptiesLabel4() {
+    Viewer viewer;
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowActive(&viewer));
+    viewer.Label4->setText(QStringLiteral("x\\images\\ltycho8.dat"));
+    viewer.Command2->setFocus();
+    QCoreApplication::processEvents();
+    viewer.Command5->setFocus();
+    QCoreApplication::processEvents();
+    QVERIFY(viewer.Label4->text().isEmpty());
+  }
+
+ private:
+  QStringList messages_;
+};
+
+QTEST_MAIN(TestViewer)
+#include "test_viewer.moc"
