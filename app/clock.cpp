@@ -9,8 +9,12 @@ QDate& FixedToday() {
 
 namespace Clock {
 
-QDate Today() { return FixedToday().isValid() ? FixedToday() : QDate::currentDate(); }
+QDate Today() {
+  return FixedToday().isValid() ? FixedToday() : QDate::currentDate();
+}
 
-void SetTodayForTesting(const QDate& date) { FixedToday() = date; }
+void SetTodayForTesting(const QDate& date) {
+  FixedToday() = date;
+}
 
 }  // namespace Clock

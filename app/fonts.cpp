@@ -12,10 +12,16 @@ QFont Make(const char* family, double pointSize, bool bold) {
 
 namespace Fonts {
 
-QFont Window(double pointSize, bool bold) { return Make("Liberation Sans", pointSize, bold); }
+QFont Window(double pointSize, bool bold) {
+  return Make("Liberation Sans", pointSize, bold);
+}
 
-QFont Small(double pointSize) { return Make("Liberation Sans", pointSize, false); }
+QFont Small(double pointSize) {
+  return Make("Liberation Sans", pointSize, false);
+}
 
-QFont Arial(double pointSize, bool bold) { return Make("Liberation Sans", pointSize, bold); }
+QFont Arial(double pointSize, bool bold) {
+  return Make("Liberation Sans", pointSize, bold);
+}
 
 }  // namespace Fonts

@@ -2,4 +2,6 @@
 
 Global GLOBAL;
 
-void ResetGlobal() { GLOBAL = Global{}; }
+void ResetGlobal() {
+  GLOBAL = Global{};
+}

@@ -27,6 +27,8 @@ void Inform(QWidget* parent, const QString& text) {
   QMessageBox::information(parent, QStringLiteral("Selenara"), text, QMessageBox::Ok);
 }
 
-void SetSinkForTesting(Sink sink) { CurrentSink() = std::move(sink); }
+void SetSinkForTesting(Sink sink) {
+  CurrentSink() = std::move(sink);
+}
 
 }  // namespace Messages

@@ -16,9 +16,13 @@ std::string Path() {
   return QCoreApplication::applicationDirPath().toStdString();
 }
 
-void Set(const std::string& folder) { OverrideFolder() = folder; }
+void Set(const std::string& folder) {
+  OverrideFolder() = folder;
+}
 
-std::string Join(const std::string& relativePath) { return Path() + relativePath; }
+std::string Join(const std::string& relativePath) {
+  return Path() + relativePath;
+}
 
 }  // namespace ProgramFolder
 

@@ -175,7 +175,8 @@ void Viewer::BuildLayout() {
   Command13 = MakeButton(Panel3D1, "Command13", "d-", 770, 2610, 330, 260);
   Command8 = MakeButton(Panel3D1, "Command8", "m+", 440, 2910, 330, 255);
   Command14 = MakeButton(Panel3D1, "Command14", "m-", 770, 2910, 330, 255);
-  for (QPushButton* step : {Command7, Command13, Command8, Command14}) step->setFont(Fonts::Small());
+  for (QPushButton* step : {Command7, Command13, Command8, Command14})
+    step->setFont(Fonts::Small());
   Command9 = MakeButton(Panel3D1, "Command9", "+", 210, 3540, 380, 225);
   Command10 = MakeButton(Panel3D1, "Command10", "-", 600, 3540, 380, 225);
 
@@ -183,14 +184,14 @@ void Viewer::BuildLayout() {
   Picture2 = MakeLabel(Panel3D5, "Picture2", 110, 90, 1035, 975, Qt::white, &black);
 
   Panel3D4 = MakePanel(Panel3D1, "Panel3D4", 240, 3870, 2120, 1185);
-  Label11 = MakeLabel(Panel3D4, "Label11", 90, 120, 615, 225, QColor(255, 128, 0), &kPanelGrey,
-                      "Labels");
+  Label11 =
+      MakeLabel(Panel3D4, "Label11", 90, 120, 615, 225, QColor(255, 128, 0), &kPanelGrey, "Labels");
   Option3D1 = MakeOption(Panel3D4, "Option3D1", 840, 120, 195, 195);
-  Label12 = MakeLabel(Panel3D4, "Label12", 90, 360, 645, 225, QColor(255, 0, 0), &kPanelGrey,
-                      "Images");
+  Label12 =
+      MakeLabel(Panel3D4, "Label12", 90, 360, 645, 225, QColor(255, 0, 0), &kPanelGrey, "Images");
   Option3D2 = MakeOption(Panel3D4, "Option3D2", 840, 360, 195, 195);
-  Label14 = MakeLabel(Panel3D4, "Label14", 90, 600, 495, 225, QColor(0, 128, 0), &kPanelGrey,
-                      "Chart");
+  Label14 =
+      MakeLabel(Panel3D4, "Label14", 90, 600, 495, 225, QColor(0, 128, 0), &kPanelGrey, "Chart");
   Option3D3 = MakeOption(Panel3D4, "Option3D3", 840, 600, 195, 195);
   Label18 = MakeLabel(Panel3D4, "Label18", 90, 840, 730, 225,
                       QApplication::palette().color(QPalette::WindowText), &kPanelGrey, "Map Off");
@@ -284,9 +285,13 @@ void Viewer::ShowMoonFacts() {
   for (int i = 0; i < 4; ++i) lines[i]->setText(QString::fromLatin1(kMoonFacts[i].text));
 }
 
-void Viewer::RestoreDefaultMap() { Picture1->SetPicture(DefaultPicture()); }
+void Viewer::RestoreDefaultMap() {
+  Picture1->SetPicture(DefaultPicture());
+}
 
-QImage Viewer::DefaultPicture() const { return Picture3->pixmap().toImage(); }
+QImage Viewer::DefaultPicture() const {
+  return Picture3->pixmap().toImage();
+}
 
 void Viewer::DeselectOverlayOptions() {
   OverlayGroup->setExclusive(false);

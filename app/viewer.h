@@ -78,9 +78,9 @@ class Viewer : public QWidget {
   QLabel* Label8 = nullptr;
 
   // Date fields and steps.
-  QLabel* Label15 = nullptr;  // day
-  QLabel* Label16 = nullptr;  // month number
-  QLabel* Label17 = nullptr;  // year
+  QLabel* Label15 = nullptr;         // day
+  QLabel* Label16 = nullptr;         // month number
+  QLabel* Label17 = nullptr;         // year
   QPushButton* Command7 = nullptr;   // d+
   QPushButton* Command13 = nullptr;  // d-
   QPushButton* Command8 = nullptr;   // m+
