@@ -1,5 +1,162 @@
 #include "ephemeris/moon_panel.h"
 
-#include "app/viewer.h"
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
 
-MoonPanel::MoonPanel(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {}
+#include "app/clock.h"
+#include "app/fonts.h"
+#include "app/global.h"
+#include "app/program_folder.h"
+#include "app/viewer.h"
+#include "ephemeris/date_stepper.h"
+#include "ephemeris/moon_ephemeris.h"
+#include "ephemeris/panel_ephemeris.h"
+
+namespace {
+
+constexpr double kMissingPictureFontPoints = 6.0;  // the name must fit the 69-pixel box
+
+QString Text(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+}  // namespace
+
+MoonPanel::MoonPanel(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {
+  connect(viewer_.Command5, &QPushButton::clicked, this, &MoonPanel::Current);
+  connect(viewer_.Command7, &QPushButton::clicked, this, &MoonPanel::DayUp);
+  connect(viewer_.Command13, &QPushButton::clicked, this, &MoonPanel::DayDown);
+  connect(viewer_.Command8, &QPushButton::clicked, this, &MoonPanel::MonthUp);
+  connect(viewer_.Command14, &QPushButton::clicked, this, &MoonPanel::MonthDown);
+  connect(viewer_.Command9, &QPushButton::clicked, this, &MoonPanel::YearUp);
+  connect(viewer_.Command10, &QPushButton::clicked, this, &MoonPanel::YearDown);
+}
+
+void MoonPanel::Current() {
+  GLOBAL.EphemerisShown = 1;
+  const QDate today = Clock::Today();
+  const PanelEphemeris panel = CurrentEphemeris(today.day(), today.month(), today.year());
+  viewer_.Label2->setText(Text(panel.dateLine));
+  viewer_.Label17->setText(Text(panel.fields.year));
+  viewer_.Label16->setText(Text(panel.fields.month));
+  viewer_.Label15->setText(Text(panel.fields.day));
+  Show(panel);
+  GLOBAL.CurDay = static_cast<int>(ReadNumber(panel.fields.day));
+  GLOBAL.CurMonth = static_cast<int>(ReadNumber(panel.fields.month));
+  GLOBAL.CurYear = static_cast<int>(ReadNumber(panel.fields.year));
+}
+
+void MoonPanel::DayUp() {
+  DateStepState state = ReadState();
+  DateStepper::DayUp(state);
+  WriteState(state);
+  ShowEphemerisForFields();
+}
+
+void MoonPanel::DayDown() {
+  DateStepState state = ReadState();
+  DateStepper::DayDown(state);
+  WriteState(state);
+  ShowEphemerisForFields();
+}
+
+void MoonPanel::MonthUp() {
+  DateStepState state = ReadState();
+  DateStepper::MonthUp(state);
+  WriteState(state);
+  ShowEphemerisForFields();
+}
+
+void MoonPanel::MonthDown() {
+  DateStepState state = ReadState();
+  DateStepper::MonthDown(state);
+  WriteState(state);
+  ShowEphemerisForFields();
+}
+
+void MoonPanel::YearUp() {
+  DateStepState state = ReadState();
+  DateStepper::YearUp(state, Clock::Today().year());
+  WriteState(state);
+  ShowEphemerisForFields();
+}
+
+void MoonPanel::YearDown() {
+  DateStepState state = ReadState();
+  DateStepper::YearDown(state, Clock::Today().year());
+  WriteState(state);
+  ShowEphemerisForFields();
+}
+
+void MoonPanel::ShowEphemerisForFields() {
+  GLOBAL.EphemerisShown = 1;
+  const DateFields fields{viewer_.Label15->text().toStdString(),
+                          viewer_.Label16->text().toStdString(),
+                          viewer_.Label17->text().toStdString()};
+  const PanelEphemeris panel = FieldsEphemeris(fields);
+  viewer_.Label2->setText(Text(panel.dateLine));
+  Show(panel);
+}
+
+void MoonPanel::ShowPhasePicture() {
+  const std::string file = PhasePictureFile(PhasePictureNumber(GLOBAL.AgeDay));
+  const QString path = QString::fromStdString(NativePath(GLOBAL.PhaseFolder + file));
+  QLabel* box = viewer_.Picture2;
+  box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QImage picture;
+  if (picture.load(path)) {
+    box->setToolTip(QString());
+    box->setPixmap(QPixmap::fromImage(picture));
+    return;
+  }
+  // A box on every date step would make stepping unusable; name the file in the box instead.
+  const QString shortName = QFileInfo(path).fileName();
+  const QString problem =
+      QFileInfo::exists(path) ? QStringLiteral("unreadable") : QStringLiteral("missing");
+  box->setFont(Fonts::Small(kMissingPictureFontPoints));
+  box->setWordWrap(true);
+  box->setText(shortName + QLatin1Char('\n') + problem);
+  box->setToolTip(QStringLiteral("Phase picture %1: %2").arg(problem, path));
+}
+
+DateStepState MoonPanel::ReadState() const {
+  DateStepState state;
+  state.fields =
+      DateFields{viewer_.Label15->text().toStdString(), viewer_.Label16->text().toStdString(),
+                 viewer_.Label17->text().toStdString()};
+  state.CurDay = GLOBAL.CurDay;
+  state.CurMonth = GLOBAL.CurMonth;
+  state.CurYear = GLOBAL.CurYear;
+  state.YearStepStarted = GLOBAL.YearStepStarted;
+  state.StepDayUp = GLOBAL.StepDayUp;
+  state.StepMonthUp = GLOBAL.StepMonthUp;
+  state.StepDayDown = GLOBAL.StepDayDown;
+  state.StepMonthDown = GLOBAL.StepMonthDown;
+  return state;
+}
+
+void MoonPanel::WriteState(const DateStepState& state) {
+  viewer_.Label15->setText(Text(state.fields.day));
+  viewer_.Label16->setText(Text(state.fields.month));
+  viewer_.Label17->setText(Text(state.fields.year));
+  GLOBAL.CurDay = state.CurDay;
+  GLOBAL.CurMonth = state.CurMonth;
+  GLOBAL.CurYear = state.CurYear;
+  GLOBAL.YearStepStarted = state.YearStepStarted;
+  GLOBAL.StepDayUp = state.StepDayUp;
+  GLOBAL.StepMonthUp = state.StepMonthUp;
+  GLOBAL.StepDayDown = state.StepDayDown;
+  GLOBAL.StepMonthDown = state.StepMonthDown;
+}
+
+void MoonPanel::Show(const PanelEphemeris& panel) {
+  GLOBAL.CalcYear = panel.calcYear;
+  viewer_.Label3->setText(Text(panel.ageLine));
+  viewer_.Label7->setText(Text(panel.radiiLine));
+  viewer_.Label8->setText(Text(panel.kmLine));
+  GLOBAL.AgeDay = panel.ageDay;
+  ShowPhasePicture();
+}

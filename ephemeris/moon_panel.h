@@ -2,15 +2,40 @@
 
 #include <QObject>
 
+struct DateStepState;
+struct PanelEphemeris;
 class Viewer;
 
-// Wires "Current" and the six date buttons to the viewer.
+// Wires "Current" and the six date buttons to the viewer: reads the date fields and the
+// program-wide state, lets the core compute, writes the panel lines and the phase picture.
 class MoonPanel : public QObject {
   Q_OBJECT
 
  public:
   explicit MoonPanel(Viewer& viewer);
 
+  // "Current": the Moon for today, from the system clock.
+  void Current();
+
+  // The six date buttons.
+  void DayUp();
+  void DayDown();
+  void MonthUp();
+  void MonthDown();
+  void YearUp();
+  void YearDown();
+
+  // The Moon for the date fields as they read, with the fixed-date table.
+  void ShowEphemerisForFields();
+
+  // Loads the picture that GLOBAL.AgeDay picks from GLOBAL.PhaseFolder into Picture2. A
+  // missing or unreadable file leaves the box black with the file's name in it.
+  void ShowPhasePicture();
+
  private:
+  DateStepState ReadState() const;
+  void WriteState(const DateStepState& state);
+  void Show(const PanelEphemeris& panel);
+
   Viewer& viewer_;
 };

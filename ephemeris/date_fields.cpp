@@ -1,0 +1,39 @@
+#include "ephemeris/date_fields.h"
+
+#include <cstdio>
+
+namespace {
+
+struct MonthName {
+  const char* field;
+  const char* name;
+};
+// The month field's text picks the name, so "01" would name no month.
+constexpr MonthName kMonthNames[] = {
+    {"1", "Jan"}, {"2", "Feb"}, {"3", "Mar"}, {"4", "Apr"},  {"5", "May"},  {"6", "Jun"},
+    {"7", "Jul"}, {"8", "Aug"}, {"9", "Sep"}, {"10", "Oct"}, {"11", "Nov"}, {"12", "Dec"},
+};
+
+std::string Padded(int value, int width) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
+  return buffer;
+}
+
+}  // namespace
+
+DateFields TodayFields(int day, int month, int year) {
+  return DateFields{Padded(day, 2), std::to_string(month), Padded(year, 4)};
+}
+
+std::optional<std::string> MonthNameForField(const std::string& monthField) {
+  for (const MonthName& entry : kMonthNames) {
+    if (monthField == entry.field) return std::string(entry.name);
+  }
+  return std::nullopt;
+}
+
+std::string DateLine(const DateFields& fields) {
+  return "Date: " + fields.day + " " + MonthNameForField(fields.month).value_or("") + " " +
+         fields.year;
+}

@@ -1,0 +1,231 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "app/clock.h"
+#include "app/global.h"
+#include "app/messages.h"
+#include "app/program_folder.h"
+#include "app/viewer.h"
+#include "location/locate.h"
+
+namespace {
+
+const QStringList kMoonFacts = {"Object    The Moon", "Diam      3476 kms", "Perigee 356400 kms",
+                                "Apogee 406700 kms"};
+const std::string kListFolder = SELENARA_SOURCE_DIR "/tests/data/location/list";
+
+// Independent reference, Sydney 2005-09-13 (tests/data/riseset/reference.tsv): rise 713.68
+// and set 137.62 minutes after local midnight. The program's theory is good to a few minutes.
+constexpr double kSydneyRiseMinutes = 713.68;
+constexpr double kSydneySetMinutes = 137.62;
+constexpr double kToleranceMinutes = 6;
+
+QStringList PanelLines(const Viewer& viewer) {
+  return {viewer.Label2->text(), viewer.Label3->text(), viewer.Label7->text(),
+          viewer.Label8->text()};
+}
+
+// Minutes after midnight of a "RISE:  h: m" or "SET :  h: m" line; -1 when it is not one.
+double LineMinutes(const QString& line) {
+  static const QRegularExpression time(QStringLiteral("^(RISE: |SET : ) (\\d+): (\\d+)$"));
+  const QRegularExpressionMatch match = time.match(line);
+  if (!match.hasMatch()) return -1;
+  return match.captured(2).toInt() * 60 + match.captured(3).toInt();
+}
+
+void Type(QLineEdit* box, const QString& text) {
+  box->clear();
+  QTest::keyClicks(box, text);
+}
+
+}  // namespace
+
+class TestRiseSetButton : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    ResetGlobal();
+    ProgramFolder::Set(SELENARA_SOURCE_DIR);
+    Clock::SetTodayForTesting(QDate(2005, 9, 13));
+    messages_.clear();
+    Messages::SetSinkForTesting([this](const QString& text) { messages_ << text; });
+    viewer_ = std::make_unique<Viewer>();
+    ProgramFolder::Set(kListFolder);
+    dialogsOpened_ = 0;
+  }
+
+  void cleanup() {
+    viewer_.reset();
+    Messages::SetSinkForTesting({});
+  }
+
+  void asksForLocationThenShowsTimes() {
+    viewer_->Option3D1->setChecked(true);
+    PressWithDialog([](Locate& dialog) {
+      Type(dialog.Text1, "33.87");
+      Type(dialog.Text2, "151.21");
+      Type(dialog.Text3, "10");
+      dialog.Option3D2->setChecked(true);
+      dialog.Option3D3->setChecked(true);
+      dialog.Confirm();
+    });
+    QCOMPARE(dialogsOpened_, 1);
+    QVERIFY2(!viewer_->Option3D1->isChecked(), "overlay options are deselected");
+
+    const QStringList lines = PanelLines(*viewer_);
+    QCOMPARE(lines[0], QStringLiteral("13 Sep 2005 TZ +10"));
+    QCOMPARE(lines[1], QStringLiteral("-33.87  151.21"));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("RISE: ")), qPrintable(lines[2]));
+    QVERIFY2(lines[3].startsWith(QStringLiteral("SET : ")), qPrintable(lines[3]));
+    QVERIFY2(std::fabs(LineMinutes(lines[2]) - kSydneyRiseMinutes) <= kToleranceMinutes,
+             qPrintable(lines[2]));
+    QVERIFY2(std::fabs(LineMinutes(lines[3]) - kSydneySetMinutes) <= kToleranceMinutes,
+             qPrintable(lines[3]));
+    QCOMPARE(GLOBAL.CalcYear, 2005);
+    QCOMPARE(GLOBAL.ObsLongitudeSaved, std::string("+151.21"));
+    QCOMPARE(GLOBAL.ObsLongitude, std::string("0.420028"));  // a fraction of a turn
+    QVERIFY(messages_.isEmpty());
+
+    // Again: same texts, no dialog, from the saved longitude.
+    viewer_->ShowMoonFacts();
+    Press();
+    QCOMPARE(dialogsOpened_, 1);
+    QCOMPARE(PanelLines(*viewer_), lines);
+  }
+
+  void pickedPlaceIsNamedWithItsZone_data() {
+    QTest::addColumn<bool>("daylightSaving");
+    QTest::addColumn<QString>("line1");
+    QTest::newRow("standard time") << false << "13 Sep 2005 TZ +9.5";
+    QTest::newRow("daylight saving") << true << "13 Sep 2005 TZ +10.5";
+  }
+
+  void pickedPlaceIsNamedWithItsZone() {
+    QFETCH(bool, daylightSaving);
+    QFETCH(QString, line1);
+    PressWithDialog([&](Locate& dialog) {
+      dialog.PickEntry(4);  // Darwin, zone 9.5
+      dialog.Check3D1->setChecked(daylightSaving);
+      dialog.Confirm();
+    });
+    QCOMPARE(viewer_->Label2->text(), line1);
+    QCOMPARE(viewer_->Label3->text(), QStringLiteral("Darwin"));
+  }
+
+  void cancelComputesNothing_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Cancel") << false;
+    QTest::newRow("close box") << true;
+  }
+
+  void cancelComputesNothing() {
+    QFETCH(bool, closeBox);
+    GLOBAL.CalcYear = 1999;
+    viewer_->Label2->setText(QStringLiteral("older text"));
+    PressWithDialog([&](Locate& dialog) {
+      dialog.PickEntry(0);
+      if (closeBox) {
+        dialog.close();
+      } else {
+        QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+      }
+    });
+    QCOMPARE(PanelLines(*viewer_), kMoonFacts);
+    QCOMPARE(GLOBAL.LocateCancelled, 1);
+    QCOMPARE(GLOBAL.CalcYear, 1999);
+    QVERIFY(GLOBAL.ObsLatitude.empty() && GLOBAL.ObsTimeZone.empty());
+
+    // The next press asks again.
+    PressWithDialog([](Locate& dialog) { dialog.reject(); });
+    QCOMPARE(dialogsOpened_, 2);
+  }
+
+  void allDayReplacesOlderTimes_data() {
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("line3");
+    // Tromso near the 2025 lunar standstill, from the reference table.
+    QTest::newRow("up all day") << "22"
+                                << "Up all day";
+    QTest::newRow("down all day") << "8"
+                                  << "Down all day";
+  }
+
+  void allDayReplacesOlderTimes() {
+    QFETCH(QString, day);
+    QFETCH(QString, line3);
+    GLOBAL.ObsLatitude = "+69.65";
+    GLOBAL.ObsLongitude = "+18.96";
+    GLOBAL.ObsLongitudeSaved = "+18.96";
+    GLOBAL.ObsTimeZone = "-1";
+    GLOBAL.LocationName = "Tromso";
+    viewer_->Label7->setText(QStringLiteral("RISE:  6: 5"));
+    viewer_->Label8->setText(QStringLiteral("SET :  18: 40"));
+    viewer_->Label15->setText(day);
+    viewer_->Label16->setText(QStringLiteral("6"));
+    viewer_->Label17->setText(QStringLiteral("2025"));
+    Press();
+    QCOMPARE(dialogsOpened_, 0);
+    QCOMPARE(PanelLines(*viewer_),
+             (QStringList{day + " Jun 2025 TZ +1", "Tromso", line3, QString()}));
+  }
+
+  void clearedLocationAsksAgain() {
+    GLOBAL.ObsLatitude = "+51.5";
+    GLOBAL.ObsLongitude = "";  // emptied, as the reset option does
+    GLOBAL.ObsLongitudeSaved = "-0.12";
+    GLOBAL.ObsTimeZone = "0";
+    PressWithDialog([](Locate& dialog) {
+      dialog.PickEntry(2);  // London
+      dialog.Confirm();
+    });
+    QCOMPARE(dialogsOpened_, 1);
+    QCOMPARE(viewer_->Label3->text(), QStringLiteral("London"));
+    QCOMPARE(viewer_->Label2->text(), QStringLiteral("13 Sep 2005 TZ 0"));
+  }
+
+ private:
+  // Presses "Rise/Set"; a dialog that opens is counted and cancelled.
+  void Press() {
+    PressAnd([](Locate& dialog) { dialog.reject(); });
+  }
+
+  // Presses "Rise/Set" and acts on the dialog if it opens; the timer dies with the press, so
+  // it never reaches a later dialog.
+  void PressWithDialog(const std::function<void(Locate&)>& act) {
+    const int before = dialogsOpened_;
+    PressAnd(act);
+    QVERIFY2(dialogsOpened_ == before + 1, "Rise/Set did not ask for a location");
+  }
+
+  void PressAnd(const std::function<void(Locate&)>& act) {
+    QTimer onOpen;
+    onOpen.setSingleShot(true);
+    connect(&onOpen, &QTimer::timeout, this, [this, act] {
+      Locate* dialog = viewer_->findChild<Locate*>();
+      if (dialog == nullptr || !dialog->isVisible()) return;
+      QVERIFY(dialog->isModal());
+      ++dialogsOpened_;
+      act(*dialog);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    onOpen.start(0);
+    QTest::mouseClick(viewer_->Command11, Qt::LeftButton);
+  }
+
+  std::unique_ptr<Viewer> viewer_;
+  QStringList messages_;
+  int dialogsOpened_ = 0;
+};
+
+QTEST_MAIN(TestRiseSetButton)
+#include "test_rise_set_button.moc"
