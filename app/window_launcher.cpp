@@ -1,5 +1,41 @@
 #include "app/window_launcher.h"
 
-#include "app/viewer.h"
+#include <QPushButton>
 
-WindowLauncher::WindowLauncher(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {}
+#include "app/about_window.h"
+#include "app/options_window.h"
+#include "app/viewer.h"
+#include "database/craters.h"
+#include "map/map_canvas.h"
+
+WindowLauncher::WindowLauncher(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {
+  connect(viewer_.Command12, &QPushButton::clicked, this, &WindowLauncher::OpenDatabase);
+  connect(viewer_.Command15, &QPushButton::clicked, this, &WindowLauncher::OpenOptions);
+  connect(viewer_.Command2, &QPushButton::clicked, this, &WindowLauncher::OpenAbout);
+}
+
+void WindowLauncher::OpenDatabase() {
+  viewer_.Picture1->Repaint();
+  viewer_.setCursor(Qt::WaitCursor);
+  auto* craters = new Craters(&viewer_);  // deletes itself when closed
+  craters->exec();
+  viewer_.setCursor(Qt::ArrowCursor);
+}
+
+void WindowLauncher::OpenOptions() {
+  PrepareCanvas();
+  viewer_.DeselectOverlayOptions();
+  if (!options_) options_ = new Options(viewer_);
+  options_->exec();
+}
+
+void WindowLauncher::OpenAbout() {
+  PrepareCanvas();
+  if (!about_) about_ = new About(&viewer_);
+  about_->exec();
+}
+
+void WindowLauncher::PrepareCanvas() {
+  viewer_.Picture1->setCursor(Qt::ArrowCursor);
+  viewer_.Picture1->Repaint();
+}

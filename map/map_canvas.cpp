@@ -1,23 +1,181 @@
 #include "map/map_canvas.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPolygon>
+#include <cmath>
+
+#include "app/fonts.h"
+#include "app/twips.h"
+
+namespace {
+constexpr double kMetresPerInch = 0.0254;
+// Arc points no further apart than this many pixels make a gap-free curve.
+constexpr double kArcStepPixels = 0.75;
+
+QColor ToQColor(Rgb colour) {
+  return QColor(colour.r, colour.g, colour.b);
+}
+}  // namespace
 
 MapCanvas::MapCanvas(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  NewImage();
+}
+
+void MapCanvas::NewImage() {
+  scale_ = MapUnits(Twips::LogicalDpi(), devicePixelRatioF());
+  const int width = static_cast<int>(std::lround(scale_.ToDeviceX(MapUnits::kWidthUnits)));
+  const int height = static_cast<int>(std::lround(scale_.ToDeviceY(MapUnits::kHeightUnits)));
+  image_ = QImage(width, height, QImage::Format_RGB32);
+  // Point sizes of the canvas font follow the screen's logical resolution.
+  const int dotsPerMetre = static_cast<int>(
+      std::lround(scale_.LogicalDpi() * scale_.DevicePixelRatio() / kMetresPerInch));
+  image_.setDotsPerMeterX(dotsPerMetre);
+  image_.setDotsPerMeterY(dotsPerMetre);
+  image_.fill(Qt::black);
 }
 
 void MapCanvas::SetPicture(const QImage& picture) {
-  image_ = QImage(size(), QImage::Format_RGB32);
-  image_.fill(Qt::black);
-  QPainter painter(&image_);
-  painter.drawImage(0, 0, picture);
+  NewImage();
+  if (!picture.isNull()) {
+    QPainter painter(&image_);
+    const double ratio = scale_.DevicePixelRatio();
+    // One picture pixel per logical pixel: the overlays are laid out on the picture's grid.
+    painter.drawImage(QRectF(0, 0, picture.width() * ratio, picture.height() * ratio), picture);
+  }
   update();
 }
 
-void MapCanvas::Repaint() { update(); }
+QColor MapCanvas::PixelAt(double x, double y) const {
+  const QPoint point = Device(x, y);
+  if (!image_.rect().contains(point)) return QColor();
+  return image_.pixelColor(point);
+}
+
+void MapCanvas::SetFontSize(double points) {
+  if (std::isfinite(points) && points > 0) fontPoints_ = points;
+}
+
+QPoint MapCanvas::LogicalPixel(double x, double y) const {
+  const double ratio = scale_.DevicePixelRatio();
+  return QPoint(static_cast<int>(std::lround(scale_.ToDeviceX(x) / ratio)),
+                static_cast<int>(std::lround(scale_.ToDeviceY(y) / ratio)));
+}
+
+QPoint MapCanvas::Device(double x, double y) const {
+  const QPointF logical = LogicalPixel(x, y);
+  return (logical * scale_.DevicePixelRatio()).toPoint();
+}
+
+QPointF MapCanvas::StrokePoint(double x, double y) const {
+  const QPointF logical = LogicalPixel(x, y);
+  return (logical + QPointF(0.5, 0.5)) * scale_.DevicePixelRatio();
+}
+
+QFont MapCanvas::CanvasFont() const {
+  QFont font = Fonts::Window(fontPoints_);
+  // Crisp one-colour text, as on the 256-colour picture.
+  font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
+namespace {
+// Lines are one logical pixel wide and aliased, so they land on whole pixels as the
+// pictures' own lines do.
+void StrokePolyline(QImage& image, const QPolygonF& points, Rgb colour, double ratio) {
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const int width = std::max(1, static_cast<int>(std::lround(ratio)));
+  painter.setPen(QPen(ToQColor(colour), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.setBrush(Qt::NoBrush);
+  if (points.size() == 1) {
+    painter.drawPoint(points.front());
+  } else {
+    painter.drawPolyline(points);
+  }
+}
+}  // namespace
+
+void MapCanvas::Line(double x1, double y1, double x2, double y2, Rgb colour) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+  if (x1 != x2 || y1 != y2) {
+    StrokePolyline(image_, QPolygonF({StrokePoint(x1, y1), StrokePoint(x2, y2)}), colour,
+                   scale_.DevicePixelRatio());
+    update();
+  }
+  textPosition_ = {x2, y2};
+}
+
+void MapCanvas::Box(double x1, double y1, double x2, double y2, Rgb colour) {
+  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
+  if (x1 != x2 || y1 != y2) {
+    const QPointF a = StrokePoint(x1, y1);
+    const QPointF b = StrokePoint(x2, y2);
+    // A box of zero width or height is the straight line between its corners.
+    const QPolygonF outline =
+        (a.x() == b.x() || a.y() == b.y())
+            ? QPolygonF({a, b})
+            : QPolygonF({a, QPointF(b.x(), a.y()), b, QPointF(a.x(), b.y()), a});
+    StrokePolyline(image_, outline, colour, scale_.DevicePixelRatio());
+    update();
+  }
+  textPosition_ = {x2, y2};
+}
+
+void MapCanvas::Arc(const EllipticArc& arc, Rgb colour) {
+  const double unitsPerLogicalPixel = scale_.DevicePixelRatio() / scale_.ToDeviceX(1.0);
+  const std::vector<UnitPoint> samples = arc.Sample(kArcStepPixels * unitsPerLogicalPixel);
+  if (samples.empty()) return;
+  QPolygonF points;
+  points.reserve(static_cast<int>(samples.size()));
+  for (const UnitPoint& sample : samples) {
+    const QPointF point = StrokePoint(sample.x, sample.y);
+    if (points.isEmpty() || points.back() != point) points.append(point);
+  }
+  StrokePolyline(image_, points, colour, scale_.DevicePixelRatio());
+  update();
+}
+
+void MapCanvas::Print(const std::string& text) {
+  QPainter painter(&image_);
+  painter.setFont(CanvasFont());
+  painter.setPen(ToQColor(foreColour_));
+  const QPoint at = Device(textPosition_.x, textPosition_.y);
+  // Top-left corner at the text position; long enough for any line, clipped at the edge.
+  const QRect box(at, QSize(image_.width() + 1, image_.height() + 1));
+  painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                   QString::fromUtf8(text.c_str()));
+  update();
+}
+
+void MapCanvas::Repaint() {
+  update();
+}
 
 void MapCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);
-  painter.drawImage(0, 0, image_);
+  const double ratio = scale_.DevicePixelRatio();
+  painter.drawImage(QRectF(0, 0, image_.width() / ratio, image_.height() / ratio), image_);
+}
+
+void MapCanvas::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF at = event->position();
+  emit MouseMoved(scale_.FromLogicalX(at.x()), scale_.FromLogicalY(at.y()), event->buttons(),
+                  event->modifiers());
+}
+
+void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  const QPointF at = event->position();
+  // Only a release over the canvas selects; a drag that ends elsewhere does not.
+  if (!rect().contains(at.toPoint())) return;
+  emit MouseReleased(scale_.FromLogicalX(at.x()), scale_.FromLogicalY(at.y()), event->button(),
+                     event->modifiers());
+}
+
+void MapCanvas::leaveEvent(QEvent* event) {
+  emit MouseLeft();
+  QWidget::leaveEvent(event);
 }

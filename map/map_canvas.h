@@ -1,26 +1,71 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QWidget>
 
-// The map canvas: a persistent image that the widget repaints from.
-class MapCanvas : public QWidget {
+#include "map/map_drawing.h"
+#include "map/map_units.h"
+
+// The map canvas. Its content (background picture plus everything drawn on it) lives in a
+// persistent image in device pixels that the widget repaints from; drawings stay until the
+// background picture is replaced. Positions are map units (MapUnits).
+class MapCanvas : public QWidget, public MapDrawing {
   Q_OBJECT
 
  public:
+  static constexpr Rgb kStartForeColour{0, 255, 255};
+  static constexpr double kStartFontPoints = 8.25;  // the window's font
+
   explicit MapCanvas(QWidget* parent = nullptr);
 
-  // Replaces the background picture; every drawing is discarded.
+  // Replaces the background picture, shown at its own pixel size from the top-left corner;
+  // every drawing is discarded. Fore colour, font size and text position stay.
   void SetPicture(const QImage& picture);
 
-  // Shows the persistent image again; erases nothing.
-  void Repaint();
-
+  // The persistent image, in device pixels.
   const QImage& Image() const { return image_; }
+  const MapUnits& Scale() const { return scale_; }
+  // The colour of the persistent image at a map position.
+  QColor PixelAt(double x, double y) const;
+  UnitPoint TextPosition() const { return textPosition_; }
+
+  // MapDrawing
+  void SetForeColour(Rgb colour) override { foreColour_ = colour; }
+  Rgb ForeColour() const override { return foreColour_; }
+  void SetFontSize(double points) override;
+  double FontSize() const override { return fontPoints_; }
+  using MapDrawing::Line;
+  void Line(double x1, double y1, double x2, double y2, Rgb colour) override;
+  void Box(double x1, double y1, double x2, double y2, Rgb colour) override;
+  void Arc(const EllipticArc& arc, Rgb colour) override;
+  void Print(const std::string& text) override;
+  void Repaint() override;
+
+ signals:
+  // Positions in map units; buttons and modifiers as the event gave them.
+  void MouseMoved(double x, double y, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+  void MouseReleased(double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void MouseLeft();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
+  void NewImage();
+  // The logical pixel a map position falls in, and its top-left device pixel.
+  QPoint LogicalPixel(double x, double y) const;
+  QPoint Device(double x, double y) const;
+  // Where a stroke through that logical pixel runs, in device coordinates: its centre.
+  QPointF StrokePoint(double x, double y) const;
+  QFont CanvasFont() const;
+
+  MapUnits scale_;
   QImage image_;
+  Rgb foreColour_ = kStartForeColour;
+  double fontPoints_ = kStartFontPoints;
+  UnitPoint textPosition_;
 };

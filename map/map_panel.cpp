@@ -1,5 +1,158 @@
 #include "map/map_panel.h"
 
-#include "app/viewer.h"
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 
-MapPanel::MapPanel(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {}
+#include "app/global.h"
+#include "app/messages.h"
+#include "app/program_folder.h"
+#include "app/viewer.h"
+#include "map/cursor_readout.h"
+#include "map/map_canvas.h"
+#include "map/overlay_controls.h"
+#include "map/regional_maps.h"
+#include "map/shipped_feature_table.h"
+#include "map/vquad.h"
+
+namespace {
+// The selenographic readout beside the hover name.
+const QColor kReadoutColour(255, 255, 0);
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+}  // namespace
+
+MapPanel::MapPanel(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {
+  const FeatureTableLoad& table = ShippedFeatureTable::Load();
+  if (table.ok) {
+    features_ = table.rows;
+  } else {
+    Messages::Problem(&viewer, QStringLiteral("The feature table could not be read (%1); the map "
+                                              "names no features.")
+                                   .arg(QString::fromStdString(table.error)));
+  }
+  overlays_ = new OverlayControls(viewer, features_, this);
+
+  QPalette palette = viewer.Label10->palette();
+  palette.setColor(QPalette::WindowText, kReadoutColour);
+  viewer.Label10->setPalette(palette);
+
+  MapCanvas* canvas = viewer.Picture1;
+  connect(canvas, &MapCanvas::MouseMoved, this,
+          [this](double x, double y, Qt::MouseButtons, Qt::KeyboardModifiers) { Hover(x, y); });
+  connect(canvas, &MapCanvas::MouseReleased, this,
+          [this](double x, double y, Qt::MouseButton, Qt::KeyboardModifiers) { MouseUp(x, y); });
+  // Off the canvas there is no position to read out.
+  connect(canvas, &MapCanvas::MouseLeft, viewer.Label10, &QLabel::clear);
+  connect(viewer.RegionalGroup, &QButtonGroup::buttonClicked, this,
+          [this](QAbstractButton* button) {
+            RegionalOptionClicked(viewer_.RegionalMapNumber(qobject_cast<QRadioButton*>(button)));
+          });
+  connect(viewer.Command1, &QPushButton::clicked, this, &MapPanel::Clear);
+}
+
+Vquad* MapPanel::CloseUp() const {
+  return closeUp_;
+}
+
+void MapPanel::Hover(double x, double y) {
+  if (GLOBAL.MapLocked == 1) return;
+  viewer_.Label6->clear();
+  viewer_.Label5->setText(QString::fromStdString(CursorReadout::PositionText(x, y)));
+  if (const std::optional<std::size_t> row = LastFeatureAt(features_, x, y)) {
+    viewer_.Label6->setText(FromUtf8(features_[*row].Name));
+  }
+  GLOBAL.HoverFeatureName = viewer_.Label6->text().toStdString();
+  viewer_.Label10->setText(QString::fromStdString(CursorReadout::SelenographicText(x, y)));
+}
+
+void MapPanel::MouseUp(double x, double y) {
+  if (!GLOBAL.SelectedImagePath.empty()) return;
+  if (viewer_.AnyRegionalOptionSelected()) return;
+  // The feature the hover names here, so the panel, picture, title and description agree.
+  const std::optional<std::size_t> row = LastFeatureAt(features_, x, y);
+  if (!row) return;
+  viewer_.Picture1->Repaint();
+  SelectFeature(features_[*row]);
+}
+
+void MapPanel::SelectFeature(const MapFeature& feature) {
+  UnloadCloseUp();
+  GLOBAL.SelectedImagePath = ProgramFolder::Join(feature.ImagePath);
+  viewer_.Label2->setText(FromUtf8(feature.TitleLine));
+  viewer_.Label3->setText(FromUtf8(feature.SizeLine));
+  viewer_.Label7->setText(FromUtf8(feature.LatitudeLine));
+  viewer_.Label8->setText(FromUtf8(feature.LongitudeLine));
+  closeUp_ = new Vquad(viewer_, feature);
+  connect(closeUp_, &Vquad::Unloaded, this, [this] { closeUp_ = nullptr; });
+  closeUp_->show();
+  if (viewer_.Check3D1->isChecked()) return;
+  LoadRegionalMap(feature.RegionMapPath);
+}
+
+bool MapPanel::LoadRegionalMap(int number) {
+  const std::optional<std::string> path = RegionalMaps::PathOf(number);
+  return path && LoadRegionalMap(*path);
+}
+
+bool MapPanel::LoadRegionalMap(const std::string& relativePath) {
+  const QString path = QString::fromStdString(NativePath(ProgramFolder::Join(relativePath)));
+  const QImage picture(path);
+  if (picture.isNull()) {
+    Messages::Problem(&viewer_,
+                      QStringLiteral("The regional map %1 could not be read; the map stays as it "
+                                     "is.")
+                          .arg(path));
+    return false;
+  }
+  viewer_.Picture1->SetPicture(picture);
+  return true;
+}
+
+void MapPanel::RegionalOptionClicked(int number) {
+  GLOBAL.MapLocked = 1;
+  OverlayControls::SetUsable(viewer_, false);
+  viewer_.Label10->clear();
+  LoadRegionalMap(number);
+}
+
+void MapPanel::UnloadCloseUp() {
+  if (closeUp_) {
+    Vquad* window = closeUp_;
+    closeUp_ = nullptr;
+    window->close();
+  }
+}
+
+void MapPanel::Clear() {
+  UnloadCloseUp();
+  if (GLOBAL.OverlayReset == 1) {
+    viewer_.DeselectOverlayOptions();
+    GLOBAL.OverlayReset = 0;
+    viewer_.RestoreDefaultMap();
+    return;
+  }
+  viewer_.RestoreDefaultMap();
+  OverlayControls::SetUsable(viewer_, true);
+  viewer_.DeselectRegionalOptions();
+  viewer_.Picture1->setCursor(Qt::ArrowCursor);
+  GLOBAL.EphemerisShown = 0;
+  for (QLabel* label : {viewer_.Label4, viewer_.Label5, viewer_.Label6, viewer_.Label10}) {
+    label->clear();
+  }
+  viewer_.ShowMoonFacts();
+  viewer_.Picture1->Repaint();
+  overlays_->RedrawOverlays();
+  GLOBAL.SelectedImagePath.clear();
+  GLOBAL.CaptionKey.clear();
+  GLOBAL.HoverFeatureName.clear();
+  GLOBAL.LocateCancelled = 0;
+  GLOBAL.MapLocked = 0;
+  GLOBAL.CloseUpOpen = 0;
+  GLOBAL.OverlayReset = 1;
+}

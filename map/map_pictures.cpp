@@ -2,8 +2,12 @@
 
 namespace MapPictures {
 
-QImage WholeDisc() { return QImage(QStringLiteral(":/map/pictures/disc.bmp")); }
+QImage WholeDisc() {
+  return QImage(QStringLiteral(":/map/pictures/disc.bmp"));
+}
 
-QImage SmallDisc() { return QImage(QStringLiteral(":/map/pictures/small_disc.bmp")); }
+QImage SmallDisc() {
+  return QImage(QStringLiteral(":/map/pictures/small_disc.bmp"));
+}
 
 }  // namespace MapPictures

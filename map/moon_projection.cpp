@@ -7,20 +7,19 @@ namespace MoonProjection {
 namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
-// Unit vector in the observer's frame: x east, y north, z toward the Earth.
+// Unit vector in the observer's frame: x east, y north, z toward the Earth, turned by P.
 struct Vec3 {
   double x, y, z;
 };
 
-Vec3 ToView(double latitudeDeg, double longitudeDeg) {
+Vec3 ToView(const ViewGeometry& view, double latitudeDeg, double longitudeDeg) {
   const double lat = latitudeDeg * kDegToRad;
-  const double dLon = (longitudeDeg - kSubObserverLongitudeDeg) * kDegToRad;
-  const double b0 = kSubObserverLatitudeDeg * kDegToRad;
-  // Observer frame: e = east, n = north, z = toward Earth.
+  const double dLon = (longitudeDeg - view.subObserverLongitudeDeg) * kDegToRad;
+  const double b0 = view.subObserverLatitudeDeg * kDegToRad;
   const double e = std::cos(lat) * std::sin(dLon);
   const double n = std::sin(lat) * std::cos(b0) - std::cos(lat) * std::sin(b0) * std::cos(dLon);
   const double z = std::sin(lat) * std::sin(b0) + std::cos(lat) * std::cos(b0) * std::cos(dLon);
-  const double p = kRotationDeg * kDegToRad;
+  const double p = view.rotationDeg * kDegToRad;
   const double er = e * std::cos(p) - n * std::sin(p);
   const double nr = e * std::sin(p) + n * std::cos(p);
   return {er, nr, z};
@@ -28,7 +27,11 @@ Vec3 ToView(double latitudeDeg, double longitudeDeg) {
 }  // namespace
 
 MapPoint Project(double latitudeDeg, double longitudeDeg) {
-  const Vec3 v = ToView(latitudeDeg, longitudeDeg);
+  return Project(ViewGeometry{}, latitudeDeg, longitudeDeg);
+}
+
+MapPoint Project(const ViewGeometry& view, double latitudeDeg, double longitudeDeg) {
+  const Vec3 v = ToView(view, latitudeDeg, longitudeDeg);
   MapPoint point;
   // East on the left, south at the top. The radius is in horizontal units; a vertical unit is
   // slightly shorter, so the limb spans a few more units down than across.
@@ -39,22 +42,26 @@ MapPoint Project(double latitudeDeg, double longitudeDeg) {
 }
 
 std::optional<Selenographic> Unproject(double x, double y) {
+  return Unproject(ViewGeometry{}, x, y);
+}
+
+std::optional<Selenographic> Unproject(const ViewGeometry& view, double x, double y) {
   if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
   const double er = (kCentreX - x) / kRadiusUnits;
   const double nr = (y - kCentreY) * kPixelsPerUnitY / kRadiusUnits;
   const double rr = er * er + nr * nr;
   if (rr > 1.0) return std::nullopt;
-  const double p = kRotationDeg * kDegToRad;
+  const double p = view.rotationDeg * kDegToRad;
   const double e = er * std::cos(p) + nr * std::sin(p);
   const double n = -er * std::sin(p) + nr * std::cos(p);
   const double z = std::sqrt(std::max(0.0, 1.0 - rr));
-  const double b0 = kSubObserverLatitudeDeg * kDegToRad;
+  const double b0 = view.subObserverLatitudeDeg * kDegToRad;
   // Inverse of the rotation in ToView.
   const double sinLat = n * std::cos(b0) + z * std::sin(b0);
   const double cosLatCosDLon = -n * std::sin(b0) + z * std::cos(b0);
   Selenographic result;
   result.latitudeDeg = std::asin(std::max(-1.0, std::min(1.0, sinLat))) / kDegToRad;
-  double lon = std::atan2(e, cosLatCosDLon) / kDegToRad + kSubObserverLongitudeDeg;
+  double lon = std::atan2(e, cosLatCosDLon) / kDegToRad + view.subObserverLongitudeDeg;
   if (lon > 180.0) lon -= 360.0;
   if (lon <= -180.0) lon += 360.0;
   result.longitudeDeg = lon;

@@ -1,0 +1,86 @@
+#include "app/about_window.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+
+#include "app/app_pictures.h"
+#include "app/fonts.h"
+#include "app/link_label.h"
+#include "app/twips.h"
+#include "app/vendor.h"
+
+namespace {
+
+// Designed placement, twips; the window is exactly the size of its title picture.
+constexpr int kLeft = 2265;
+constexpr int kTop = 2760;
+constexpr int kWidth = 4575;
+constexpr int kHeight = 3615;
+constexpr QSize kTitlePicturePixels(305, 241);
+
+constexpr char kVersion[] = "V1.03";
+constexpr double kLinkPoints = 15.75;
+
+const QColor kNavy(0, 0, 128);
+const QColor kLinkYellow(255, 255, 0);
+
+void Place(QWidget* widget, int left, int top, int width, int height) {
+  widget->setGeometry(Twips::Rect(left, top, width, height));
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
+About::About(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("About"));
+  setWindowTitle(QStringLiteral("About "));
+  setFont(Fonts::Window());
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, kNavy);
+  setPalette(palette);
+  setAutoFillBackground(true);
+  setFixedSize(Twips::Size(kWidth, kHeight));
+  move(Twips::ToPixels(kLeft), Twips::ToPixels(kTop));
+
+  Picture = new QLabel(this);
+  Picture->setObjectName(QStringLiteral("Picture"));
+  Picture->setPixmap(AppPictures::Load("about_title", kTitlePicturePixels));
+  Picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Picture->setGeometry(rect());
+
+  Label1 = new QLabel(QString::fromLatin1(kVersion), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  SetTextColour(Label1, Qt::white);
+  Place(Label1, 240, 600, 1335, 255);
+
+  Label2 = new LinkLabel(this);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setAlignment(Qt::AlignCenter);
+  SetTextColour(Label2, kLinkYellow);
+  Place(Label2, 120, 1320, 4335, 375);
+  Label2->SetLinkText(QString::fromLatin1(Vendor::kWebAddressText),
+                      Fonts::Arial(kLinkPoints, true));
+
+  Command1 = new QPushButton(QStringLiteral("OK"), this);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1->setDefault(true);
+  Place(Command1, 1680, 2400, 1455, 375);
+
+  connect(Command1, &QPushButton::clicked, this, &About::Ok);
+  // Whatever the desktop answers, the program goes on.
+  connect(Label2, &LinkLabel::Clicked, this,
+          [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(Vendor::kHomePageUrl))); });
+}
+
+void About::Ok() {
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  hide();
+}

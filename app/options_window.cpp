@@ -1,0 +1,165 @@
+#include "app/options_window.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "app/fonts.h"
+#include "app/global.h"
+#include "app/print_view.h"
+#include "app/program_folder.h"
+#include "app/twips.h"
+#include "app/viewer.h"
+
+namespace {
+
+// Designed placement, twips. The client area is tall enough for the buttons' lower edge and
+// a margin below them.
+constexpr int kLeft = 3090;
+constexpr int kTop = 3300;
+constexpr int kClientWidth = 3555;
+constexpr int kClientHeight = 3495;
+
+const QColor kBackground(128, 64, 64);
+
+constexpr char kPhaseFolder[] = "\\phase";
+constexpr char kNorthernPhaseFolder[] = "\\phase\\north";  // the same days drawn north up
+
+// Every row: a frame holding a check box and its label at the same places.
+constexpr int kCheckLeft = 360, kCheckTop = 240, kCheckSize = 200;
+constexpr int kLabelLeft = 720, kLabelTop = 240, kLabelHeight = 255;
+
+struct SwitchRow {
+  QFrame* Options::*frame;
+  QCheckBox* Options::*check;
+  QLabel* Options::*label;
+  const char* frameName;
+  const char* checkName;
+  const char* labelName;
+  int frameLeft, frameTop, frameWidth, frameHeight;
+  const char* caption;
+  int red, green, blue;
+  int labelWidth;
+};
+constexpr SwitchRow kRows[] = {
+    {&Options::Frame1, &Options::Check3D1, &Options::Label1, "Frame1", "Check3D1", "Label1", 120, 0,
+     3375, 615, "10 degree lines ON", 0, 255, 255, 2055},
+    {&Options::Frame2, &Options::Check3D2, &Options::Label2, "Frame2", "Check3D2", "Label2", 120,
+     720, 3375, 615, "Remote Control Only", 128, 128, 255, 2055},
+    {&Options::Frame3, &Options::Check3D3, &Options::Label3, "Frame3", "Check3D3", "Label3", 120,
+     1440, 3375, 615, "Reset Rise/Set Location", 255, 128, 0, 2175},
+    {&Options::Frame4, &Options::Check3D4, &Options::Label4, "Frame4", "Check3D4", "Label4", 120,
+     2160, 3375, 615, "Northern Lunar Phase View", 255, 0, 255, 2535},
+};
+
+void Place(QWidget* widget, int left, int top, int width, int height) {
+  widget->setGeometry(Twips::Rect(left, top, width, height));
+}
+
+void Fill(QWidget* widget, const QColor& background, const QColor& text) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, background);
+  palette.setColor(QPalette::WindowText, text);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top,
+                        int width, int height) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  Place(button, left, top, width, height);
+  return button;
+}
+
+}  // namespace
+
+Options::Options(Viewer& viewer)
+    : QDialog(&viewer, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      viewer_(viewer) {
+  setObjectName(QStringLiteral("Options"));
+  setWindowTitle(QStringLiteral("Selenara Options"));
+  BuildLayout();
+}
+
+void Options::BuildLayout() {
+  setFont(Fonts::Window());
+  Fill(this, kBackground, Qt::white);
+  setFixedSize(Twips::Size(kClientWidth, kClientHeight));
+  move(Twips::ToPixels(kLeft), Twips::ToPixels(kTop));
+
+  for (const SwitchRow& row : kRows) {
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QString::fromLatin1(row.frameName));
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Fill(frame, kBackground, Qt::white);
+    Place(frame, row.frameLeft, row.frameTop, row.frameWidth, row.frameHeight);
+
+    auto* check = new QCheckBox(frame);
+    check->setObjectName(QString::fromLatin1(row.checkName));
+    Place(check, kCheckLeft, kCheckTop, kCheckSize, kCheckSize);
+
+    auto* label = new QLabel(QString::fromLatin1(row.caption), frame);
+    label->setObjectName(QString::fromLatin1(row.labelName));
+    Fill(label, kBackground, QColor(row.red, row.green, row.blue));
+    Place(label, kLabelLeft, kLabelTop, row.labelWidth, kLabelHeight);
+    label->installEventFilter(this);  // a click on the caption works the box
+
+    this->*row.frame = frame;
+    this->*row.check = check;
+    this->*row.label = label;
+  }
+
+  Command2 = MakeButton(this, "Command2", "Print Current View", 120, 3000, 1935, 375);
+  Command1 = MakeButton(this, "Command1", "OK", 2160, 3000, 1335, 375);
+  Command2->setAutoDefault(false);
+  Command1->setDefault(true);
+
+  connect(Command1, &QPushButton::clicked, this, &Options::Ok);
+  connect(Command2, &QPushButton::clicked, this, &Options::PrintCurrentView);
+  connect(Check3D2, &QCheckBox::clicked, this, &Options::RemoteControlClicked);
+}
+
+void Options::Ok() {
+  GLOBAL.TenDegreeLines = Check3D1->isChecked() ? 1 : 0;
+  if (Check3D3->isChecked()) {
+    GLOBAL.ObsLongitude.clear();
+    GLOBAL.ObsLatitude.clear();
+    GLOBAL.ObsTimeZone.clear();
+  }
+  GLOBAL.PhaseFolder =
+      ProgramFolder::Join(Check3D4->isChecked() ? kNorthernPhaseFolder : kPhaseFolder);
+  hide();
+}
+
+void Options::RemoteControlClicked(bool ticked) {
+  GLOBAL.RemoteOnly = ticked ? 1 : 0;
+  // The size rule leaves a maximised or minimised window alone; bring it back to normal so the
+  // option takes effect.
+  if (viewer_.isMaximized() || viewer_.isMinimized() || viewer_.isFullScreen()) {
+    viewer_.showNormal();
+  }
+  viewer_.ApplySizeRule();
+  hide();
+}
+
+void Options::PrintCurrentView() {
+  PrintView::PrintCurrentView(viewer_, this);
+  hide();
+}
+
+bool Options::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    for (const SwitchRow& row : kRows) {
+      if (watched == this->*row.label) {
+        (this->*row.check)->click();
+        return true;
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}

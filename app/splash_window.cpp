@@ -1,0 +1,170 @@
+#include "app/splash_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <algorithm>
+
+#include "app/app_pictures.h"
+#include "app/fonts.h"
+#include "app/link_label.h"
+#include "app/twips.h"
+#include "app/vendor.h"
+
+namespace {
+
+// The layout as designed, twips; it is centred in whatever the maximised window covers.
+constexpr int kDesignedWidth = 15060;
+constexpr int kDesignedHeight = 10200;
+
+const QColor kCyan(0, 255, 255);
+const QColor kYellow(255, 255, 0);
+
+struct Picture {
+  QLabel* Splash::*member;
+  const char* name;
+  const char* picture;
+  int widthPixels, heightPixels;  // the picture's own size
+  int left, top, width, height;   // the box, twips
+  bool bordered;
+};
+constexpr Picture kPictures[] = {
+    {&Splash::Image1, "Image1", "binoculars", 145, 128, 3480, 3960, 2175, 1920, false},
+    {&Splash::Image2, "Image2", "full_moon", 197, 193, 5640, 4080, 2955, 2895, false},
+    {&Splash::Image3, "Image3", "telescope", 154, 135, 10200, 4440, 2310, 2025, false},
+    {&Splash::Image4, "Image4", "book_cover", 90, 139, 2760, 5640, 1410, 2145, true},
+};
+
+struct Text {
+  QLabel* Splash::*member;
+  const char* name;
+  const char* text;
+  int left, top, width, height;
+  double points;
+  bool bold;
+  bool centred;
+};
+constexpr Text kTexts[] = {
+    {&Splash::Label1, "Label1", Vendor::kAdvertisingText, 2280, 3000, 11175, 1335, 18, true, true},
+    {&Splash::Label4, "Label4", Vendor::kVisitText, 5760, 7200, 2775, 375, 12, true, true},
+    {&Splash::Label5, "Label5", Vendor::kHistoryText, 10080, 7320, 2655, 1335, 8.25, false, true},
+    {&Splash::Label2, "Label2", Vendor::kCreditsText, 2520, 8160, 2895, 735, 8.25, false, false},
+};
+
+constexpr QSize kBannerPixels(750, 140);
+constexpr double kLinkPoints = 15.75;
+
+void Place(QWidget* widget, int left, int top, int width, int height) {
+  widget->setGeometry(Twips::Rect(left, top, width, height));
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
+Splash::Splash(QWidget* parent)
+    // A tool window stays out of the task bar.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+  setObjectName(QStringLiteral("Splash"));
+  setWindowTitle(QString::fromLatin1(Vendor::kShopName));
+  setAttribute(Qt::WA_DeleteOnClose);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  setPalette(palette);
+  setAutoFillBackground(true);
+  resize(Twips::Size(kDesignedWidth, kDesignedHeight));
+
+  stage_ = new QWidget(this);
+  stage_->resize(Twips::Size(kDesignedWidth, kDesignedHeight));
+
+  Picture1 = new LinkLabel(stage_);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
+  Picture1->setPixmap(AppPictures::Load("splash_banner", kBannerPixels));
+  Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Place(Picture1, 2160, 360, 11295, 2175);
+
+  for (const Picture& picture : kPictures) {
+    auto* image = new QLabel(stage_);
+    image->setObjectName(QString::fromLatin1(picture.name));
+    image->setPixmap(
+        AppPictures::Load(picture.picture, QSize(picture.widthPixels, picture.heightPixels)));
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (picture.bordered) {
+      image->setFrameStyle(QFrame::Box | QFrame::Plain);
+      image->setLineWidth(1);
+      SetTextColour(image, Qt::white);
+    }
+    Place(image, picture.left, picture.top, picture.width, picture.height);
+    this->*picture.member = image;
+  }
+
+  for (const Text& text : kTexts) {
+    auto* label = new QLabel(QString::fromLatin1(text.text), stage_);
+    label->setObjectName(QString::fromLatin1(text.name));
+    label->setFont(Fonts::Arial(text.points, text.bold));
+    label->setWordWrap(true);
+    label->setAlignment(text.centred ? Qt::AlignHCenter | Qt::AlignTop
+                                     : Qt::AlignLeft | Qt::AlignTop);
+    SetTextColour(label, Qt::white);
+    Place(label, text.left, text.top, text.width, text.height);
+    this->*text.member = label;
+  }
+  SetTextColour(Label1, kCyan);
+  SetTextColour(Label2, QApplication::palette().color(QPalette::HighlightedText));
+
+  Label3 = new LinkLabel(stage_);
+  Label3->setObjectName(QStringLiteral("Label3"));
+  Label3->setAlignment(Qt::AlignCenter);
+  SetTextColour(Label3, kYellow);
+  Place(Label3, 4920, 7680, 4335, 495);
+  Label3->SetLinkText(QString::fromLatin1(Vendor::kWebAddressText),
+                      Fonts::Arial(kLinkPoints, true));
+
+  Command1 = new QPushButton(QStringLiteral("Start Selenara"), stage_);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1->setFont(Fonts::Window());
+  Command1->setDefault(true);
+  Place(Command1, 5880, 8280, 2415, 495);
+  Command1->setFocus();
+
+  connect(Command1, &QPushButton::clicked, this, &Splash::Start);
+  // Whatever the desktop answers, the program goes on.
+  connect(Picture1, &LinkLabel::Clicked, this,
+          [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(Vendor::kIndexPageUrl))); });
+  connect(Label3, &LinkLabel::Clicked, this,
+          [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(Vendor::kHomePageUrl))); });
+}
+
+void Splash::ShowMaximised() {
+  // Without a window manager a maximised state alone leaves the window at its own size.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    setGeometry(screen->availableGeometry());
+  }
+  showMaximized();
+}
+
+void Splash::Start() {
+  started_ = true;
+  emit StartRequested();  // the main window is up before the splash goes
+  close();
+}
+
+void Splash::closeEvent(QCloseEvent* event) {
+  // Closing the splash any other way than its button ends the program: nothing else is open.
+  if (!started_) QApplication::quit();
+  QWidget::closeEvent(event);
+}
+
+void Splash::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  stage_->move(std::max(0, (width() - stage_->width()) / 2),
+               std::max(0, (height() - stage_->height()) / 2));
+}

@@ -1,0 +1,135 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPushButton>
+#include <random>
+
+#include "app/clock.h"
+#include "app/global.h"
+#include "app/messages.h"
+#include "app/program_folder.h"
+#include "app/viewer.h"
+#include "map/map_canvas.h"
+#include "map/map_panel.h"
+#include "map/overlay_painter.h"
+#include "map/shipped_feature_table.h"
+
+namespace {
+// Points spread over the canvas, the same for every run.
+std::vector<std::pair<double, double>> CursorPath() {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> x(0, 425);
+  std::uniform_real_distribution<double> y(0, 407);
+  std::vector<std::pair<double, double>> points(4096);
+  for (auto& point : points) point = {x(random), y(random)};
+  return points;
+}
+
+struct Window {
+  Window() {
+    ResetGlobal();
+    ProgramFolder::Set(SELENARA_SOURCE_DIR);
+    Clock::SetTodayForTesting(QDate(2024, 3, 5));
+    Messages::SetSinkForTesting([](const QString&) {});
+    viewer = std::make_unique<Viewer>();
+    panel = viewer->findChild<MapPanel*>();
+  }
+  std::unique_ptr<Viewer> viewer;
+  MapPanel* panel = nullptr;
+};
+
+void BM_LastFeatureAt(benchmark::State& state) {
+  const std::vector<MapFeature>& rows = ShippedFeatureTable::Load().rows;
+  const auto points = CursorPath();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& [x, y] = points[i++ % points.size()];
+    benchmark::DoNotOptimize(LastFeatureAt(rows, x, y));
+  }
+}
+BENCHMARK(BM_LastFeatureAt);
+
+void BM_HoverPerMouseMove(benchmark::State& state) {
+  Window window;
+  const auto points = CursorPath();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const auto& [x, y] = points[i++ % points.size()];
+    window.panel->Hover(x, y);
+  }
+}
+BENCHMARK(BM_HoverPerMouseMove);
+
+template <typename Draw>
+void DrawOverlay(benchmark::State& state, Draw draw) {
+  MapCanvas canvas;
+  for (auto _ : state) {
+    state.PauseTiming();
+    canvas.SetPicture(QImage());
+    state.ResumeTiming();
+    draw(canvas);
+  }
+}
+
+void BM_Labels(benchmark::State& state) {
+  DrawOverlay(state, [](MapCanvas& canvas) { OverlayPainter::PrintLabels(canvas); });
+}
+BENCHMARK(BM_Labels);
+
+void BM_Images(benchmark::State& state) {
+  const std::vector<MapFeature>& rows = ShippedFeatureTable::Load().rows;
+  DrawOverlay(state, [&rows](MapCanvas& canvas) { OverlayPainter::DrawImageBoxes(canvas, rows); });
+}
+BENCHMARK(BM_Images);
+
+void BM_Chart(benchmark::State& state) {
+  const bool tenDegreeLines = state.range(0) == 1;
+  DrawOverlay(state, [tenDegreeLines](MapCanvas& canvas) {
+    OverlayPainter::DrawChart(canvas, OverlayTables::ChartVariant::Chart, tenDegreeLines);
+  });
+}
+BENCHMARK(BM_Chart)->Arg(0)->Arg(1);
+
+void BM_Sites(benchmark::State& state) {
+  DrawOverlay(state, [](MapCanvas& canvas) { OverlayPainter::DrawSites(canvas); });
+}
+BENCHMARK(BM_Sites);
+
+void BM_LoadRegionalMap(benchmark::State& state) {
+  if (!QFileInfo::exists(QStringLiteral(SELENARA_SOURCE_DIR "/maps/map001.bmp"))) {
+    state.SkipWithError("maps/map001.bmp is missing");
+    return;
+  }
+  Window window;
+  int number = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(window.panel->LoadRegionalMap(number++ % 12 + 1));
+}
+BENCHMARK(BM_LoadRegionalMap)->Unit(benchmark::kMillisecond);
+
+// From the mouse-up on Tycho to the close-up shown with its regional map; Clear between.
+void BM_SelectionToCloseUp(benchmark::State& state) {
+  Window window;
+  for (auto _ : state) {
+    window.panel->MouseUp(245, 48);
+    state.PauseTiming();
+    if (!window.panel->CloseUp()) {
+      state.SkipWithError("no close-up window opened");
+      break;
+    }
+    window.viewer->Command1->click();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SelectionToCloseUp)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

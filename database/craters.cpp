@@ -1,0 +1,321 @@
+#include "database/craters.h"
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include "app/fonts.h"
+#include "app/program_folder.h"
+#include "app/twips.h"
+#include "database/category_file.h"
+
+namespace {
+
+// Designed placement and size, twips; the resize rule raises the height at once.
+constexpr int kStartLeft = 135;
+constexpr int kStartTop = 705;
+constexpr int kStartWidth = 7650;
+constexpr int kStartHeight = 2580;
+
+// Smallest outer size the window keeps, twips.
+constexpr int kMinimumOuterWidth = 6300;
+constexpr int kMinimumOuterHeight = 2900;
+
+// Resize rule, twips: the panel leaves room for the buttons below it, the grid sits inset in
+// the panel, and the buttons follow the bottom edge.
+constexpr int kPanelTop = 360;
+constexpr int kPanelHeightLess = 900;
+constexpr int kGridInset = 120;
+constexpr int kGridWidthLess = 300;
+constexpr int kGridHeightLess = 245;
+constexpr int kQuitFromRight = 1100;
+constexpr int kQuitFromBottom = 430;
+constexpr int kCategoryFromBottom = 400;
+constexpr int kCategoryButtonTop = 2160;  // as laid out, before the first resize
+constexpr int kCategoryButtonWidth = 855;
+constexpr int kCategoryButtonHeight = 255;
+constexpr int kQuitLeft = 6480;
+constexpr int kQuitWidth = 975;
+constexpr int kQuitHeight = 375;
+
+// Columns 1 to 4 are the same for every category; column 0 varies.
+constexpr int kOtherColumnWidths[CategoryFile::kColumns - 1] = {1080, 1080, 1000, 4340};
+
+constexpr char kCratersFile[] = "\\data\\moondata.001";
+constexpr char kCratersCaption[] = "Crater";
+constexpr int kCratersFirstColumn = 1500;
+
+// A row as tall as the text with a little air, as in a compact list.
+constexpr int kRowPaddingPixels = 4;
+
+// The notice naming an unreadable file keeps clear of the grid's edges and scroll bar.
+constexpr int kNoticeInsetPixels = 8;
+
+const QColor kWindowGrey(192, 192, 192);
+const QColor kCaptionBlue(0, 0, 255);
+const QColor kProblemRed(160, 0, 0);
+
+struct Caption {
+  QLabel* Craters::*member;
+  const char* name;
+  const char* text;
+  int left, top, width, height;
+};
+constexpr Caption kCaptions[] = {
+    {&Craters::Label1, "Label1", "Crater", 120, 120, 1455, 255},
+    {&Craters::Label2, "Label2", "Latitude", 1680, 120, 855, 255},
+    {&Craters::Label3, "Label3", "Longitude", 2760, 120, 975, 255},
+    {&Craters::Label4, "Label4", "Diam Kms", 3840, 120, 855, 255},
+    {&Craters::Label5, "Label5", "Description", 4920, 120, 1215, 255},
+};
+
+void Place(QWidget* widget, int left, int top, int width, int height) {
+  widget->setGeometry(Twips::Rect(left, top, width, height));
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top,
+                        int width, int height) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  Place(button, left, top, width, height);
+  return button;
+}
+
+QString Cell(const std::string& bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// Sets the cursor for the life of a load, then the ordinary arrow.
+class BusyCursor {
+ public:
+  explicit BusyCursor(QWidget* window) : window_(window) { window_->setCursor(Qt::WaitCursor); }
+  ~BusyCursor() { window_->setCursor(Qt::ArrowCursor); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  QWidget* window_;
+};
+
+}  // namespace
+
+struct Craters::Category {
+  QPushButton* Craters::*button;
+  const char* name;
+  const char* buttonCaption;
+  int designedLeft;  // twips, as laid out
+  int resizedLeft;   // twips, once the resize rule has run
+  const char* file;
+  bool captionsShown;
+  const char* firstCaption;
+  int firstColumnWidth;  // twips
+};
+
+// The six category buttons, left to right.
+const Craters::Category Craters::kCategories[] = {
+    {&Craters::Command2, "Command2", "Mare", 120, 100, "\\data\\moondata.002", true, "Mare", 1500},
+    {&Craters::Command3, "Command3", "Mons", 1080, 1100, "\\data\\moondata.003", true, "Mountain/s",
+     1500},
+    {&Craters::Command4, "Command4", "Craters", 2040, 2100, kCratersFile, true, kCratersCaption,
+     kCratersFirstColumn},
+    {&Craters::Command5, "Command5", "Other", 3000, 3100, "\\data\\moondata.004", true, "Feature",
+     1500},
+    {&Craters::Command6, "Command6", "General", 3960, 4100, "\\data\\moondata.005", false,
+     "Feature", 4000},
+    {&Craters::Command7, "Command7", "Missions", 4920, 5100, "\\data\\moondata.006", false,
+     "Feature", 2000},
+};
+
+Craters::Craters(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("Craters"));
+  setAttribute(Qt::WA_DeleteOnClose);  // every "Database" click starts afresh
+  setWindowTitle(QStringLiteral("Selenara - Database"));
+  BuildLayout();
+
+  // Window load: the craters list below whatever rows the grid starts with (none).
+  Label1->setText(QString::fromLatin1(kCratersCaption));
+  SetColumnWidths(kCategories[2]);
+  LoadCategoryFile(kCratersFile);
+  setCursor(Qt::ArrowCursor);
+}
+
+void Craters::BuildLayout() {
+  setFont(Fonts::Window());
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, kWindowGrey);
+  setPalette(palette);
+  setAutoFillBackground(true);
+  move(Twips::ToPixels(kStartLeft), Twips::ToPixels(kStartTop));
+  resize(Twips::Size(kStartWidth, kStartHeight));
+
+  for (const Caption& caption : kCaptions) {
+    auto* label = new QLabel(QString::fromLatin1(caption.text), this);
+    label->setObjectName(QString::fromLatin1(caption.name));
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, kCaptionBlue);
+    colours.setColor(QPalette::Window, kWindowGrey);
+    label->setPalette(colours);
+    label->setAutoFillBackground(true);
+    Place(label, caption.left, caption.top, caption.width, caption.height);
+    this->*caption.member = label;
+  }
+
+  Panel3D1 = new QFrame(this);
+  Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
+  Panel3D1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel3D1->setLineWidth(2);
+  Place(Panel3D1, 0, kPanelTop, 6615, 1650);
+
+  Grid1 = new QTableWidget(0, CategoryFile::kColumns, Panel3D1);
+  Grid1->setObjectName(QStringLiteral("Grid1"));
+  Place(Grid1, kGridInset, kGridInset, 6375, 1455);
+  Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  Grid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  Grid1->setWordWrap(false);
+  Grid1->setTabKeyNavigation(false);
+  Grid1->horizontalHeader()->hide();
+  Grid1->verticalHeader()->hide();
+  Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  Grid1->verticalHeader()->setMinimumSectionSize(1);
+  Grid1->setFont(Fonts::Window(8.25, false));
+  Grid1->verticalHeader()->setDefaultSectionSize(Grid1->fontMetrics().height() + kRowPaddingPixels);
+
+  problem_ = new QLabel(Panel3D1);
+  problem_->setObjectName(QStringLiteral("ProblemNotice"));
+  problem_->setAlignment(Qt::AlignCenter);
+  problem_->setWordWrap(true);
+  problem_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  QPalette problemColours = problem_->palette();
+  problemColours.setColor(QPalette::WindowText, kProblemRed);
+  problem_->setPalette(problemColours);
+  problem_->hide();
+
+  for (const Category& category : kCategories) {
+    QPushButton* button =
+        MakeButton(this, category.name, category.buttonCaption, category.designedLeft,
+                   kCategoryButtonTop, kCategoryButtonWidth, kCategoryButtonHeight);
+    this->*category.button = button;
+    connect(button, &QPushButton::clicked, this, [this, &category] { ShowCategory(category); });
+  }
+  Command1 =
+      MakeButton(this, "Command1", "Quit", kQuitLeft, kCategoryButtonTop, kQuitWidth, kQuitHeight);
+  connect(Command1, &QPushButton::clicked, this, [this] {
+    setCursor(Qt::ArrowCursor);
+    close();
+  });
+}
+
+void Craters::ShowCategory(const Category& category) {
+  for (const Caption& caption : kCaptions)
+    (this->*caption.member)->setVisible(category.captionsShown);
+  BusyCursor busy(this);
+  ClearGrid();
+  Label1->setText(QString::fromLatin1(category.firstCaption));
+  SetColumnWidths(category);
+  LoadCategoryFile(category.file);
+}
+
+void Craters::SetColumnWidths(const Category& category) {
+  Grid1->setColumnWidth(0, Twips::ToPixels(category.firstColumnWidth));
+  for (int column = 1; column < CategoryFile::kColumns; ++column) {
+    Grid1->setColumnWidth(column, Twips::ToPixels(kOtherColumnWidths[column - 1]));
+  }
+}
+
+void Craters::LoadCategoryFile(const std::string& relativePath) {
+  const std::string path = NativePath(ProgramFolder::Join(relativePath));
+  const CategoryFile::Result result = CategoryFile::Read(path);
+  if (!result.ok()) {
+    ShowProblem(QString::fromLocal8Bit(result.error.c_str()));
+    return;
+  }
+  ShowProblem(QString());
+
+  Grid1->setUpdatesEnabled(false);
+  int row = Grid1->rowCount();
+  Grid1->setRowCount(row + static_cast<int>(result.rows.size()));
+  for (const CategoryFile::Row& cells : result.rows) {
+    for (int column = 0; column < CategoryFile::kColumns; ++column) {
+      if (cells[column].empty()) continue;
+      auto* item = new QTableWidgetItem(Cell(cells[column]));
+      item->setToolTip(item->text());  // long descriptions are cut at the column's edge
+      Grid1->setItem(row, column, item);
+    }
+    ++row;
+  }
+  Grid1->setUpdatesEnabled(true);
+}
+
+void Craters::ClearGrid() {
+  Grid1->clearContents();
+  Grid1->setRowCount(1);
+}
+
+QString Craters::ProblemText() const {
+  return problem_->text();
+}
+
+void Craters::ShowProblem(const QString& text) {
+  problem_->setText(text);
+  problem_->setVisible(!text.isEmpty());
+}
+
+void Craters::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ApplyResizeRule();
+}
+
+void Craters::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  ApplyResizeRule();
+}
+
+void Craters::ApplyResizeRule() {
+  if (applyingResizeRule_) return;
+  applyingResizeRule_ = true;
+
+  const QSize frameExtra = frameGeometry().size() - size();
+  const QSize minimumOuter = Twips::Size(kMinimumOuterWidth, kMinimumOuterHeight);
+  setMinimumSize(minimumOuter - frameExtra);
+  if (!isMaximized() && !isMinimized()) {
+    const QSize outer = frameGeometry().size();
+    if (outer.width() < minimumOuter.width() || outer.height() < minimumOuter.height()) {
+      resize(outer.expandedTo(minimumOuter) - frameExtra);
+    }
+  }
+
+  const int innerWidth = static_cast<int>(Twips::FromPixels(width()));
+  const int innerHeight = static_cast<int>(Twips::FromPixels(height()));
+  const int panelHeight = innerHeight - kPanelHeightLess;
+  if (innerWidth > 0 && panelHeight > 0) Place(Panel3D1, 0, kPanelTop, innerWidth, panelHeight);
+
+  Command1->move(Twips::ToPixels(innerWidth - kQuitFromRight),
+                 Twips::ToPixels(innerHeight - kQuitFromBottom));
+  for (const Category& category : kCategories) {
+    (this->*category.button)
+        ->move(Twips::ToPixels(category.resizedLeft),
+               Twips::ToPixels(innerHeight - kCategoryFromBottom));
+  }
+
+  const int gridWidth = innerWidth - kGridWidthLess;
+  const int gridHeight = panelHeight - kGridHeightLess;
+  if (gridWidth > 0 && gridHeight > 0) {
+    Place(Grid1, kGridInset, kGridInset, gridWidth, gridHeight);
+    const QMargins inset(kNoticeInsetPixels, kNoticeInsetPixels,
+                         kNoticeInsetPixels + Grid1->verticalScrollBar()->sizeHint().width(),
+                         kNoticeInsetPixels);
+    problem_->setGeometry(Grid1->geometry().marginsRemoved(inset));
+    problem_->raise();
+  }
+  applyingResizeRule_ = false;
+}

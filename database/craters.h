@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDialog>
+#include <string>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// The database window: one category of lunar features or reference data at a time, in a
+// five-column grid that the user reads but cannot edit. Created afresh at every "Database"
+// click and destroyed when closed.
+class Craters : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit Craters(QWidget* parent = nullptr);
+
+  // Appends the rows of a category file ("\data\moondata.00N") to the grid. A file that
+  // cannot be read is named in the window; the grid keeps what it has.
+  void LoadCategoryFile(const std::string& relativePath);
+
+  // Empties the grid down to one blank row.
+  void ClearGrid();
+
+  // The notice naming a file that could not be read; empty after a good load.
+  QString ProblemText() const;
+
+  // Column captions.
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label5 = nullptr;
+
+  QFrame* Panel3D1 = nullptr;
+  QTableWidget* Grid1 = nullptr;
+
+  QPushButton* Command1 = nullptr;  // Quit
+  QPushButton* Command2 = nullptr;  // Mare
+  QPushButton* Command3 = nullptr;  // Mons
+  QPushButton* Command4 = nullptr;  // Craters
+  QPushButton* Command5 = nullptr;  // Other
+  QPushButton* Command6 = nullptr;  // General
+  QPushButton* Command7 = nullptr;  // Missions
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  struct Category;
+  static const Category kCategories[];
+
+  void BuildLayout();
+  void ShowCategory(const Category& category);
+  void SetColumnWidths(const Category& category);
+  void ApplyResizeRule();
+  void ShowProblem(const QString& text);
+
+  QLabel* problem_ = nullptr;
+  bool applyingResizeRule_ = false;
+};

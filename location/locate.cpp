@@ -1,0 +1,319 @@
+#include "location/locate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/fonts.h"
+#include "app/global.h"
+#include "app/messages.h"
+#include "app/program_folder.h"
+#include "app/twips.h"
+#include "app/viewer.h"
+#include "location/location_list.h"
+
+namespace {
+
+// Designed geometry, twips.
+constexpr int kLeft = 2835;
+constexpr int kTop = 2505;
+constexpr int kClientWidth = 4725;
+constexpr int kClientHeight = 2760;  // room below the list box
+constexpr int kProblemTop = 2640;
+constexpr int kProblemHeight = 510;  // two lines of a wrapped path
+constexpr int kProblemGap = 60;
+
+const QColor kFormGrey(192, 192, 192);
+const QColor kProblemRed(128, 0, 0);
+
+const char* const kIncorrectEntry = "  Incorrect Entry";
+const char* const kPhaseFolder = "\\phase";
+
+QString Latin1(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string Latin1Bytes(const QString& text) {
+  return text.toLatin1().toStdString();
+}
+
+void Place(QWidget* widget, int left, int top, int width, int height) {
+  widget->setGeometry(Twips::Rect(left, top, width, height));
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int left, int top,
+                  int width, int height) {
+  auto* label = new QLabel(QString::fromLatin1(caption), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Place(label, left, top, width, height);
+  return label;
+}
+
+QLineEdit* MakeBox(QWidget* parent, const char* name, int left, int top, int width, int height) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  Place(box, left, top, width, height);
+  return box;
+}
+
+QFrame* MakeFrame(QWidget* parent, const char* name, int left, int top, int width, int height) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(QString::fromLatin1(name));
+  frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  Place(frame, left, top, width, height);
+  return frame;
+}
+
+QRadioButton* MakeOption(QWidget* parent, const char* name, int left, int top, int width,
+                         int height) {
+  auto* option = new QRadioButton(parent);
+  option->setObjectName(QString::fromLatin1(name));
+  Place(option, left, top, width, height);
+  return option;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top,
+                        int width, int height) {
+  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  Place(button, left, top, width, height);
+  return button;
+}
+
+// Clears both options of an exclusive pair, which a click cannot do.
+void ClearPair(QRadioButton* first, QRadioButton* second) {
+  for (QRadioButton* option : {first, second}) {
+    option->setAutoExclusive(false);
+    option->setChecked(false);
+    option->setAutoExclusive(true);
+  }
+}
+
+}  // namespace
+
+Locate::Locate(Viewer& viewer, QWidget* parent) : QDialog(parent), viewer_(viewer) {
+  setObjectName(QStringLiteral("Locate"));
+  BuildLayout();
+  FillList();
+}
+
+void Locate::BuildLayout() {
+  setWindowTitle(QStringLiteral("Location"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setModal(true);
+  setFont(Fonts::Window());
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, kFormGrey);
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  Label1 = MakeLabel(this, "Label1", "Latitude", 360, 120, 855, 255);
+  Text1 = MakeBox(this, "Text1", 360, 360, 855, 285);
+  Label2 = MakeLabel(this, "Label2", "Longitude", 360, 840, 855, 255);
+  Text2 = MakeBox(this, "Text2", 360, 1080, 855, 285);
+  Label3 = MakeLabel(this, "Label3", "Time Zone", 360, 1560, 975, 255);
+  Text3 = MakeBox(this, "Text3", 1320, 1560, 495, 285);
+
+  Frame2 = MakeFrame(this, "Frame2", 1320, 0, 1095, 735);
+  Label4 = MakeLabel(Frame2, "Label4", "N", 120, 120, 210, 255);
+  Option3D1 = MakeOption(Frame2, "Option3D1", 120, 360, 210, 255);
+  Label5 = MakeLabel(Frame2, "Label5", "S", 720, 120, 210, 255);
+  Option3D2 = MakeOption(Frame2, "Option3D2", 720, 360, 210, 255);
+
+  Frame1 = MakeFrame(this, "Frame1", 1320, 720, 1095, 735);
+  Label6 = MakeLabel(Frame1, "Label6", "E", 120, 120, 210, 255);
+  Option3D3 = MakeOption(Frame1, "Option3D3", 120, 360, 210, 255);
+  Label7 = MakeLabel(Frame1, "Label7", "W", 720, 120, 210, 255);
+  Option3D4 = MakeOption(Frame1, "Option3D4", 720, 360, 210, 255);
+
+  Command1 = MakeButton(this, "Command1", "OK", 3000, 120, 1455, 375);
+  Command2 = MakeButton(this, "Command2", "Cancel", 3000, 600, 1455, 375);
+  Command1->setDefault(true);
+
+  Label10 = MakeLabel(this, "Label10", "Daylight Saving", 2280, 1800, 1455, 255);
+  Check3D1 = new QCheckBox(this);
+  Check3D1->setObjectName(QStringLiteral("Check3D1"));
+  Place(Check3D1, 3960, 1800, 200, 200);
+
+  Label9 = MakeLabel(this, "Label9", "Select Location:", 360, 2040, 2055, 255);
+  Combo1 = new QComboBox(this);
+  Combo1->setObjectName(QStringLiteral("Combo1"));
+  Combo1->setEditable(true);
+  Combo1->setInsertPolicy(QComboBox::NoInsert);
+  Combo1->setMaxVisibleItems(20);
+  // Typing part of a name offers the matching entries; choosing one picks it.
+  Combo1->completer()->setCompletionMode(QCompleter::PopupCompletion);
+  Combo1->completer()->setFilterMode(Qt::MatchContains);
+  Combo1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+  Place(Combo1, 360, 2280, 4095, 315);
+
+  Label8 = MakeLabel(this, "Label8", "", 3000, 1200, 255, 255);
+  QPalette hidden = Label8->palette();
+  hidden.setColor(QPalette::WindowText, kFormGrey);
+  Label8->setPalette(hidden);
+
+  ListProblem = MakeLabel(this, "ListProblem", "", 360, kProblemTop, 4095, kProblemHeight);
+  ListProblem->setWordWrap(true);
+  QPalette problem = ListProblem->palette();
+  problem.setColor(QPalette::WindowText, kProblemRed);
+  ListProblem->setPalette(problem);
+  ListProblem->hide();
+
+  setTabOrder(Text1, Text2);
+  setTabOrder(Text2, Text3);
+  setTabOrder(Text3, Option3D1);
+  setTabOrder(Option3D1, Option3D2);
+  setTabOrder(Option3D2, Option3D3);
+  setTabOrder(Option3D3, Option3D4);
+  setTabOrder(Option3D4, Check3D1);
+  setTabOrder(Check3D1, Combo1);
+  setTabOrder(Combo1, Command1);
+  setTabOrder(Command1, Command2);
+
+  move(Twips::ToPixels(kLeft), Twips::ToPixels(kTop));
+  setFixedSize(Twips::Size(kClientWidth, kClientHeight));
+
+  for (QLineEdit* box : {Text1, Text2, Text3}) {
+    connect(box, &QLineEdit::textChanged, this, &Locate::EnableOkWhenComplete);
+  }
+  connect(Combo1, qOverload<int>(&QComboBox::activated), this, &Locate::PickEntry);
+  connect(Command1, &QPushButton::clicked, this, &Locate::Confirm);
+  connect(Command2, &QPushButton::clicked, this, &Locate::reject);
+}
+
+std::string Locate::ListPath() const {
+  return NativePath(ProgramFolder::Join(kListFile));
+}
+
+void Locate::FillList() {
+  const LocationList list = ReadLocationList(ListPath());
+  if (!list.ok) ShowListProblem(list.error);
+  for (const LocationRecord& record : list.records) {
+    entryTexts_.push_back(record.EntryText());
+    Combo1->addItem(Latin1(entryTexts_.back()));
+  }
+  Combo1->setCurrentIndex(-1);
+  Combo1->clearEditText();
+  Command1->setEnabled(false);
+}
+
+void Locate::ShowListProblem(const std::string& error) {
+  ListProblem->setText(Latin1(error) + QStringLiteral(". The location can still be typed."));
+  if (!ListProblem->isHidden()) return;
+  ListProblem->show();
+  setFixedSize(Twips::Size(kClientWidth, kProblemTop + kProblemHeight + kProblemGap));
+}
+
+void Locate::PickEntry(int index) {
+  if (index < 0 || index >= static_cast<int>(entryTexts_.size())) return;
+  const std::string picked = entryTexts_[static_cast<std::size_t>(index)];
+  Label8->setText(Latin1(picked));
+
+  // The file is read again, so the pick shows the list as it is now.
+  const LocationList list = ReadLocationList(ListPath());
+  if (!list.ok) {
+    ShowListProblem(list.error);
+    return;
+  }
+  const std::optional<LocationRecord> record = LastRecordWithEntry(list.records, picked);
+  if (!record) return;
+  const LocationEntry entry = EntryFromRecord(*record, CurrentEntry());
+  ShowEntry(entry);
+  pickedPlaceName_ = record->PlaceName;
+  pickedEntry_ = entry;
+}
+
+LocationEntry Locate::CurrentEntry() const {
+  LocationEntry entry;
+  entry.latitudeText = Latin1Bytes(Text1->text());
+  entry.longitudeText = Latin1Bytes(Text2->text());
+  entry.zoneText = Latin1Bytes(Text3->text());
+  entry.northSouth = Option3D1->isChecked()   ? NorthSouthChoice::North
+                     : Option3D2->isChecked() ? NorthSouthChoice::South
+                                              : NorthSouthChoice::None;
+  entry.eastWest = Option3D3->isChecked()   ? EastWestChoice::East
+                   : Option3D4->isChecked() ? EastWestChoice::West
+                                            : EastWestChoice::None;
+  entry.daylightSaving = Check3D1->isChecked();
+  return entry;
+}
+
+void Locate::ShowEntry(const LocationEntry& entry) {
+  Text3->setText(Latin1(entry.zoneText));
+  Text1->setText(Latin1(entry.latitudeText));
+  Text2->setText(Latin1(entry.longitudeText));
+  switch (entry.northSouth) {
+    case NorthSouthChoice::North:
+      Option3D1->setChecked(true);
+      break;
+    case NorthSouthChoice::South:
+      Option3D2->setChecked(true);
+      break;
+    case NorthSouthChoice::None:
+      ClearPair(Option3D1, Option3D2);
+      break;
+  }
+  switch (entry.eastWest) {
+    case EastWestChoice::East:
+      Option3D3->setChecked(true);
+      break;
+    case EastWestChoice::West:
+      Option3D4->setChecked(true);
+      break;
+    case EastWestChoice::None:
+      ClearPair(Option3D3, Option3D4);
+      break;
+  }
+}
+
+void Locate::EnableOkWhenComplete() {
+  if (!Text1->text().isEmpty() && !Text2->text().isEmpty() && !Text3->text().isEmpty()) {
+    Command1->setEnabled(true);
+  }
+}
+
+void Locate::Confirm() {
+  const LocationEntry entry = CurrentEntry();
+  const ConfirmedLocation confirmed = ConfirmLocation(entry);
+  if (confirmed.problem != EntryProblem::None) {
+    Messages::Problem(this, QString::fromLatin1(kIncorrectEntry));
+    QLineEdit* box = confirmed.problem == EntryProblem::Latitude    ? Text1
+                     : confirmed.problem == EntryProblem::Longitude ? Text2
+                                                                    : Text3;
+    box->setFocus();
+    box->selectAll();
+    return;
+  }
+
+  if (entry.northSouth == NorthSouthChoice::South) {
+    GLOBAL.PhaseFolder = ProgramFolder::Join(kPhaseFolder);
+  }
+  GLOBAL.ObsLatitude = confirmed.ObsLatitude;
+  GLOBAL.ObsLongitude = confirmed.ObsLongitude;
+  GLOBAL.ObsTimeZone = confirmed.ObsTimeZone;
+
+  // The name belongs to the place only while the entry is still what the pick put there;
+  // daylight saving is not part of the place.
+  LocationEntry asPicked = entry;
+  asPicked.daylightSaving = pickedEntry_.daylightSaving;
+  GLOBAL.LocationName =
+      pickedPlaceName_ && asPicked == pickedEntry_ ? *pickedPlaceName_ : std::string();
+
+  viewer_.Label3->setText(Latin1(CoordinatesLine(confirmed.latitudeDeg, confirmed.longitudeDeg)));
+  GLOBAL.ObsLongitudeSaved = GLOBAL.ObsLongitude;
+  GLOBAL.LocateCancelled = 0;
+  QDialog::accept();
+}
+
+void Locate::reject() {
+  GLOBAL.LocateCancelled = 1;
+  viewer_.ShowMoonFacts();
+  QDialog::reject();
+}

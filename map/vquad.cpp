@@ -1,0 +1,150 @@
+#include "map/vquad.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <algorithm>
+
+#include "app/fonts.h"
+#include "app/global.h"
+#include "app/messages.h"
+#include "app/program_folder.h"
+#include "app/twips.h"
+#include "app/viewer.h"
+#include "location/sequential_fields.h"
+#include "map/caption_lookup.h"
+#include "map/overlay_controls.h"
+
+namespace {
+// Designed geometry, twips.
+constexpr int kLeft = 1050;
+constexpr int kTop = 1620;
+constexpr int kDesignOuterWidth = 4245;
+constexpr int kDesignOuterHeight = 4215;
+constexpr int kImageLeft = 240;
+constexpr int kImageTop = 120;
+constexpr int kTextLeft = 240;
+constexpr int kTextTop = 3120;
+constexpr int kTextWidth = 3855;
+constexpr int kTextHeight = 975;
+// Sizing from the picture: outer size and the text box's top below it.
+constexpr int kExtraOuterWidth = 500;
+constexpr int kExtraOuterHeight = 1700;
+constexpr int kTextBelowPicture = 180;  // inner units down
+// Inner scale: one twip per unit across, this many twips per unit down.
+constexpr double kTwipsPerInnerUnitY = 1.027624;
+// The designed outer sizes include a fixed single border and a title bar; the window
+// manager adds its own frame outside the client area.
+constexpr int kDesignFrameWidth = 90;
+constexpr int kDesignFrameHeight = 405;
+// Keeps the picture and the text box clear of the window's edges.
+constexpr int kEdgeMargin = 120;
+
+const char* const kCaptionsFile = "\\data\\captions.dat";
+
+int Px(double twips) {
+  return Twips::ToPixels(twips);
+}
+}  // namespace
+
+Vquad::Vquad(Viewer& viewer, const MapFeature& feature)
+    : QWidget(&viewer, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      viewer_(viewer) {
+  setObjectName(QStringLiteral("Vquad"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Lunar View"));
+  setFont(Fonts::Window());
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, QColor(128, 128, 128));
+  setPalette(palette);
+  setAutoFillBackground(true);
+  move(Px(kLeft), Px(kTop));
+
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(Twips::Rect(kImageLeft, kImageTop, 3825, 2895));
+  Text1 = new QPlainTextEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Text1->setGeometry(Twips::Rect(kTextLeft, kTextTop, kTextWidth, kTextHeight));
+  setFixedSize(
+      Twips::Size(kDesignOuterWidth - kDesignFrameWidth, kDesignOuterHeight - kDesignFrameHeight));
+
+  GLOBAL.CloseUpOpen = 1;
+  GLOBAL.MapLocked = 1;
+  viewer_.Label6->clear();
+  viewer_.Label10->clear();
+  OverlayControls::SetUsable(viewer_, false);
+  LoadPicture();
+  const std::string& path = GLOBAL.SelectedImagePath;
+  viewer_.Label4->setText(
+      QString::fromStdString(path.substr(0, path.size() >= 3 ? path.size() - 3 : 0) + "dat"));
+  setWindowTitle(QString::fromUtf8(feature.Name.c_str()));
+  LookUpDescription();
+}
+
+void Vquad::LoadPicture() {
+  const QString path = QString::fromStdString(NativePath(GLOBAL.SelectedImagePath));
+  const QPixmap picture(path);
+  if (picture.isNull()) {
+    Messages::Problem(&viewer_, QStringLiteral("The close-up picture %1 could not be read; the "
+                                               "window opens without it.")
+                                    .arg(path));
+    Image1->clear();
+    return;
+  }
+  Image1->setPixmap(picture);
+  Image1->resize(picture.size() / picture.devicePixelRatio());
+  SizeToPicture();
+}
+
+void Vquad::SizeToPicture() {
+  const double pictureWidth = Twips::FromPixels(Image1->width());  // inner units across
+  const double pictureHeight = Twips::FromPixels(Image1->height()) / kTwipsPerInnerUnitY;
+  const double outerWidth = pictureWidth + kExtraOuterWidth;
+  const double outerHeight = pictureHeight + kExtraOuterHeight;
+  const double textTop = (pictureHeight + kTextBelowPicture) * kTwipsPerInnerUnitY;
+  Text1->setGeometry(Px(kTextLeft), Px(textTop), Px(pictureWidth), Px(kTextHeight));
+  const int clientWidth =
+      std::max(Px(outerWidth - kDesignFrameWidth), Text1->geometry().right() + 1 + Px(kEdgeMargin));
+  const int clientHeight = std::max(Px(outerHeight - kDesignFrameHeight),
+                                    Text1->geometry().bottom() + 1 + Px(kEdgeMargin));
+  setFixedSize(clientWidth, clientHeight);
+}
+
+void Vquad::LookUpDescription() {
+  const std::string path = NativePath(ProgramFolder::Join(kCaptionsFile));
+  const FileBytes file = ReadFileBytes(path);
+  if (!file.ok) {
+    Messages::Problem(&viewer_, QStringLiteral("The feature descriptions could not be read: %1")
+                                    .arg(QString::fromStdString(file.error)));
+    return;
+  }
+  // The file is single-byte text; so is the key it is searched for.
+  const QByteArray key = windowTitle().toLatin1();
+  const CaptionLookup lookup = LookupCaption(file.bytes, key.toStdString());
+  GLOBAL.CaptionKey = QString::fromLatin1(lookup.lastKeyRead.c_str()).toStdString();
+  Text1->setPlainText(QString::fromLatin1(lookup.Text().c_str()));
+}
+
+void Vquad::closeEvent(QCloseEvent* event) {
+  if (!unloaded_) {
+    unloaded_ = true;
+    // Closing does not give the overlays back; only Clear does.
+    OverlayControls::SetUsable(viewer_, false);
+    GLOBAL.HoverFeatureName.clear();
+    GLOBAL.CaptionKey.clear();
+    GLOBAL.CloseUpOpen = 0;
+    GLOBAL.OverlayReset = 0;
+    emit Unloaded();
+  }
+  event->accept();
+}
+
+void Vquad::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+    OverlayControls::SetUsable(viewer_, false);
+  }
+  QWidget::changeEvent(event);
+}

@@ -1,0 +1,147 @@
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "app/about_window.h"
+#include "app/clock.h"
+#include "app/global.h"
+#include "app/link_label.h"
+#include "app/messages.h"
+#include "app/program_folder.h"
+#include "app/splash_window.h"
+#include "app/vendor.h"
+#include "app/viewer.h"
+#include "map/map_canvas.h"
+
+namespace {
+
+void CloseModal() {
+  if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+}
+
+// The address is shown whole, in a smaller face where the designed one is too wide.
+bool ShowsWhole(const QLabel* label) {
+  return QFontMetrics(label->font()).horizontalAdvance(label->text()) <=
+         label->contentsRect().width();
+}
+
+const QUrl kHomePage(QString::fromLatin1(Vendor::kHomePageUrl));
+const QUrl kIndexPage(QString::fromLatin1(Vendor::kIndexPageUrl));
+
+}  // namespace
+
+class AboutSplashTest : public QObject {
+  Q_OBJECT
+
+ public slots:
+  // Stands in for the desktop's browser.
+  void Open(const QUrl& url) { opened_ << url; }
+
+ private slots:
+  void initTestCase() {
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "Open");
+  }
+
+  void cleanupTestCase() {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+  }
+
+  void init() {
+    ResetGlobal();
+    ProgramFolder::Set(SELENARA_SOURCE_DIR);
+    Clock::SetTodayForTesting(QDate(2005, 3, 5));
+    Messages::SetSinkForTesting([](const QString&) {});
+    opened_.clear();
+  }
+
+  void cleanup() { Messages::SetSinkForTesting({}); }
+
+  void addressesStayOnTheReservedDomain() {
+    for (const QUrl& url : {kHomePage, kIndexPage}) {
+      QVERIFY2(url.isValid() && url.host().endsWith(QStringLiteral(".example")),
+               qPrintable(url.toString()));
+    }
+  }
+
+  void aboutShowsVersionAndOpensTheHomePage() {
+    About about;
+    QCOMPARE(about.windowTitle(), QStringLiteral("About "));
+    QVERIFY(about.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(about.Label1->text(), QStringLiteral("V1.03"));
+    QCOMPARE(about.Label2->text(), QString::fromLatin1(Vendor::kWebAddressText));
+    QCOMPARE(about.Picture->pixmap().size(), QSize(305, 241));
+    QVERIFY(ShowsWhole(about.Label2));
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+
+    QTest::mouseClick(about.Label2, Qt::LeftButton);
+    QCOMPARE(opened_, QList<QUrl>{kHomePage});
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    about.Command1->click();
+    QVERIFY(about.isHidden());
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
+  void aboutIsKeptForTheRun() {
+    Viewer viewer;
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QPointer<About> first;
+    Qt::CursorShape canvasCursor = Qt::CrossCursor;
+    viewer.Picture1->setCursor(Qt::CrossCursor);
+    QTimer::singleShot(0, this, [&] {
+      first = qobject_cast<About*>(QApplication::activeModalWidget());
+      if (!first) return CloseModal();
+      canvasCursor = viewer.Picture1->cursor().shape();
+      first->Command1->click();
+    });
+    viewer.Command2->click();
+    QVERIFY(first);
+    QCOMPARE(canvasCursor, Qt::ArrowCursor);
+
+    About* second = nullptr;
+    QTimer::singleShot(0, this, [&] {
+      second = qobject_cast<About*>(QApplication::activeModalWidget());
+      CloseModal();
+    });
+    viewer.Command2->click();
+    QCOMPARE(second, first.data());
+  }
+
+  void splashLinksAndStart() {
+    QPointer<Splash> splash = new Splash;
+    QCOMPARE(splash->windowTitle(), QStringLiteral("Skyward Goods"));
+    QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(splash->windowType(), Qt::Tool);  // kept out of the task bar
+    QCOMPARE(splash->Command1->text(), QStringLiteral("Start Selenara"));
+    QCOMPARE(splash->Label4->text(), QStringLiteral("Visit our website now"));
+    QCOMPARE(splash->Label3->text(), QString::fromLatin1(Vendor::kWebAddressText));
+    QCOMPARE(splash->Picture1->pixmap().size(), QSize(750, 140));
+    QCOMPARE(splash->Image2->pixmap().size(), QSize(197, 193));
+    QVERIFY(ShowsWhole(splash->Label3));
+    splash->ShowMaximised();
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+
+    QTest::mouseClick(splash->Picture1, Qt::LeftButton);
+    QTest::mouseClick(splash->Label3, Qt::LeftButton);
+    QCOMPARE(opened_, (QList<QUrl>{kIndexPage, kHomePage}));
+
+    QSignalSpy started(splash.data(), &Splash::StartRequested);
+    splash->Command1->click();
+    QCOMPARE(started.count(), 1);
+    QTRY_VERIFY(splash.isNull());
+  }
+
+ private:
+  QList<QUrl> opened_;
+};
+
+QTEST_MAIN(AboutSplashTest)
+#include "about_splash_test.moc"

@@ -1,0 +1,234 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/clock.h"
+#include "app/global.h"
+#include "app/messages.h"
+#include "app/options_window.h"
+#include "app/print_view.h"
+#include "app/program_folder.h"
+#include "app/twips.h"
+#include "app/viewer.h"
+#include "map/map_canvas.h"
+
+namespace {
+
+// Outer sizes are set in whole pixels; a twip size comes back within one pixel.
+const int kTwipsTolerance = static_cast<int>(Twips::FromPixels(1)) + 1;
+
+bool NearTwips(const QSize& actual, int width, int height) {
+  return std::abs(actual.width() - width) <= kTwipsTolerance &&
+         std::abs(actual.height() - height) <= kTwipsTolerance;
+}
+
+// As the user drags the window's edge: the outer size in twips.
+void ResizeOuter(QWidget& window, const QSize& twips) {
+  const QSize frame = window.frameGeometry().size() - window.size();
+  window.resize(Twips::Size(twips.width(), twips.height()) - frame);
+}
+
+void CloseModal() {
+  if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+}
+
+struct StoredLocation {
+  std::string latitude, longitude, timeZone, longitudeSaved, name;
+};
+
+void StoreLocation(const StoredLocation& location) {
+  GLOBAL.ObsLatitude = location.latitude;
+  GLOBAL.ObsLongitude = location.longitude;
+  GLOBAL.ObsTimeZone = location.timeZone;
+  GLOBAL.ObsLongitudeSaved = location.longitudeSaved;
+  GLOBAL.LocationName = location.name;
+}
+
+const StoredLocation kParis{"48.85", "2.35", "-1", "2.35", "Paris"};
+
+}  // namespace
+
+class OptionsWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    ResetGlobal();
+    ProgramFolder::Set(SELENARA_SOURCE_DIR);
+    Clock::SetTodayForTesting(QDate(2005, 3, 5));
+    messages_.clear();
+    Messages::SetSinkForTesting([this](const QString& text) { messages_ << text; });
+    viewer_ = new Viewer;
+    viewer_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer_));
+    options_ = new Options(*viewer_);
+  }
+
+  void cleanup() {
+    delete viewer_;  // owns the options window
+    PrintView::SetPrinterForTesting(nullptr);
+    Messages::SetSinkForTesting({});
+  }
+
+  void layout() {
+    QCOMPARE(options_->windowTitle(), QStringLiteral("Selenara Options"));
+    QCOMPARE(options_->Label1->text(), QStringLiteral("10 degree lines ON"));
+    QCOMPARE(options_->Label2->text(), QStringLiteral("Remote Control Only"));
+    QCOMPARE(options_->Label3->text(), QStringLiteral("Reset Rise/Set Location"));
+    QCOMPARE(options_->Label4->text(), QStringLiteral("Northern Lunar Phase View"));
+    QCOMPARE(options_->Command1->text(), QStringLiteral("OK"));
+    QCOMPARE(options_->Command2->text(), QStringLiteral("Print Current View"));
+    for (QCheckBox* box :
+         {options_->Check3D1, options_->Check3D2, options_->Check3D3, options_->Check3D4}) {
+      QVERIFY(!box->isChecked());
+    }
+    QVERIFY(!(options_->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(options_->windowFlags() & Qt::WindowMaximizeButtonHint));
+  }
+
+  void tenDegreeLinesChangeOnlyAtOk() {
+    options_->Check3D1->click();
+    QCOMPARE(GLOBAL.TenDegreeLines, 0);
+    options_->Command1->click();
+    QCOMPARE(GLOBAL.TenDegreeLines, 1);
+    QVERIFY(options_->isHidden());
+    options_->Check3D1->click();
+    QCOMPARE(GLOBAL.TenDegreeLines, 1);
+    options_->Command1->click();
+    QCOMPARE(GLOBAL.TenDegreeLines, 0);
+  }
+
+  void captionClickWorksItsBox() {
+    QTest::mouseClick(options_->Label1, Qt::LeftButton);
+    QVERIFY(options_->Check3D1->isChecked());
+  }
+
+  void resetLocationSticksWhileTicked() {
+    StoreLocation(kParis);
+    options_->Check3D3->click();
+    QCOMPARE(GLOBAL.ObsLatitude, kParis.latitude);  // nothing before OK
+    options_->Command1->click();
+    QCOMPARE(GLOBAL.ObsLatitude, std::string());
+    QCOMPARE(GLOBAL.ObsLongitude, std::string());
+    QCOMPARE(GLOBAL.ObsTimeZone, std::string());
+    QCOMPARE(GLOBAL.ObsLongitudeSaved, kParis.longitudeSaved);
+    QCOMPARE(GLOBAL.LocationName, kParis.name);
+
+    // A later OK for another option empties a newly stored location again.
+    StoreLocation(kParis);
+    options_->Check3D1->click();
+    options_->Command1->click();
+    QVERIFY(options_->Check3D3->isChecked());
+    QCOMPARE(GLOBAL.ObsLongitude, std::string());
+
+    options_->Check3D3->click();
+    StoreLocation(kParis);
+    options_->Command1->click();
+    QCOMPARE(GLOBAL.ObsLongitude, kParis.longitude);
+  }
+
+  void northernPhaseViewPicksTheFolderAtOk() {
+    const std::string usual = ProgramFolder::Join("\\phase");
+    const std::string north = ProgramFolder::Join("\\phase\\north");
+    QCOMPARE(GLOBAL.PhaseFolder, usual);
+    options_->Check3D4->click();
+    QCOMPARE(GLOBAL.PhaseFolder, usual);
+    options_->Command1->click();
+    QCOMPARE(GLOBAL.PhaseFolder, north);
+    options_->Command1->click();
+    QCOMPARE(GLOBAL.PhaseFolder, north);
+    options_->Check3D4->click();
+    options_->Command1->click();
+    QCOMPARE(GLOBAL.PhaseFolder, usual);
+  }
+
+  void remoteControlOnlyActsAtOnce_data() {
+    QTest::addColumn<QSize>("startTwips");
+    QTest::newRow("from the minimum") << QSize(9600, 7200);
+    QTest::newRow("from a large window") << QSize(13000, 9500);
+  }
+
+  void remoteControlOnlyActsAtOnce() {
+    QFETCH(QSize, startTwips);
+    ResizeOuter(*viewer_, startTwips);
+    QVERIFY(NearTwips(viewer_->OuterSizeTwips(), startTwips.width(), startTwips.height()));
+    options_->show();
+
+    options_->Check3D2->click();
+    QCOMPARE(GLOBAL.RemoteOnly, 1);
+    QVERIFY(options_->isHidden());
+    QVERIFY(NearTwips(viewer_->OuterSizeTwips(), 2600, 7200));
+    ResizeOuter(*viewer_, QSize(11000, 8000));  // the user drags: it snaps back
+    QVERIFY(NearTwips(viewer_->OuterSizeTwips(), 2600, 7200));
+
+    options_->show();
+    options_->Check3D2->click();
+    QCOMPARE(GLOBAL.RemoteOnly, 0);
+    QVERIFY(options_->isHidden());
+    QVERIFY(NearTwips(viewer_->OuterSizeTwips(), 9600, 7200));
+  }
+
+  void openedFromTheViewerKeepsItsState() {
+    viewer_->Option3D2->setChecked(true);
+    viewer_->Picture1->setCursor(Qt::CrossCursor);
+    bool overlaysDeselected = false;
+    Qt::CursorShape canvasCursor = Qt::CrossCursor;
+    Options* first = nullptr;
+    QTimer::singleShot(0, this, [&] {
+      first = qobject_cast<Options*>(QApplication::activeModalWidget());
+      if (!first) return CloseModal();
+      overlaysDeselected = !viewer_->Option3D1->isChecked() && !viewer_->Option3D2->isChecked() &&
+                           !viewer_->Option3D3->isChecked();
+      canvasCursor = viewer_->Picture1->cursor().shape();
+      first->Check3D1->click();
+      first->Command1->click();
+    });
+    viewer_->Command15->click();
+    QVERIFY(first);
+    QVERIFY(overlaysDeselected);
+    QCOMPARE(canvasCursor, Qt::ArrowCursor);
+    QCOMPARE(GLOBAL.TenDegreeLines, 1);
+
+    Options* second = nullptr;
+    bool stillTicked = false;
+    QTimer::singleShot(0, this, [&] {
+      second = qobject_cast<Options*>(QApplication::activeModalWidget());
+      if (!second) return CloseModal();
+      stillTicked = second->Check3D1->isChecked();
+      second->close();
+    });
+    viewer_->Command15->click();
+    QCOMPARE(second, first);
+    QVERIFY(stillTicked);
+    QCOMPARE(GLOBAL.TenDegreeLines, 1);  // closed without OK: nothing applied
+  }
+
+  void printCurrentViewPrintsAndAppliesNothing() {
+    QTemporaryDir folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath(QStringLiteral("view.pdf")));
+    PrintView::SetPrinterForTesting(&printer);
+
+    options_->show();
+    options_->Check3D1->click();
+    options_->Command2->click();
+    QVERIFY(options_->isHidden());
+    QCOMPARE(GLOBAL.TenDegreeLines, 0);
+    QVERIFY(QFileInfo(printer.outputFileName()).size() > 0);
+    QVERIFY(messages_.isEmpty());
+  }
+
+ private:
+  Viewer* viewer_ = nullptr;
+  Options* options_ = nullptr;
+  QStringList messages_;
+};
+
+QTEST_MAIN(OptionsWindowTest)
+#include "options_window_test.moc"

@@ -1,0 +1,363 @@
+// Invariants of the generated assets: the feature table and every shipped picture.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSet>
+#include <QtTest>
+#include <cmath>
+#include <map>
+
+#include "map/feature_table.h"
+#include "map/moon_projection.h"
+
+namespace {
+const QString kSource = QStringLiteral(SELENARA_SOURCE_DIR);
+
+constexpr int kFeatureRows = 164;
+constexpr int kDistinctPictures = 161;
+constexpr int kRegionalMaps = 12;
+constexpr int kMinLeft = 1, kMaxRight = 403, kMinTop = 0, kMaxBottom = 401;  // map units
+constexpr int kMinWidth = 6, kMinHeight = 5;                                 // map units
+// The hand-placed boxes of the listed rows sit off their catalogue positions by up to about
+// 25 units (broad features boxed by part, and a few texts that round the position roughly).
+constexpr double kListedCentreToleranceUnits = 30.0;
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+  return file.readAll();
+}
+
+std::vector<MapFeature> ShippedRows() {
+  const QByteArray bytes = ReadBytes(kSource + "/map/feature_table.tsv");
+  const FeatureTableLoad load =
+      LoadFeatureTable(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+  if (!load.ok) qWarning("%s", load.error.c_str());
+  return load.rows;
+}
+
+// The fixture's rows, keyed by row number (its first column).
+std::map<int, MapFeature> ListedRows() {
+  const QByteArray bytes = ReadBytes(kSource + "/tests/data/assets/listed_rows.tsv");
+  std::map<int, MapFeature> rows;
+  for (const QByteArray& line : bytes.split('\n')) {
+    if (line.isEmpty() || line.startsWith('#')) continue;
+    const int tab = line.indexOf('\t');
+    const std::string rest = line.mid(tab + 1).toStdString();
+    const FeatureTableLoad load = LoadFeatureTable(rest, "listed_rows.tsv");
+    if (load.ok && load.rows.size() == 1) rows[line.left(tab).toInt()] = load.rows.front();
+  }
+  return rows;
+}
+
+QStringList ReferenceNames() {
+  QStringList names;
+  const QByteArray bytes = ReadBytes(kSource + "/tests/data/assets/feature_names.txt");
+  for (const QByteArray& line : bytes.split('\n'))
+    if (!line.isEmpty() && !line.startsWith('#')) names << QString::fromUtf8(line);
+  return names;
+}
+
+bool Overlap(const MapFeature& a, const MapFeature& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+// "Lat      +09.6" -> 9.6; nothing for ranges and other free texts.
+std::optional<double> Degrees(const std::string& line, const char* word) {
+  const QString text = QString::fromStdString(line);
+  if (!text.startsWith(QLatin1String(word))) return std::nullopt;
+  bool ok = false;
+  const double value = text.mid(static_cast<int>(strlen(word))).trimmed().toDouble(&ok);
+  return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+QString FileOf(const std::string& tablePath) {
+  return QString::fromStdString(tablePath).replace('\\', '/');
+}
+}  // namespace
+
+class AssetsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void tableHasTheRowsInOrder() {
+    const auto rows = ShippedRows();
+    QCOMPARE(static_cast<int>(rows.size()), kFeatureRows);
+    const QStringList names = ReferenceNames();
+    QCOMPARE(names.size(), kFeatureRows);
+    for (int i = 0; i < kFeatureRows; ++i)
+      QCOMPARE(QString::fromStdString(rows[i].Name), names[i]);
+  }
+
+  void tableFileIsPlainUtf8Lines() {
+    const QByteArray bytes = ReadBytes(kSource + "/map/feature_table.tsv");
+    QVERIFY(!bytes.isEmpty());
+    QVERIFY(bytes.startsWith('#'));  // the column header comes first
+    QVERIFY(bytes.endsWith('\n'));
+    QVERIFY(!bytes.contains('\r'));
+    QVERIFY(!bytes.contains('"'));
+    QCOMPARE(QString::fromUtf8(bytes).toUtf8(), bytes);
+  }
+
+  void listedRowsAreKeptExactly() {
+    const auto rows = ShippedRows();
+    QCOMPARE(static_cast<int>(rows.size()), kFeatureRows);
+    const auto listed = ListedRows();
+    QCOMPARE(static_cast<int>(listed.size()), 24);
+    for (const auto& [number, expected] : listed) {
+      const MapFeature& row = rows[number - 1];
+      const QByteArray where = QByteArray::number(number);
+      QVERIFY2(row.Name == expected.Name, where);
+      QVERIFY2(row.Left == expected.Left && row.Right == expected.Right, where);
+      QVERIFY2(row.Top == expected.Top && row.Bottom == expected.Bottom, where);
+      QVERIFY2(row.ImagePath == expected.ImagePath, where);
+      QVERIFY2(row.TitleLine == expected.TitleLine, where);
+      QVERIFY2(row.SizeLine == expected.SizeLine, where);
+      QVERIFY2(row.LatitudeLine == expected.LatitudeLine, where);
+      QVERIFY2(row.LongitudeLine == expected.LongitudeLine, where);
+      QVERIFY2(row.RegionMapPath == expected.RegionMapPath, where);
+    }
+  }
+
+  void rectanglesStayOnTheCanvasAndAreLargeEnough() {
+    const auto rows = ShippedRows();
+    QCOMPARE(static_cast<int>(rows.size()), kFeatureRows);
+    int minLeft = 1000, maxRight = 0, minTop = 1000, maxBottom = 0;
+    for (const MapFeature& row : rows) {
+      QVERIFY2(row.Right - row.Left >= kMinWidth, row.Name.c_str());
+      QVERIFY2(row.Bottom - row.Top >= kMinHeight, row.Name.c_str());
+      minLeft = std::min(minLeft, row.Left);
+      maxRight = std::max(maxRight, row.Right);
+      minTop = std::min(minTop, row.Top);
+      maxBottom = std::max(maxBottom, row.Bottom);
+    }
+    QVERIFY(minLeft >= kMinLeft);
+    QVERIFY(maxRight <= kMaxRight);
+    QVERIFY(minTop >= kMinTop);
+    QVERIFY(maxBottom <= kMaxBottom);
+  }
+
+  void onlyTheFourKnownPairsOverlap() {
+    const auto rows = ShippedRows();
+    QCOMPARE(static_cast<int>(rows.size()), kFeatureRows);
+    QStringList overlaps;
+    for (int i = 0; i < kFeatureRows; ++i)
+      for (int j = i + 1; j < kFeatureRows; ++j)
+        if (Overlap(rows[i], rows[j])) overlaps << QStringLiteral("%1/%2").arg(i + 1).arg(j + 1);
+    QCOMPARE(overlaps, QStringList({"31/73", "38/83", "94/146", "101/140"}));
+  }
+
+  // Each rectangle is where its panel lines say the feature is: the generated rows hold their
+  // projected position strictly inside, the hand-placed listed rows lie near it.
+  void rectanglesSitOnTheirFeatures() {
+    const auto rows = ShippedRows();
+    QCOMPARE(static_cast<int>(rows.size()), kFeatureRows);
+    const auto listed = ListedRows();
+    double worst = 0, sumSquares = 0;
+    int listedChecked = 0;
+    for (int i = 0; i < kFeatureRows; ++i) {
+      const MapFeature& row = rows[i];
+      const auto lat = Degrees(row.LatitudeLine, "Lat");
+      const auto lon = Degrees(row.LongitudeLine, "Long");
+      const bool isListed = listed.count(i + 1) > 0;
+      if (!isListed) {
+        QVERIFY2(lat && lon, row.Name.c_str());
+      }
+      if (!lat || !lon) continue;
+      const auto at = MoonProjection::Project(*lat, *lon);
+      if (!isListed) {
+        QVERIFY2(at.visible, row.Name.c_str());
+        QVERIFY2(row.Contains(at.x, at.y), row.Name.c_str());
+        continue;
+      }
+      if (!at.visible) continue;  // centred just beyond the limb, boxed by its visible part
+      const double d = std::hypot(at.x - 0.5 * (row.Left + row.Right),
+                                  at.y - 0.5 * (row.Top + row.Bottom));
+      worst = std::max(worst, d);
+      sumSquares += d * d;
+      ++listedChecked;
+      QVERIFY2(d < kListedCentreToleranceUnits, row.Name.c_str());
+    }
+    QVERIFY(listedChecked > 15);
+    qInfo("listed rows: box middle to projected position max %.1f, RMS %.1f units", worst,
+          std::sqrt(sumSquares / listedChecked));
+  }
+
+  void everyRegionalMapIsUsedAndExists() {
+    const auto rows = ShippedRows();
+    QSet<QString> used;
+    for (const MapFeature& row : rows) used << QString::fromStdString(row.RegionMapPath);
+    QCOMPARE(used.size(), kRegionalMaps);
+    for (int n = 1; n <= kRegionalMaps; ++n) {
+      const QString path = QStringLiteral("\\maps\\map%1.bmp").arg(n, 3, 10, QLatin1Char('0'));
+      QVERIFY2(used.contains(path), qPrintable(path));
+    }
+  }
+
+  void regionalMapsLoad() {
+    for (int n = 1; n <= kRegionalMaps; ++n) {
+      const QString path = kSource + QStringLiteral("/maps/map%1.bmp").arg(n, 3, 10, QChar('0'));
+      const QImage image(path);
+      QVERIFY2(!image.isNull(), qPrintable(path));
+      QVERIFY(image.width() >= 425 && image.height() >= 403);  // the canvas, pixels
+      QCOMPARE(image.format(), QImage::Format_Indexed8);
+    }
+  }
+
+  void closeUpsAreExactlyTheTablePictures() {
+    const auto rows = ShippedRows();
+    QSet<QString> files;
+    for (const MapFeature& row : rows) {
+      const QString path = FileOf(row.ImagePath);
+      QVERIFY2(path.startsWith(QLatin1String("/images/")) && path.endsWith(QLatin1String(".bmp")),
+               row.ImagePath.c_str());
+      files << path.mid(8);
+    }
+    QCOMPARE(files.size(), kDistinctPictures);
+    const QDir folder(kSource + "/images");
+    const QSet<QString> present(folder.entryList(QDir::Files).begin(),
+                                folder.entryList(QDir::Files).end());
+    QCOMPARE(present, files);
+    for (const QString& file : files) {
+      const QImage image(folder.filePath(file));
+      QVERIFY2(!image.isNull(), qPrintable(file));
+      QCOMPARE(image.format(), QImage::Format_Indexed8);
+      QCOMPARE(image.size(), QSize(256, 192));
+      // A close-up shows ground, not an empty frame.
+      qint64 sum = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) sum += qGray(image.pixel(x, y));
+      QVERIFY2(sum / (image.width() * image.height()) > 20, qPrintable(file));
+    }
+  }
+
+  void discPicturesHaveTheirSizeAndDepth_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("maxColours");
+    QTest::newRow("whole disc") << "map/pictures/disc.bmp" << QSize(404, 406) << 256;
+    QTest::newRow("small disc") << "map/pictures/small_disc.bmp" << QSize(59, 59) << 16;
+  }
+  void discPicturesHaveTheirSizeAndDepth() {
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    QFETCH(int, maxColours);
+    const QImage image(kSource + "/" + path);
+    QVERIFY2(!image.isNull(), qPrintable(path));
+    QCOMPARE(image.size(), size);
+    QCOMPARE(image.format(), QImage::Format_Indexed8);
+    QVERIFY(image.colorCount() <= maxColours);
+  }
+
+  // The overlays assume the limb on the circle of centre (203, 204) units, radius 200.
+  void wholeDiscLimbLiesOnTheOverlayCircle() {
+    const QImage disc(kSource + "/map/pictures/disc.bmp");
+    QVERIFY(!disc.isNull());
+    constexpr double kInside = 194, kOutside = 206;  // map units, a few pixels off the limb
+    constexpr int kSteps = 72;
+    for (int i = 0; i < kSteps; ++i) {
+      const double a = 2 * M_PI * i / kSteps;
+      const auto pixel = [&](double r) {
+        const int x = static_cast<int>(std::lround(MoonProjection::kCentreX + r * std::cos(a)));
+        const int y = static_cast<int>(std::lround(
+            (MoonProjection::kCentreY + r * std::sin(a) / MoonProjection::kPixelsPerUnitY) *
+            MoonProjection::kPixelsPerUnitY));
+        return qGray(disc.pixel(std::clamp(x, 0, disc.width() - 1),
+                                std::clamp(y, 0, disc.height() - 1)));
+      };
+      QVERIFY2(pixel(kInside) > 25, qPrintable(QString::number(i)));
+      QCOMPARE(pixel(kOutside), 0);
+    }
+  }
+
+  // South at the top and east on the left: the maria boxed in the table are dark on the disc.
+  void mariaOfTheTableAreDarkOnTheDisc_data() {
+    QTest::addColumn<int>("row");
+    QTest::newRow("Mare Crisium") << 5;
+    QTest::newRow("Mare Humorum") << 121;
+    QTest::newRow("Sinus Iridum") << 38;
+  }
+  void mariaOfTheTableAreDarkOnTheDisc() {
+    QFETCH(int, row);
+    const auto rows = ShippedRows();
+    QCOMPARE(static_cast<int>(rows.size()), kFeatureRows);
+    const QImage disc(kSource + "/map/pictures/disc.bmp");
+    QVERIFY(!disc.isNull());
+    const auto meanOver = [&](double left, double top, double right, double bottom) {
+      double sum = 0;
+      int count = 0;
+      for (int y = static_cast<int>(top * MoonProjection::kPixelsPerUnitY);
+           y < bottom * MoonProjection::kPixelsPerUnitY; ++y)
+        for (int x = static_cast<int>(left); x < right; ++x, ++count) sum += qGray(disc.pixel(x, y));
+      return sum / count;
+    };
+    const MapFeature& mare = rows[row - 1];
+    const double inMare = meanOver(mare.Left + 4, mare.Top + 4, mare.Right - 4, mare.Bottom - 4);
+    const double southernHighlands = meanOver(150, 40, 250, 90);
+    QVERIFY2(inMare < 0.75 * southernHighlands,
+             qPrintable(QStringLiteral("%1 vs %2").arg(inMare).arg(southernHighlands)));
+  }
+
+  void phasePicturesGrowFromTheEastSide_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("litSideLeft");  // side lit first, at first quarter
+    QTest::newRow("south up") << "phase" << true;
+    QTest::newRow("north up") << "phase/north" << false;
+  }
+  void phasePicturesGrowFromTheEastSide() {
+    QFETCH(QString, folder);
+    QFETCH(bool, litSideLeft);
+    std::vector<double> means;
+    for (int day = 0; day <= 28; ++day) {
+      const QString path = kSource + QStringLiteral("/%1/%2.bmp").arg(folder).arg(day, 3, 10,
+                                                                                  QChar('0'));
+      const QImage image(path);
+      QVERIFY2(!image.isNull(), qPrintable(path));
+      QCOMPARE(image.size(), QSize(64, 64));
+      QCOMPARE(image.format(), QImage::Format_Indexed8);
+      double left = 0, right = 0;
+      for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 32; ++x) {
+          left += qGray(image.pixel(x, y));
+          right += qGray(image.pixel(63 - x, y));
+        }
+      means.push_back((left + right) / (64 * 64));
+      if (day == 7) QVERIFY(litSideLeft ? left > 3 * right : right > 3 * left);
+      if (day == 21) QVERIFY(litSideLeft ? right > 3 * left : left > 3 * right);
+    }
+    QVERIFY(means[14] > 4 * means[0]);   // full against new
+    QVERIFY(means[14] > means[7]);
+    QVERIFY(means[14] > means[21]);
+    QVERIFY(means[28] < 0.5 * means[14]);
+  }
+
+  void windowPicturesHaveTheirSizes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("about title") << "about_title" << QSize(305, 241);
+    QTest::newRow("splash banner") << "splash_banner" << QSize(750, 140);
+    QTest::newRow("full moon") << "full_moon" << QSize(197, 193);
+    QTest::newRow("binoculars") << "binoculars" << QSize(145, 128);
+    QTest::newRow("telescope") << "telescope" << QSize(154, 135);
+    QTest::newRow("book cover") << "book_cover" << QSize(90, 139);
+    QTest::newRow("link cursor") << "link_cursor" << QSize(32, 32);
+  }
+  void windowPicturesHaveTheirSizes() {
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    const QImage image(kSource + "/app/pictures/" + name + ".png");
+    QVERIFY2(!image.isNull(), qPrintable(name));
+    QCOMPARE(image.size(), size);
+  }
+
+  void linkCursorIsAnArrowOnTransparency() {
+    const QImage cursor(kSource + "/app/pictures/link_cursor.png");
+    QVERIFY(cursor.hasAlphaChannel());
+    QVERIFY(qAlpha(cursor.pixel(0, 0)) > 0);     // the hotspot is on the arrow's tip
+    QCOMPARE(qAlpha(cursor.pixel(31, 0)), 0);    // the rest of the square shows through
+    QCOMPARE(qAlpha(cursor.pixel(0, 31)), 0);
+  }
+};
+
+QTEST_GUILESS_MAIN(AssetsTest)
+#include "test_assets.moc"

@@ -1,0 +1,256 @@
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/clock.h"
+#include "app/global.h"
+#include "app/messages.h"
+#include "app/program_folder.h"
+#include "app/twips.h"
+#include "app/viewer.h"
+#include "database/craters.h"
+
+namespace {
+
+const std::string kFixtureFolder = SELENARA_SOURCE_DIR "/tests/data/database";
+
+// Geometry is laid out in twips and lands on whole pixels.
+constexpr int kPixelTolerance = 1;
+
+QString CellText(const QTableWidget* grid, int row, int column) {
+  const QTableWidgetItem* item = grid->item(row, column);
+  return item ? item->text() : QString();
+}
+
+bool RowIsBlank(const QTableWidget* grid, int row) {
+  for (int column = 0; column < grid->columnCount(); ++column) {
+    if (!CellText(grid, row, column).isEmpty()) return false;
+  }
+  return true;
+}
+
+QList<QLabel*> Captions(const Craters& craters) {
+  return {craters.Label1, craters.Label2, craters.Label3, craters.Label4, craters.Label5};
+}
+
+// A check that fails inside a modal loop must not leave the loop running.
+void CloseModal() {
+  if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+}
+
+bool Near(int actual, int expected) {
+  return std::abs(actual - expected) <= kPixelTolerance;
+}
+
+}  // namespace
+
+class CratersTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    ResetGlobal();
+    ProgramFolder::Set(kFixtureFolder);
+    Clock::SetTodayForTesting(QDate(2005, 3, 5));
+    messages_.clear();
+    Messages::SetSinkForTesting([this](const QString& text) { messages_ << text; });
+  }
+
+  void cleanup() { Messages::SetSinkForTesting({}); }
+
+  void opensWithTheCratersList() {
+    Craters craters;
+    QCOMPARE(craters.windowTitle(), QStringLiteral("Selenara - Database"));
+    QCOMPARE(craters.Grid1->columnCount(), 5);
+    QCOMPARE(craters.Label1->text(), QStringLiteral("Crater"));
+    for (QLabel* caption : Captions(craters)) QVERIFY(!caption->isHidden());
+    QCOMPARE(craters.Grid1->rowCount(), 3);
+    QCOMPARE(CellText(craters.Grid1, 0, 0), QStringLiteral("Fixture Crater A"));
+    QCOMPARE(CellText(craters.Grid1, 1, 4), QStringLiteral("Quoted description"));
+    QCOMPARE(CellText(craters.Grid1, 2, 0), QString::fromLatin1("Schr\xF6ter fixture"));
+    QCOMPARE(craters.ProblemText(), QString());
+    QVERIFY(craters.Grid1->editTriggers() == QAbstractItemView::NoEditTriggers);
+    QCOMPARE(craters.Grid1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(craters.Grid1->columnWidth(0), Twips::ToPixels(1500));
+  }
+
+  void categoryButtons_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("buttonCaption");
+    QTest::addColumn<QString>("firstCaption");
+    QTest::addColumn<bool>("captionsShown");
+    QTest::addColumn<int>("firstColumnTwips");
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<int>("fileRows");
+
+    QTest::newRow("Mare") << "Command2"
+                          << "Mare"
+                          << "Mare" << true << 1500 << "Fixture Mare A" << 2;
+    QTest::newRow("Mons") << "Command3"
+                          << "Mons"
+                          << "Mountain/s" << true << 1500 << "Fixture Mons A" << 1;
+    QTest::newRow("Craters") << "Command4"
+                             << "Craters"
+                             << "Crater" << true << 1500 << "Fixture Crater A" << 3;
+    QTest::newRow("Other") << "Command5"
+                           << "Other"
+                           << "Feature" << true << 1500 << "Fixture Other A" << 3;
+    QTest::newRow("General") << "Command6"
+                             << "General"
+                             << "Feature" << false << 4000 << "Fixture general fact" << 2;
+    QTest::newRow("Missions") << "Command7"
+                              << "Missions"
+                              << "Feature" << false << 2000 << "Fixture Mission A" << 2;
+  }
+
+  void categoryButtons() {
+    QFETCH(QString, button);
+    QFETCH(QString, buttonCaption);
+    QFETCH(QString, firstCaption);
+    QFETCH(bool, captionsShown);
+    QFETCH(int, firstColumnTwips);
+    QFETCH(QString, firstName);
+    QFETCH(int, fileRows);
+
+    Craters craters;
+    auto* pressed = craters.findChild<QPushButton*>(button);
+    QVERIFY(pressed);
+    QCOMPARE(pressed->text(), buttonCaption);
+    // From a category with the other caption state, so showing and hiding both show.
+    craters.findChild<QPushButton*>(captionsShown ? "Command6" : "Command2")->click();
+    pressed->click();
+
+    QCOMPARE(craters.Label1->text(), firstCaption);
+    for (QLabel* caption : Captions(craters)) QCOMPARE(!caption->isHidden(), captionsShown);
+    QCOMPARE(craters.Grid1->rowCount(), 1 + fileRows);
+    QVERIFY(RowIsBlank(craters.Grid1, 0));
+    QCOMPARE(CellText(craters.Grid1, 1, 0), firstName);
+    const int widths[] = {firstColumnTwips, 1080, 1080, 1000, 4340};
+    for (int column = 0; column < 5; ++column) {
+      QCOMPARE(craters.Grid1->columnWidth(column), Twips::ToPixels(widths[column]));
+    }
+    QCOMPARE(craters.cursor().shape(), Qt::ArrowCursor);
+  }
+
+  void unreadableFileIsNamedInTheWindow() {
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data")));
+    QVERIFY(QFile::copy(QString::fromStdString(kFixtureFolder + "/data/moondata.001"),
+                        folder.filePath(QStringLiteral("data/moondata.001"))));
+    ProgramFolder::Set(folder.path().toStdString());
+
+    Craters craters;
+    QCOMPARE(craters.ProblemText(), QString());
+    craters.Command3->click();  // Mons: no file
+    const QString missing = folder.filePath(QStringLiteral("data/moondata.003"));
+    QVERIFY2(craters.ProblemText().contains(missing), qPrintable(craters.ProblemText()));
+    QCOMPARE(craters.Grid1->rowCount(), 1);
+    QVERIFY(messages_.isEmpty());
+
+    craters.Command4->click();  // still usable
+    QCOMPARE(craters.ProblemText(), QString());
+    QCOMPARE(CellText(craters.Grid1, 1, 0), QStringLiteral("Fixture Crater A"));
+  }
+
+  void keepsItsMinimumSizeAndButtonsFollowTheBottom() {
+    QPointer<Craters> craters = new Craters;
+    craters->show();
+    QVERIFY(QTest::qWaitForWindowExposed(craters));
+    // Created 2580 twips high, it grows to the minimum at once.
+    QVERIFY(Near(craters->frameGeometry().height(), Twips::ToPixels(2900)));
+
+    craters->resize(50, 50);
+    QVERIFY(craters->frameGeometry().width() >= Twips::ToPixels(6300) - kPixelTolerance);
+    QVERIFY(craters->frameGeometry().height() >= Twips::ToPixels(2900) - kPixelTolerance);
+
+    craters->resize(Twips::Size(9000, 5000));
+    const int innerWidth = static_cast<int>(Twips::FromPixels(craters->width()));
+    const int innerHeight = static_cast<int>(Twips::FromPixels(craters->height()));
+    QVERIFY(Near(craters->Command1->x(), Twips::ToPixels(innerWidth - 1100)));
+    QVERIFY(Near(craters->Command1->y(), Twips::ToPixels(innerHeight - 430)));
+    const int lefts[] = {100, 1100, 2100, 3100, 4100, 5100};
+    const QPushButton* buttons[] = {craters->Command2, craters->Command3, craters->Command4,
+                                    craters->Command5, craters->Command6, craters->Command7};
+    for (int i = 0; i < 6; ++i) {
+      QVERIFY(Near(buttons[i]->x(), Twips::ToPixels(lefts[i])));
+      QVERIFY(Near(buttons[i]->y(), Twips::ToPixels(innerHeight - 400)));
+    }
+    QVERIFY(Near(craters->Panel3D1->height(), Twips::ToPixels(innerHeight - 900)));
+    QVERIFY(Near(craters->Grid1->width(), Twips::ToPixels(innerWidth - 300)));
+    QVERIFY(Near(craters->Grid1->height(), Twips::ToPixels(innerHeight - 900 - 245)));
+    craters->close();
+    QTRY_VERIFY(craters.isNull());
+  }
+
+  void closingDestroysTheWindow_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Quit") << "Quit";
+    QTest::newRow("close box") << "close box";
+    QTest::newRow("Escape") << "Escape";
+  }
+
+  void closingDestroysTheWindow() {
+    QFETCH(QString, how);
+    QPointer<Craters> craters = new Craters;
+    craters->show();
+    QVERIFY(QTest::qWaitForWindowExposed(craters));
+    if (how == QLatin1String("Quit")) {
+      craters->Command1->click();
+    } else if (how == QLatin1String("close box")) {
+      craters->close();
+    } else {
+      QTest::keyClick(craters, Qt::Key_Escape);
+    }
+    QTRY_VERIFY(craters.isNull());
+  }
+
+  void databaseButtonOpensAFreshWindowEachTime() {
+    Viewer viewer;
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+
+    QPointer<Craters> first;
+    bool sawFirst = false;
+    Qt::CursorShape cursorWhileOpen = Qt::ArrowCursor;
+    QTimer::singleShot(0, this, [&] {
+      first = qobject_cast<Craters*>(QApplication::activeModalWidget());
+      if (!first) return CloseModal();
+      sawFirst = true;
+      cursorWhileOpen = viewer.cursor().shape();
+      first->Command7->click();  // Missions
+      first->Command1->click();
+    });
+    viewer.Command12->click();
+    QVERIFY(sawFirst);
+    QCOMPARE(cursorWhileOpen, Qt::WaitCursor);
+    QCOMPARE(viewer.cursor().shape(), Qt::ArrowCursor);
+    QTRY_VERIFY(first.isNull());
+
+    QString label1;
+    bool captionsShown = false;
+    QString firstName;
+    QTimer::singleShot(0, this, [&] {
+      auto* second = qobject_cast<Craters*>(QApplication::activeModalWidget());
+      if (!second) return CloseModal();
+      label1 = second->Label1->text();
+      captionsShown = !second->Label5->isHidden();
+      firstName = CellText(second->Grid1, 0, 0);
+      second->close();
+    });
+    viewer.Command12->click();
+    QCOMPARE(label1, QStringLiteral("Crater"));
+    QVERIFY(captionsShown);
+    QCOMPARE(firstName, QStringLiteral("Fixture Crater A"));
+  }
+
+ private:
+  QStringList messages_;
+};
+
+QTEST_MAIN(CratersTest)
+#include "craters_test.moc"

@@ -1,0 +1,470 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/clock.h"
+#include "app/global.h"
+#include "app/messages.h"
+#include "app/program_folder.h"
+#include "app/twips.h"
+#include "app/viewer.h"
+#include "location/locate.h"
+
+namespace {
+
+const QStringList kMoonFacts = {"Object    The Moon", "Diam      3476 kms", "Perigee 356400 kms",
+                                "Apogee 406700 kms"};
+const QString kIncorrectEntry = QStringLiteral("  Incorrect Entry");
+const std::string kFixtures = SELENARA_SOURCE_DIR "/tests/data/location";
+const std::string kListFolder = kFixtures + "/list";
+
+// The entries of the fixture list, in file order.
+const QStringList kEntries = {"Australia - Sydney",
+                              "Korea, South - Seoul",
+                              "United Kingdom - London",
+                              "United States - New York",
+                              "Australia - Darwin",
+                              "Australia - Sydney",
+                              QString::fromLatin1("Norway - Troms\xf8"),
+                              QString::fromLatin1("Cura\xe7\x61o - Willemstad")};
+
+QStringList PanelLines(const Viewer& viewer) {
+  return {viewer.Label2->text(), viewer.Label3->text(), viewer.Label7->text(),
+          viewer.Label8->text()};
+}
+
+// The options as "NS EW" letters, "-" for a pair with none chosen.
+QString Options(const Locate& dialog) {
+  const QString ns = dialog.Option3D1->isChecked()   ? "N"
+                     : dialog.Option3D2->isChecked() ? "S"
+                                                     : "-";
+  const QString ew = dialog.Option3D3->isChecked()   ? "E"
+                     : dialog.Option3D4->isChecked() ? "W"
+                                                     : "-";
+  return ns + ew;
+}
+
+void Type(QLineEdit* box, const QString& text) {
+  box->clear();
+  QTest::keyClicks(box, text);
+}
+
+struct StoredLocation {
+  std::string latitude, longitude, zone, saved, name;
+  int cancelled;
+  bool operator==(const StoredLocation& o) const {
+    return latitude == o.latitude && longitude == o.longitude && zone == o.zone &&
+           saved == o.saved && name == o.name && cancelled == o.cancelled;
+  }
+};
+
+StoredLocation Stored() {
+  return {GLOBAL.ObsLatitude,       GLOBAL.ObsLongitude, GLOBAL.ObsTimeZone,
+          GLOBAL.ObsLongitudeSaved, GLOBAL.LocationName, GLOBAL.LocateCancelled};
+}
+
+}  // namespace
+
+class TestLocate : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    ResetGlobal();
+    ProgramFolder::Set(SELENARA_SOURCE_DIR);
+    Clock::SetTodayForTesting(QDate(2005, 9, 13));
+    messages_.clear();
+    Messages::SetSinkForTesting([this](const QString& text) { messages_ << text; });
+    viewer_ = std::make_unique<Viewer>();
+    ProgramFolder::Set(kListFolder);
+  }
+
+  void cleanup() {
+    viewer_.reset();
+    Messages::SetSinkForTesting({});
+  }
+
+  void opensEmptyWithTheListInFileOrder() {
+    Locate dialog(*viewer_);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Location"));
+    QStringList entries;
+    for (int i = 0; i < dialog.Combo1->count(); ++i) entries << dialog.Combo1->itemText(i);
+    QCOMPARE(entries, kEntries);
+    QVERIFY(dialog.Combo1->currentText().isEmpty());
+    QVERIFY(!dialog.Command1->isEnabled());
+    QVERIFY(dialog.Text1->text().isEmpty() && dialog.Text2->text().isEmpty() &&
+            dialog.Text3->text().isEmpty());
+    QCOMPARE(Options(dialog), QStringLiteral("--"));
+    QVERIFY(!dialog.Check3D1->isChecked());
+    QVERIFY(dialog.ListProblem->isHidden());
+    QCOMPARE(dialog.Combo1->geometry(), Twips::Rect(360, 2280, 4095, 315));
+    QCOMPARE(dialog.Command1->geometry(), Twips::Rect(3000, 120, 1455, 375));
+    QVERIFY(messages_.isEmpty());
+  }
+
+  void pickFillsBoxesAndOptions_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<QString>("options");
+    // Both "Australia - Sydney" entries show the later record.
+    QTest::newRow("first Sydney entry") << 0 << "34.00"
+                                        << "151.00"
+                                        << "10"
+                                        << "SE";
+    QTest::newRow("second Sydney entry") << 5 << "34.00"
+                                         << "151.00"
+                                         << "10"
+                                         << "SE";
+    QTest::newRow("quoted prefix") << 1 << "37.55"
+                                   << "126.97"
+                                   << "9"
+                                   << "NE";
+    QTest::newRow("west of Greenwich") << 2 << "51.50"
+                                       << "0.12"
+                                       << "0"
+                                       << "NW";
+    QTest::newRow("record over four lines") << 3 << "40.72"
+                                            << "74.00"
+                                            << "-5"
+                                            << "NW";
+    QTest::newRow("half-hour zone") << 4 << "12.47"
+                                    << "130.83"
+                                    << "9.5"
+                                    << "SE";
+    QTest::newRow("lower-case n leaves N/S") << 6 << "69.65"
+                                             << "18.95"
+                                             << "1"
+                                             << "-E";
+    QTest::newRow("Latin-1 prefix") << 7 << "12.10"
+                                    << "68.93"
+                                    << "-4"
+                                    << "NW";
+  }
+
+  void pickFillsBoxesAndOptions() {
+    QFETCH(int, index);
+    QFETCH(QString, latitude);
+    QFETCH(QString, longitude);
+    QFETCH(QString, zone);
+    QFETCH(QString, options);
+    Locate dialog(*viewer_);
+    dialog.show();
+    dialog.Combo1->setFocus();
+    // One step down the list with the keyboard picks the entry (setting the index does not).
+    dialog.Combo1->setCurrentIndex(index - 1);
+    QVERIFY(dialog.Text1->text().isEmpty());
+    QTest::keyClick(dialog.Combo1, Qt::Key_Down);
+    QCOMPARE(dialog.Combo1->currentIndex(), index);
+    QCOMPARE(dialog.Text1->text(), latitude);
+    QCOMPARE(dialog.Text2->text(), longitude);
+    QCOMPARE(dialog.Text3->text(), zone);
+    QCOMPARE(Options(dialog), options);
+    QCOMPARE(dialog.Label8->text(), kEntries[index]);
+    QVERIFY2(dialog.Command1->isEnabled(), "a complete pick enables OK");
+    QVERIFY(GLOBAL.LocationName.empty());
+  }
+
+  void lowerCaseLetterKeepsEarlierChoice() {
+    Locate dialog(*viewer_);
+    dialog.PickEntry(0);  // Sydney: S
+    dialog.PickEntry(6);  // Tromso, "n": S stays
+    QCOMPARE(Options(dialog), QStringLiteral("SE"));
+    dialog.Confirm();
+    QCOMPARE(GLOBAL.ObsLatitude, std::string("-69.65"));
+    QCOMPARE(GLOBAL.LocationName, std::string("Troms\xf8"));
+  }
+
+  void okEnabledOnceAllThreeBoxesHoldText() {
+    Locate dialog(*viewer_);
+    dialog.show();
+    Type(dialog.Text1, "51.5");
+    Type(dialog.Text3, "0");
+    QVERIFY(!dialog.Command1->isEnabled());
+    Type(dialog.Text2, "0.1");
+    QVERIFY(dialog.Command1->isEnabled());
+    dialog.Text1->clear();
+    QVERIFY2(dialog.Command1->isEnabled(), "clearing a box leaves OK enabled");
+    QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+    QCOMPARE(messages_, QStringList{kIncorrectEntry});
+    QVERIFY(dialog.isVisible());
+  }
+
+  void okStoresTheLocation_data() {
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<bool>("north");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<bool>("east");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<bool>("daylightSaving");
+    QTest::addColumn<QString>("obsLatitude");
+    QTest::addColumn<QString>("obsLongitude");
+    QTest::addColumn<QString>("obsTimeZone");
+    QTest::addColumn<QString>("panelLine");
+    QTest::newRow("south east") << "33.52" << false << "151.12" << true << "10" << false << "-33.52"
+                                << "+151.12"
+                                << "-10"
+                                << "-33.52  151.12";
+    QTest::newRow("daylight saving") << "51.5" << true << "0.12" << false << "0" << true << "+51.5"
+                                     << "-0.12"
+                                     << "-1"
+                                     << " 51.5 -.12";
+    QTest::newRow("signed zone") << "40.7" << true << "74" << false << "-5" << true << "+40.7"
+                                 << "-74"
+                                 << "4"
+                                 << " 40.7 -74";
+  }
+
+  void okStoresTheLocation() {
+    QFETCH(QString, latitude);
+    QFETCH(bool, north);
+    QFETCH(QString, longitude);
+    QFETCH(bool, east);
+    QFETCH(QString, zone);
+    QFETCH(bool, daylightSaving);
+    QFETCH(QString, obsLatitude);
+    QFETCH(QString, obsLongitude);
+    QFETCH(QString, obsTimeZone);
+    QFETCH(QString, panelLine);
+    GLOBAL.LocateCancelled = 1;
+    GLOBAL.LocationName = "Earlier place";
+    Locate dialog(*viewer_);
+    dialog.show();
+    Type(dialog.Text1, latitude);
+    Type(dialog.Text2, longitude);
+    Type(dialog.Text3, zone);
+    QTest::mouseClick(north ? dialog.Option3D1 : dialog.Option3D2, Qt::LeftButton);
+    QTest::mouseClick(east ? dialog.Option3D3 : dialog.Option3D4, Qt::LeftButton);
+    dialog.Check3D1->setChecked(daylightSaving);
+    QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(QString::fromStdString(GLOBAL.ObsLatitude), obsLatitude);
+    QCOMPARE(QString::fromStdString(GLOBAL.ObsLongitude), obsLongitude);
+    QCOMPARE(QString::fromStdString(GLOBAL.ObsTimeZone), obsTimeZone);
+    QCOMPARE(GLOBAL.ObsLongitudeSaved, GLOBAL.ObsLongitude);
+    QCOMPARE(GLOBAL.LocateCancelled, 0);
+    QVERIFY2(GLOBAL.LocationName.empty(), "a typed location has no name");
+    QCOMPARE(viewer_->Label3->text(), panelLine);
+  }
+
+  void pickedNameBelongsToThePickedPlace_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("as picked") << ""
+                               << "Seoul";
+    QTest::newRow("daylight saving ticked") << "dst"
+                                            << "Seoul";
+    QTest::newRow("latitude edited") << "latitude"
+                                     << "";
+    QTest::newRow("zone edited") << "zone"
+                                 << "";
+    QTest::newRow("option changed") << "option"
+                                    << "";
+    QTest::newRow("edited back to the pick") << "back"
+                                             << "Seoul";
+  }
+
+  void pickedNameBelongsToThePickedPlace() {
+    QFETCH(QString, change);
+    QFETCH(QString, name);
+    Locate dialog(*viewer_);
+    dialog.show();
+    dialog.PickEntry(1);
+    if (change == "dst") dialog.Check3D1->setChecked(true);
+    if (change == "latitude") Type(dialog.Text1, "37.5");
+    if (change == "zone") Type(dialog.Text3, "8");
+    if (change == "option") QTest::mouseClick(dialog.Option3D2, Qt::LeftButton);
+    if (change == "back") {
+      Type(dialog.Text1, "37.5");
+      Type(dialog.Text1, "37.55");
+    }
+    dialog.Confirm();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(QString::fromStdString(GLOBAL.LocationName), name);
+  }
+
+  void refusedEntryKeepsDialogAndStoresNothing_data() {
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<bool>("south");
+    QTest::newRow("zone not a number") << "10"
+                                       << "20"
+                                       << "ten" << false;
+    QTest::newRow("zone out of range") << "10"
+                                       << "20"
+                                       << "15" << false;
+    QTest::newRow("latitude not a number") << "1O"
+                                           << "20"
+                                           << "1" << false;
+    QTest::newRow("latitude past the pole") << "91"
+                                            << "20"
+                                            << "1" << false;
+    QTest::newRow("longitude past 180") << "10"
+                                        << "180.5"
+                                        << "1" << false;
+    QTest::newRow("sign typed and S chosen") << "-33.5"
+                                             << "20"
+                                             << "1" << true;
+    QTest::newRow("sign alone") << "-"
+                                << "20"
+                                << "1" << false;
+    QTest::newRow("decimal comma") << "33,5"
+                                   << "20"
+                                   << "1" << false;
+  }
+
+  void refusedEntryKeepsDialogAndStoresNothing() {
+    QFETCH(QString, latitude);
+    QFETCH(QString, longitude);
+    QFETCH(QString, zone);
+    QFETCH(bool, south);
+    GLOBAL.ObsLatitude = "+1";
+    GLOBAL.ObsLongitude = "0.1";
+    GLOBAL.ObsTimeZone = "-2";
+    GLOBAL.ObsLongitudeSaved = "+36";
+    GLOBAL.LocationName = "Kept";
+    GLOBAL.LocateCancelled = 1;
+    const StoredLocation before = Stored();
+    viewer_->Label3->setText(QStringLiteral("line 2"));
+
+    Locate dialog(*viewer_);
+    dialog.show();
+    dialog.PickEntry(2);
+    Type(dialog.Text1, latitude);
+    Type(dialog.Text2, longitude);
+    Type(dialog.Text3, zone);
+    if (south) QTest::mouseClick(dialog.Option3D2, Qt::LeftButton);
+    QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+
+    QCOMPARE(messages_, QStringList{kIncorrectEntry});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), 0);
+    QVERIFY(Stored() == before);
+    QCOMPARE(viewer_->Label3->text(), QStringLiteral("line 2"));
+    QCOMPARE(dialog.Text1->text(), latitude);
+    QCOMPARE(dialog.Text2->text(), longitude);
+    QCOMPARE(dialog.Text3->text(), zone);
+
+    // Put right, the same dialog confirms.
+    Type(dialog.Text1, "10");
+    Type(dialog.Text2, "20");
+    Type(dialog.Text3, "1");
+    QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+    QCOMPARE(messages_.size(), 1);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(GLOBAL.LocateCancelled, 0);
+  }
+
+  void cancelRestoresFixedTextsAndKeepsLocation_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Cancel button") << "cancel";
+    QTest::newRow("close box") << "close";
+    QTest::newRow("Escape") << "escape";
+  }
+
+  void cancelRestoresFixedTextsAndKeepsLocation() {
+    QFETCH(QString, how);
+    GLOBAL.ObsLatitude = "+1";
+    GLOBAL.ObsLongitude = "+2";
+    GLOBAL.ObsTimeZone = "-3";
+    GLOBAL.ObsLongitudeSaved = "+2";
+    GLOBAL.LocationName = "Kept";
+    for (QLabel* line : {viewer_->Label2, viewer_->Label3, viewer_->Label7, viewer_->Label8}) {
+      line->setText(QStringLiteral("other"));
+    }
+    Locate dialog(*viewer_);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.PickEntry(4);
+    if (how == "cancel") QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+    if (how == "close") QVERIFY(dialog.close());
+    if (how == "escape") QTest::keyClick(&dialog, Qt::Key_Escape);
+
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(GLOBAL.LocateCancelled, 1);
+    QCOMPARE(PanelLines(*viewer_), kMoonFacts);
+    QCOMPARE(GLOBAL.ObsLatitude, std::string("+1"));
+    QCOMPARE(GLOBAL.ObsTimeZone, std::string("-3"));
+    QCOMPARE(GLOBAL.LocationName, std::string("Kept"));
+  }
+
+  void missingListSaysWhichFileAndTypingStillWorks() {
+    const std::string folder = kFixtures + "/no-list-here";
+    ProgramFolder::Set(folder);
+    Locate dialog(*viewer_);
+    dialog.show();
+    QCOMPARE(dialog.Combo1->count(), 0);
+    QVERIFY(!dialog.ListProblem->isHidden());
+    QVERIFY2(
+        dialog.ListProblem->text().contains(QString::fromStdString(folder + "/data/latlong.dat")),
+        qPrintable(dialog.ListProblem->text()));
+    QVERIFY(dialog.height() >= dialog.ListProblem->geometry().bottom());
+    QVERIFY2(messages_.isEmpty(), "the dialog itself says it");
+
+    Type(dialog.Text1, "48.2");
+    Type(dialog.Text2, "16.37");
+    Type(dialog.Text3, "1");
+    QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(GLOBAL.ObsLatitude, std::string("48.2"));
+  }
+
+  void emptyListFileGivesEmptyList() {
+    ProgramFolder::Set(kFixtures + "/empty");
+    Locate dialog(*viewer_);
+    QCOMPARE(dialog.Combo1->count(), 0);
+    QVERIFY(dialog.ListProblem->isHidden());
+  }
+
+  void pickReadsTheFileAgain() {
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("data")));
+    const QString list = folder.path() + QStringLiteral("/data/latlong.dat");
+    const auto write = [&](const QByteArray& bytes) {
+      QFile file(list);
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(bytes);
+    };
+    write("Austria,Vienna,1,48,12,0,N,16,22,0,E\r\n");
+    ProgramFolder::Set(folder.path().toStdString());
+    Locate dialog(*viewer_);
+    dialog.show();
+
+    write("Austria,Vienna,2,48,12,0,N,16,22,0,E\r\n");
+    dialog.PickEntry(0);
+    QCOMPARE(dialog.Text3->text(), QStringLiteral("2"));
+
+    QVERIFY(QFile::remove(list));
+    dialog.PickEntry(0);
+    QVERIFY(!dialog.ListProblem->isHidden());
+    QVERIFY(dialog.ListProblem->text().contains(list));
+    QCOMPARE(dialog.Text3->text(), QStringLiteral("2"));
+  }
+
+  void southSetsThePhaseFolderAgain() {
+    Locate dialog(*viewer_);
+    dialog.PickEntry(4);
+    dialog.Confirm();
+    QCOMPARE(GLOBAL.PhaseFolder, kListFolder + "\\phase");
+  }
+
+ private:
+  std::unique_ptr<Viewer> viewer_;
+  QStringList messages_;
+};
+
+QTEST_MAIN(TestLocate)
+#include "test_locate.moc"

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+#include <memory>
+
+#include "app/clock.h"
+#include "app/global.h"
+#include "app/messages.h"
+#include "app/program_folder.h"
+#include "app/twips.h"
+#include "app/viewer.h"
+#include "map/cursor_readout.h"
+#include "map/map_canvas.h"
+#include "map/map_panel.h"
+#include "map/vquad.h"
+#include "map_fixture.h"
+
+// A fresh main window on a fixture program folder, with messages captured.
+class MapWindow {
+ public:
+  explicit MapWindow(const MapFixtureFolder& folder) {
+    ResetGlobal();
+    ProgramFolder::Set(folder.Path());
+    Clock::SetTodayForTesting(QDate(2024, 3, 5));
+    Messages::SetSinkForTesting([this](const QString& text) { messages.append(text); });
+    viewer = std::make_unique<Viewer>();
+    panel = viewer->findChild<MapPanel*>();
+  }
+  ~MapWindow() {
+    viewer.reset();
+    Messages::SetSinkForTesting({});
+  }
+
+  MapCanvas& Canvas() const { return *viewer->Picture1; }
+  Vquad* CloseUp() const { return panel->CloseUp(); }
+  bool OverlayControlsEnabled() const {
+    return viewer->Option3D1->isEnabled() && viewer->Option3D2->isEnabled() &&
+           viewer->Option3D3->isEnabled() && viewer->Command16->isEnabled();
+  }
+  bool OverlayControlsDisabled() const {
+    return !viewer->Option3D1->isEnabled() && !viewer->Option3D2->isEnabled() &&
+           !viewer->Option3D3->isEnabled() && !viewer->Command16->isEnabled();
+  }
+  QStringList PanelLines() const {
+    return {viewer->Label2->text(), viewer->Label3->text(), viewer->Label7->text(),
+            viewer->Label8->text()};
+  }
+  // Pixels of a colour in a rectangle given in map units.
+  int CountColour(QColor colour, double x1, double y1, double x2, double y2) const {
+    const MapUnits& scale = Canvas().Scale();
+    const QImage& image = Canvas().Image();
+    int count = 0;
+    for (int y = int(scale.ToDeviceY(y1)); y <= int(scale.ToDeviceY(y2)); ++y) {
+      for (int x = int(scale.ToDeviceX(x1)); x <= int(scale.ToDeviceX(x2)); ++x) {
+        if (image.valid(x, y) && image.pixelColor(x, y) == colour) ++count;
+      }
+    }
+    return count;
+  }
+  int CountColour(QColor colour) const {
+    return CountColour(colour, 0, 0, MapUnits::kWidthUnits, MapUnits::kHeightUnits);
+  }
+
+  std::unique_ptr<Viewer> viewer;
+  MapPanel* panel = nullptr;
+  QStringList messages;
+};

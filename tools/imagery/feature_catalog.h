@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/imagery/feature_row.h"
+#include "tools/imagery/gazetteer.h"
+
+// A feature of the table with where it is on the Moon and how its texts are formed.
+struct CatalogFeature {
+  int number = 0;  // 1-based row in table order
+  std::string name;
+  std::string kind;       // first word of the title line
+  std::string titleName;  // the name as the title line gives it
+  std::string measure;    // first word of the size line: Diam or Length
+  GazetteerEntry position;
+  std::optional<FeatureRow> listed;  // rows whose every field is fixed
+};
+
+class FeatureCatalog {
+ public:
+  // Reads feature_sources.tsv and listed_rows.tsv and looks every feature up.
+  static std::optional<FeatureCatalog> Load(const std::string& sourcesPath,
+                                            const std::string& listedPath,
+                                            const Gazetteer& gazetteer, std::string* error);
+
+  const std::vector<CatalogFeature>& Features() const { return features_; }
+
+ private:
+  std::vector<CatalogFeature> features_;
+};
+
+// Tab-separated lines of a text file, comment lines ("#") and empty lines left out.
+std::optional<std::vector<std::vector<std::string>>> ReadTsv(const std::string& path,
+                                                             std::string* error);

@@ -1,0 +1,95 @@
+#include "tools/imagery/lunar_surface.h"
+
+#include <QImage>
+#include <cmath>
+
+namespace {
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+}  // namespace
+
+double Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+Vector3 Normalized(const Vector3& v) {
+  const double length = std::sqrt(Dot(v, v));
+  if (length == 0) return v;
+  return {v.x / length, v.y / length, v.z / length};
+}
+
+Vector3 DirectionOf(double latitudeDeg, double longitudeDeg) {
+  const double lat = latitudeDeg * kDegToRad, lon = longitudeDeg * kDegToRad;
+  return {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+}
+
+double LunarSurface::Grid::Sample(double latitudeDeg, double longitudeDeg, int channel) const {
+  // Pixel centres sit at half-integer positions.
+  const double u = (longitudeDeg + 180.0) / 360.0 * width - 0.5;
+  const double v = (90.0 - latitudeDeg) / 180.0 * height - 0.5;
+  const double fu = std::floor(u), fv = std::floor(v);
+  const double du = u - fu, dv = v - fv;
+  const auto at = [&](int col, int row) {
+    col = ((col % width) + width) % width;
+    row = std::max(0, std::min(height - 1, row));
+    return static_cast<double>(values[(static_cast<size_t>(row) * width + col) * channels +
+                                      channel]);
+  };
+  const int c = static_cast<int>(fu), r = static_cast<int>(fv);
+  return (1 - dv) * ((1 - du) * at(c, r) + du * at(c + 1, r)) +
+         dv * ((1 - du) * at(c, r + 1) + du * at(c + 1, r + 1));
+}
+
+std::optional<LunarSurface> LunarSurface::Load(const QString& albedoPath,
+                                               const QString& normalsPath, std::string* error) {
+  LunarSurface surface;
+  const QImage albedo(albedoPath);
+  if (albedo.isNull()) {
+    *error = albedoPath.toStdString() + ": cannot read the albedo mosaic";
+    return std::nullopt;
+  }
+  const QImage normals(normalsPath);
+  if (normals.isNull()) {
+    *error = normalsPath.toStdString() + ": cannot read the normal map";
+    return std::nullopt;
+  }
+  const QImage a = albedo.convertToFormat(QImage::Format_RGB32);
+  surface.albedo_ = {a.width(), a.height(), 1, {}};
+  surface.albedo_.values.reserve(static_cast<size_t>(a.width()) * a.height());
+  for (int y = 0; y < a.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    for (int x = 0; x < a.width(); ++x)
+      surface.albedo_.values.push_back(
+          static_cast<float>((0.299 * qRed(line[x]) + 0.587 * qGreen(line[x]) +
+                              0.114 * qBlue(line[x])) /
+                             255.0));
+  }
+  const QImage n = normals.convertToFormat(QImage::Format_RGB32);
+  surface.normals_ = {n.width(), n.height(), 3, {}};
+  surface.normals_.values.reserve(static_cast<size_t>(n.width()) * n.height() * 3);
+  for (int y = 0; y < n.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(n.constScanLine(y));
+    for (int x = 0; x < n.width(); ++x) {
+      // Red grows toward the east, green toward the south, blue up.
+      surface.normals_.values.push_back(static_cast<float>(qRed(line[x]) / 127.5 - 1.0));
+      surface.normals_.values.push_back(static_cast<float>(1.0 - qGreen(line[x]) / 127.5));
+      surface.normals_.values.push_back(static_cast<float>(qBlue(line[x]) / 127.5 - 1.0));
+    }
+  }
+  return surface;
+}
+
+double LunarSurface::Albedo(double latitudeDeg, double longitudeDeg) const {
+  return albedo_.Sample(latitudeDeg, longitudeDeg, 0);
+}
+
+Vector3 LunarSurface::Normal(double latitudeDeg, double longitudeDeg, double reliefGain) const {
+  const double east = normals_.Sample(latitudeDeg, longitudeDeg, 0) * reliefGain;
+  const double north = normals_.Sample(latitudeDeg, longitudeDeg, 1) * reliefGain;
+  const double up = std::max(0.05, normals_.Sample(latitudeDeg, longitudeDeg, 2));
+  const double lat = latitudeDeg * kDegToRad, lon = longitudeDeg * kDegToRad;
+  const Vector3 eastAxis{-std::sin(lon), std::cos(lon), 0};
+  const Vector3 northAxis{-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon),
+                          std::cos(lat)};
+  const Vector3 upAxis = DirectionOf(latitudeDeg, longitudeDeg);
+  return Normalized({east * eastAxis.x + north * northAxis.x + up * upAxis.x,
+                     east * eastAxis.y + north * northAxis.y + up * upAxis.y,
+                     east * eastAxis.z + north * northAxis.z + up * upAxis.z});
+}

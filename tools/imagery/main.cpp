@@ -1,0 +1,150 @@
+// Regenerates the map pictures, the regional maps, the close-ups, the phase pictures, the
+// window pictures and the feature table from public-domain lunar data.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+#include <string>
+
+#include "map/moon_projection.h"
+#include "tools/imagery/artwork_painter.h"
+#include "tools/imagery/control_points.h"
+#include "tools/imagery/feature_catalog.h"
+#include "tools/imagery/feature_table_builder.h"
+#include "tools/imagery/gazetteer.h"
+#include "tools/imagery/lunar_surface.h"
+#include "tools/imagery/map_pictures_painter.h"
+#include "tools/imagery/moon_renderer.h"
+#include "tools/imagery/phase_painter.h"
+#include "tools/imagery/projection_fit.h"
+#include "tools/imagery/region_layout.h"
+
+namespace {
+struct Options {
+  QString stellarium = "/usr/share/stellarium";
+  QString sites;
+  QString toolDir;
+  QString out;
+  QString font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  QString titleFont = "/usr/share/fonts/opentype/urw-base35/P052-Bold.otf";
+  QString only;  // empty: everything
+};
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "selenara_imagery: %s\n", message.c_str());
+  return 1;
+}
+
+bool WriteFile(const QString& path, const std::string& text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  return file.write(text.data(), static_cast<qint64>(text.size())) ==
+         static_cast<qint64>(text.size());
+}
+
+bool Wanted(const Options& options, const char* part) {
+  return options.only.isEmpty() || options.only.split(',').contains(part);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  Options options;
+  const QStringList args = app.arguments();
+  for (int i = 1; i + 1 < args.size(); i += 2) {
+    if (args[i] == "--stellarium") options.stellarium = args[i + 1];
+    else if (args[i] == "--sites") options.sites = args[i + 1];
+    else if (args[i] == "--tool-dir") options.toolDir = args[i + 1];
+    else if (args[i] == "--out") options.out = args[i + 1];
+    else if (args[i] == "--only") options.only = args[i + 1];
+    else if (args[i] == "--font") options.font = args[i + 1];
+    else if (args[i] == "--title-font") options.titleFont = args[i + 1];
+    else return Fail("unknown option " + args[i].toStdString());
+  }
+  if (options.sites.isEmpty() || options.toolDir.isEmpty() || options.out.isEmpty())
+    return Fail("usage: --sites FILE --tool-dir DIR --out DIR [--stellarium DIR] [--only PARTS]");
+
+  std::string error;
+  const auto gazetteer =
+      Gazetteer::Load((options.stellarium + "/data/nomenclature.dat").toStdString(), &error);
+  if (!gazetteer) return Fail(error);
+  const auto catalog =
+      FeatureCatalog::Load((options.toolDir + "/feature_sources.tsv").toStdString(),
+                           (options.toolDir + "/listed_rows.tsv").toStdString(), *gazetteer,
+                           &error);
+  if (!catalog) return Fail(error);
+
+  if (Wanted(options, "fit")) {
+    std::vector<ControlPoint> points = FeatureControlPoints(*catalog);
+    const auto sites = SiteControlPoints(options.sites.toStdString(), &error);
+    if (sites.empty()) return Fail(error);
+    points.insert(points.end(), sites.begin(), sites.end());
+    const auto chart = ChartControlPoints();
+    points.insert(points.end(), chart.begin(), chart.end());
+    const ProjectionFit fit(points);
+    const MoonProjection::ViewGeometry planning{6.3, 5.3, 0.0};  // the first estimate
+    const auto result = fit.Fit(planning);
+    const std::string report = fit.Report(result, MoonProjection::ViewGeometry{}, planning);
+    if (!WriteFile(options.out + "/tools/imagery/FIT.md", report))
+      return Fail("cannot write FIT.md");
+  }
+
+  const auto regions = RegionLayout();
+  const FeatureTableBuilder builder(*catalog, regions);
+  const auto rows = builder.Build(&error);
+  if (!rows) return Fail(error);
+  if (Wanted(options, "table")) {
+    if (!WriteFile(options.out + "/map/feature_table.tsv", FeatureTableBuilder::Format(*rows)))
+      return Fail("cannot write the feature table");
+  }
+
+  const auto surface =
+      LunarSurface::Load(options.stellarium + "/textures/moon_4k.jpg",
+                         options.stellarium + "/textures/moon_normals.png", &error);
+  if (!surface) return Fail(error);
+  const MoonRenderer renderer(*surface, MoonProjection::ViewGeometry{});
+  const MapPicturesPainter painter(renderer, options.font);
+  if (Wanted(options, "disc")) {
+    if (!painter.PaintWholeDisc(options.out + "/map/pictures/disc.bmp") ||
+        !painter.PaintSmallDisc(options.out + "/map/pictures/small_disc.bmp"))
+      return Fail("cannot write the disc pictures");
+  }
+  if (Wanted(options, "maps")) {
+    for (const MapRegion& region : regions) {
+      const QString path = options.out + QString::asprintf("/maps/map%03d.bmp", region.number);
+      if (!painter.PaintRegionalMap(region, *rows, catalog->Features(), path))
+        return Fail(path.toStdString() + ": cannot write");
+    }
+  }
+  if (Wanted(options, "images")) {
+    if (!painter.PaintCloseUps(*rows, catalog->Features(), options.out + "/images", &error))
+      return Fail(error);
+  }
+  if (Wanted(options, "phase")) {
+    const PhasePainter phase(renderer);
+    if (!phase.Paint(options.out + "/phase", false) ||
+        !phase.Paint(options.out + "/phase/north", true))
+      return Fail("cannot write the phase pictures");
+  }
+  if (Wanted(options, "artwork")) {
+    const ArtworkPainter artwork(*surface, renderer, gazetteer->Craters(), options.titleFont,
+                                 options.font);
+    const struct {
+      const char* name;
+      QImage image;
+    } pictures[] = {
+        {"about_title", artwork.AboutTitle()}, {"splash_banner", artwork.SplashBanner()},
+        {"full_moon", artwork.FullMoon()},     {"binoculars", artwork.Binoculars()},
+        {"telescope", artwork.Telescope()},    {"book_cover", artwork.BookCover()},
+        {"link_cursor", artwork.LinkCursor()},
+    };
+    QDir().mkpath(options.out + "/app/pictures");
+    for (const auto& picture : pictures) {
+      const QString path = options.out + "/app/pictures/" + picture.name + ".png";
+      if (!picture.image.save(path, "PNG")) return Fail(path.toStdString() + ": cannot write");
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "tools/imagery/feature_catalog.h"
+#include "tools/imagery/feature_row.h"
+#include "tools/imagery/moon_renderer.h"
+#include "tools/imagery/region_layout.h"
+
+// The pictures of the map: the whole disc, the small disc under the ring of regional-map
+// options, the twelve regional maps and the close-ups named by the feature table.
+class MapPicturesPainter {
+ public:
+  MapPicturesPainter(const MoonRenderer& renderer, QString fontPath)
+      : renderer_(renderer), fontPath_(std::move(fontPath)) {}
+
+  bool PaintWholeDisc(const QString& path) const;
+  bool PaintSmallDisc(const QString& path) const;
+  bool PaintRegionalMap(const MapRegion& region, const std::vector<FeatureRow>& rows,
+                        const std::vector<CatalogFeature>& features, const QString& path) const;
+  // One picture per distinct ImagePath, written under the given folder.
+  bool PaintCloseUps(const std::vector<FeatureRow>& rows,
+                     const std::vector<CatalogFeature>& features, const QString& folder,
+                     std::string* error) const;
+
+ private:
+  const MoonRenderer& renderer_;
+  QString fontPath_;
+};
