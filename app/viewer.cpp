@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 #include "app/clock.h"
 #include "app/fonts.h"
@@ -356,11 +357,18 @@ void Viewer::Quit() {
   QApplication::quit();
 }
 
-void Viewer::paintEvent(QPaintEvent* event) {
-  // Uncovering the window puts the fixed texts back unless an ephemeris or a selection owns
-  // the panel.
+void Viewer::ApplyInformationPanelRule() {
   if (GLOBAL.EphemerisShown != 1 && GLOBAL.SelectedImagePath.empty()) ShowMoonFacts();
-  QWidget::paintEvent(event);
+}
+
+void Viewer::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Exposure of the window itself, not the repaints its own labels cause when their text
+  // changes: those must not wipe what a handler has just written.
+  if (QWindow* window = windowHandle()) {
+    window->removeEventFilter(this);
+    window->installEventFilter(this);
+  }
 }
 
 void Viewer::resizeEvent(QResizeEvent* event) {
@@ -379,6 +387,9 @@ void Viewer::focusInEvent(QFocusEvent* event) {
 }
 
 bool Viewer::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+    ApplyInformationPanelRule();
+  }
   if (watched == Command2 && event->type() == QEvent::FocusOut) Label4->clear();
   if (watched == Picture1 && event->type() == QEvent::MouseButtonRelease) unsetCursor();
   return QWidget::eventFilter(watched, event);

@@ -51,6 +51,10 @@ class Viewer : public QWidget {
   // Outer (frame) size in twips.
   QSize OuterSizeTwips() const;
 
+  // The rule for a repaint of the window's own area (showing, uncovering, restoring): the
+  // fixed texts come back unless an ephemeris or a selected feature owns the panel.
+  void ApplyInformationPanelRule();
+
   // Map canvas.
   MapCanvas* Picture1 = nullptr;
   QLabel* Picture3 = nullptr;  // hidden; keeps the built-in picture
@@ -133,7 +137,7 @@ class Viewer : public QWidget {
   void Quit();
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;

@@ -1,5 +1,6 @@
 #include "ephemeris/rise_set_button.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <optional>
@@ -55,8 +56,13 @@ void RiseSetButton::Command11Click() {
   if (!location) {
     viewer_.Picture1->update();
     viewer_.DeselectOverlayOptions();
-    Locate dialog(viewer_, &viewer_);
-    dialog.exec();
+    {
+      Locate dialog(viewer_, &viewer_);
+      dialog.exec();
+    }
+    // Let the desktop's uncovering of the main window land before the new lines are written,
+    // or its repaint would put the fixed texts straight back over them.
+    QCoreApplication::processEvents();
     if (GLOBAL.LocateCancelled == 1) return;
     location = ReadStoredLocation();
     if (!location) return;

@@ -117,8 +117,22 @@ class TestViewer : public QObject {
     GLOBAL.SelectedImagePath = selectedImage.toStdString();
     viewer.Label2->setText(QStringLiteral("13 Sep 2005 TZ 10"));
     viewer.Label7->setText(QStringLiteral("RISE:  6: 5"));
-    viewer.repaint();
+    // Uncover the whole window, as the desktop does when a window above it goes away.
+    QExposeEvent expose(QRegion(QRect(QPoint(), viewer.size())));
+    QCoreApplication::sendEvent(viewer.windowHandle(), &expose);
     QCOMPARE(PanelLines(viewer) == kMoonFacts, fixedTextsBack);
+  }
+
+  void labelRepaintsDoNotWipeThePanel() {
+    Viewer viewer;
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.Label7->setText(QStringLiteral("RISE:  6: 5"));
+    viewer.Label10->setText(QStringLiteral("S 43.2  W 11.4"));
+    viewer.Label6->setText(QStringLiteral("Tycho"));
+    viewer.repaint();
+    QCoreApplication::processEvents();
+    QCOMPARE(viewer.Label7->text(), QStringLiteral("RISE:  6: 5"));
   }
 
   void sizeRuleKeepsMinimumAndPanelOnRightEdge() {

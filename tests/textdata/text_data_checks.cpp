@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <cctype>
+#include <cmath>
 #include <vector>
 
 #include "location/sequential_fields.h"

@@ -13,6 +13,7 @@
 #include "tools/textdata/row_order.h"
 #include "tools/textdata/source_table.h"
 
+// One northern-winter and one northern-summer day of a fixed year.
 const QDate LocationRecords::kWinterReference(2026, 1, 15);
 const QDate LocationRecords::kSummerReference(2026, 7, 15);
 
