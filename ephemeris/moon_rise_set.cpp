@@ -251,7 +251,7 @@ MoonRiseSetResult MoonRiseSet(const MoonRiseSetInput& input) {
         const double t3 = c0 + e + HalfMinuteHours;
         const int hour = static_cast<int>(std::floor(t3));
         const int minute = static_cast<int>(std::floor(60 * (t3 - hour)));
-        if (v0 < 0 && v2 > 0 && !result.RiseFound) {
+        if (v0 < 0 && v2 > 0) {
           result.RiseFound = true;
           result.RiseHour = hour;
           result.RiseMinute = minute;
