@@ -9,6 +9,7 @@
 #include "app/clock.h"
 #include "app/fonts.h"
 #include "app/global.h"
+#include "app/picture_file.h"
 #include "app/program_folder.h"
 #include "app/viewer.h"
 #include "ephemeris/date_stepper.h"
@@ -106,16 +107,16 @@ void MoonPanel::ShowPhasePicture() {
   const QString path = QString::fromStdString(NativePath(GLOBAL.PhaseFolder + file));
   QLabel* box = viewer_.Picture2;
   box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  QImage picture;
-  if (picture.load(path)) {
+  const PictureLoad picture = LoadPictureFile(path.toStdString());
+  if (picture.ok()) {
     box->setToolTip(QString());
-    box->setPixmap(QPixmap::fromImage(picture));
+    box->setPixmap(QPixmap::fromImage(picture.image));
     return;
   }
   // A box on every date step would make stepping unusable; name the file in the box instead.
   const QString shortName = QFileInfo(path).fileName();
   const QString problem =
-      QFileInfo::exists(path) ? QStringLiteral("unreadable") : QStringLiteral("missing");
+      QFileInfo(path).isFile() ? QStringLiteral("unreadable") : QStringLiteral("missing");
   box->setFont(Fonts::Small(kMissingPictureFontPoints));
   box->setWordWrap(true);
   box->setText(shortName + QLatin1Char('\n') + problem);
