@@ -32,7 +32,6 @@ const QColor kFormGrey(192, 192, 192);
 const QColor kProblemRed(128, 0, 0);
 
 const char* const kIncorrectEntry = "  Incorrect Entry";
-const char* const kPhaseFolder = "\\phase";
 
 QString Latin1(const std::string& text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -292,9 +291,7 @@ void Locate::Confirm() {
     return;
   }
 
-  if (entry.northSouth == NorthSouthChoice::South) {
-    GLOBAL.PhaseFolder = ProgramFolder::Join(kPhaseFolder);
-  }
+  // The phase-picture folder stays as the Options window left it (the north-up set included).
   GLOBAL.ObsLatitude = confirmed.ObsLatitude;
   GLOBAL.ObsLongitude = confirmed.ObsLongitude;
   GLOBAL.ObsTimeZone = confirmed.ObsTimeZone;

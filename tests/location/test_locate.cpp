@@ -454,11 +454,14 @@ class TestLocate : public QObject {
     QCOMPARE(dialog.Text3->text(), QStringLiteral("2"));
   }
 
-  void southSetsThePhaseFolderAgain() {
+  void okKeepsTheChosenPhaseFolder() {
+    // The north-up set chosen in Options must survive a southern location.
+    GLOBAL.PhaseFolder = kListFolder + "\\phase\\north";
     Locate dialog(*viewer_);
     dialog.PickEntry(4);
     dialog.Confirm();
-    QCOMPARE(GLOBAL.PhaseFolder, kListFolder + "\\phase");
+    QCOMPARE(GLOBAL.ObsLatitude.substr(0, 1), std::string("-"));
+    QCOMPARE(GLOBAL.PhaseFolder, kListFolder + "\\phase\\north");
   }
 
  private:
