@@ -18,9 +18,9 @@ constexpr int kDistinctPictures = 161;
 constexpr int kRegionalMaps = 12;
 constexpr int kMinLeft = 1, kMaxRight = 403, kMinTop = 0, kMaxBottom = 401;  // map units
 constexpr int kMinWidth = 6, kMinHeight = 5;                                 // map units
-// The hand-placed boxes of the listed rows sit off their catalogue positions by up to about
-// 25 units (broad features boxed by part, and a few texts that round the position roughly).
-constexpr double kListedCentreToleranceUnits = 30.0;
+// The hand-placed boxes of the listed rows sit off the positions their texts give by up to
+// about 35 units: the 600 km Apennines are boxed in two parts, away from the range's middle.
+constexpr double kListedCentreToleranceUnits = 40.0;
 
 QByteArray ReadBytes(const QString& path) {
   QFile file(path);
@@ -85,8 +85,7 @@ class AssetsTest : public QObject {
     QCOMPARE(static_cast<int>(rows.size()), kFeatureRows);
     const QStringList names = ReferenceNames();
     QCOMPARE(names.size(), kFeatureRows);
-    for (int i = 0; i < kFeatureRows; ++i)
-      QCOMPARE(QString::fromStdString(rows[i].Name), names[i]);
+    for (int i = 0; i < kFeatureRows; ++i) QCOMPARE(QString::fromStdString(rows[i].Name), names[i]);
   }
 
   void tableFileIsPlainUtf8Lines() {
@@ -171,8 +170,8 @@ class AssetsTest : public QObject {
         continue;
       }
       if (!at.visible) continue;  // centred just beyond the limb, boxed by its visible part
-      const double d = std::hypot(at.x - 0.5 * (row.Left + row.Right),
-                                  at.y - 0.5 * (row.Top + row.Bottom));
+      const double d =
+          std::hypot(at.x - 0.5 * (row.Left + row.Right), at.y - 0.5 * (row.Top + row.Bottom));
       worst = std::max(worst, d);
       sumSquares += d * d;
       ++listedChecked;
@@ -215,8 +214,8 @@ class AssetsTest : public QObject {
     }
     QCOMPARE(files.size(), kDistinctPictures);
     const QDir folder(kSource + "/images");
-    const QSet<QString> present(folder.entryList(QDir::Files).begin(),
-                                folder.entryList(QDir::Files).end());
+    const QStringList entries = folder.entryList(QDir::Files);
+    const QSet<QString> present(entries.begin(), entries.end());
     QCOMPARE(present, files);
     for (const QString& file : files) {
       const QImage image(folder.filePath(file));
@@ -262,8 +261,8 @@ class AssetsTest : public QObject {
         const int y = static_cast<int>(std::lround(
             (MoonProjection::kCentreY + r * std::sin(a) / MoonProjection::kPixelsPerUnitY) *
             MoonProjection::kPixelsPerUnitY));
-        return qGray(disc.pixel(std::clamp(x, 0, disc.width() - 1),
-                                std::clamp(y, 0, disc.height() - 1)));
+        // Beyond the picture's edge the canvas is black too.
+        return disc.valid(x, y) ? qGray(disc.pixel(x, y)) : 0;
       };
       QVERIFY2(pixel(kInside) > 25, qPrintable(QString::number(i)));
       QCOMPARE(pixel(kOutside), 0);
@@ -288,7 +287,8 @@ class AssetsTest : public QObject {
       int count = 0;
       for (int y = static_cast<int>(top * MoonProjection::kPixelsPerUnitY);
            y < bottom * MoonProjection::kPixelsPerUnitY; ++y)
-        for (int x = static_cast<int>(left); x < right; ++x, ++count) sum += qGray(disc.pixel(x, y));
+        for (int x = static_cast<int>(left); x < right; ++x, ++count)
+          sum += qGray(disc.pixel(x, y));
       return sum / count;
     };
     const MapFeature& mare = rows[row - 1];
@@ -309,8 +309,8 @@ class AssetsTest : public QObject {
     QFETCH(bool, litSideLeft);
     std::vector<double> means;
     for (int day = 0; day <= 28; ++day) {
-      const QString path = kSource + QStringLiteral("/%1/%2.bmp").arg(folder).arg(day, 3, 10,
-                                                                                  QChar('0'));
+      const QString path =
+          kSource + QStringLiteral("/%1/%2.bmp").arg(folder).arg(day, 3, 10, QChar('0'));
       const QImage image(path);
       QVERIFY2(!image.isNull(), qPrintable(path));
       QCOMPARE(image.size(), QSize(64, 64));
@@ -325,7 +325,7 @@ class AssetsTest : public QObject {
       if (day == 7) QVERIFY(litSideLeft ? left > 3 * right : right > 3 * left);
       if (day == 21) QVERIFY(litSideLeft ? right > 3 * left : left > 3 * right);
     }
-    QVERIFY(means[14] > 4 * means[0]);   // full against new
+    QVERIFY(means[14] > 4 * means[0]);  // full against new
     QVERIFY(means[14] > means[7]);
     QVERIFY(means[14] > means[21]);
     QVERIFY(means[28] < 0.5 * means[14]);
@@ -353,8 +353,8 @@ class AssetsTest : public QObject {
   void linkCursorIsAnArrowOnTransparency() {
     const QImage cursor(kSource + "/app/pictures/link_cursor.png");
     QVERIFY(cursor.hasAlphaChannel());
-    QVERIFY(qAlpha(cursor.pixel(0, 0)) > 0);     // the hotspot is on the arrow's tip
-    QCOMPARE(qAlpha(cursor.pixel(31, 0)), 0);    // the rest of the square shows through
+    QVERIFY(qAlpha(cursor.pixel(0, 0)) > 0);   // the hotspot is on the arrow's tip
+    QCOMPARE(qAlpha(cursor.pixel(31, 0)), 0);  // the rest of the square shows through
     QCOMPARE(qAlpha(cursor.pixel(0, 31)), 0);
   }
 };

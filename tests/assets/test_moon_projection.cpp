@@ -20,8 +20,8 @@ class MoonProjectionTest : public QObject {
     QTest::newRow("Mare Crisium") << 16.2 << 59.1;
     QTest::newRow("Grimaldi") << -5.2 << -68.6;
     QTest::newRow("Plato") << 51.6 << -9.4;
-    QTest::newRow("sub-Earth point") << MoonProjection::kSubObserverLatitudeDeg
-                                     << MoonProjection::kSubObserverLongitudeDeg;
+    QTest::newRow("sub-Earth point")
+        << MoonProjection::kSubObserverLatitudeDeg << MoonProjection::kSubObserverLongitudeDeg;
   }
   void roundTrip() {
     QFETCH(double, latitude);
@@ -53,13 +53,16 @@ class MoonProjectionTest : public QObject {
 
   // The limb: 200 units across, 200 pixels = 202 units down.
   void limbRadii() {
-    const auto centre = MoonProjection::Unproject(MoonProjection::kCentreX, MoonProjection::kCentreY);
+    const auto centre =
+        MoonProjection::Unproject(MoonProjection::kCentreX, MoonProjection::kCentreY);
     QVERIFY(centre.has_value());
     QVERIFY(MoonProjection::Unproject(MoonProjection::kCentreX + 199.9, MoonProjection::kCentreY));
     QVERIFY(!MoonProjection::Unproject(MoonProjection::kCentreX + 200.1, MoonProjection::kCentreY));
     const double down = MoonProjection::kRadiusUnits / MoonProjection::kPixelsPerUnitY;
-    QVERIFY(MoonProjection::Unproject(MoonProjection::kCentreX, MoonProjection::kCentreY + down - 0.1));
-    QVERIFY(!MoonProjection::Unproject(MoonProjection::kCentreX, MoonProjection::kCentreY + down + 0.1));
+    QVERIFY(
+        MoonProjection::Unproject(MoonProjection::kCentreX, MoonProjection::kCentreY + down - 0.1));
+    QVERIFY(!MoonProjection::Unproject(MoonProjection::kCentreX,
+                                       MoonProjection::kCentreY + down + 0.1));
   }
 
   void farSideIsNotVisible() {

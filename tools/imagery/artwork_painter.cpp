@@ -79,8 +79,7 @@ QImage ArtworkPainter::StarrySky(int width, int height, unsigned seed) const {
     const double b = std::pow(random.Next(), 3.0);  // mostly faint
     const int v = 40 + static_cast<int>(215 * b);
     const double tint = random.Next();
-    sky.setPixel(x, y,
-                 qRgb(tint < 0.2 ? v : v * 9 / 10, v * 9 / 10, tint > 0.8 ? v : v * 9 / 10));
+    sky.setPixel(x, y, qRgb(tint < 0.2 ? v : v * 9 / 10, v * 9 / 10, tint > 0.8 ? v : v * 9 / 10));
     if (b > 0.6) {  // a little glow around the brightest
       for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
         if (x + dx < 0 || y + dy < 0 || x + dx >= width || y + dy >= height) continue;
@@ -125,8 +124,8 @@ QImage ArtworkPainter::AboutTitle() const {
     painter.setBrush(ocean);
     painter.drawPath(lit.subtracted(night));
   }
-  QImage image = TerrainView(surface_, craters_).Render(sky, scene)
-                     .convertToFormat(QImage::Format_ARGB32);
+  QImage image =
+      TerrainView(surface_, craters_).Render(sky, scene).convertToFormat(QImage::Format_ARGB32);
   QPainter painter(&image);
   Antialiased(painter);
   QFont title(titleFamily_);
@@ -171,16 +170,17 @@ QImage ArtworkPainter::SplashBanner() const {
   QFont logo(titleFamily_);
   logo.setPixelSize(64);
   logo.setBold(true);
-  Lettering(painter, QStringLiteral("Skyward Goods"), logo, QPointF(340, 60),
-            QColor(255, 250, 225), QColor(222, 170, 60), QColor(30, 20, 0), 3.0);
+  Lettering(painter, QStringLiteral("Skyward Goods"), logo, QPointF(340, 60), QColor(255, 250, 225),
+            QColor(222, 170, 60), QColor(30, 20, 0), 3.0);
   QFont tagline(textFamily_);
   tagline.setPixelSize(14);
   tagline.setBold(true);
   tagline.setLetterSpacing(QFont::AbsoluteSpacing, 3);
   painter.setFont(tagline);
   painter.setPen(QColor(150, 190, 255));
-  painter.drawText(QRect(40, 98, 600, 24), Qt::AlignCenter,
-                   QStringLiteral("TELESCOPES  \u00b7  BINOCULARS  \u00b7  BOOKS  \u00b7  SOFTWARE"));
+  painter.drawText(
+      QRect(40, 98, 600, 24), Qt::AlignCenter,
+      QStringLiteral("TELESCOPES  \u00b7  BINOCULARS  \u00b7  BOOKS  \u00b7  SOFTWARE"));
   painter.end();
   return image.convertToFormat(QImage::Format_RGB32);
 }
@@ -218,9 +218,9 @@ QImage ArtworkPainter::Binoculars() const {
     shade.setColorAt(1, QColor(14, 14, 18));
     painter.setPen(QPen(edge, 1.5));
     painter.setBrush(shade);
-    painter.drawRoundedRect(QRectF(x + 6, 14, 44, 40), 8, 8);   // prism housing
+    painter.drawRoundedRect(QRectF(x + 6, 14, 44, 40), 8, 8);  // prism housing
     painter.setBrush(rubber);
-    painter.drawRoundedRect(QRectF(x, 48, 56, 66), 10, 10);     // objective barrel
+    painter.drawRoundedRect(QRectF(x, 48, 56, 66), 10, 10);  // objective barrel
     // Objective lens with a blue coating glint.
     QRadialGradient glass(x + 24, 102, 30);
     glass.setColorAt(0, QColor(90, 150, 230));
@@ -264,10 +264,10 @@ QImage ArtworkPainter::Telescope() const {
   painter.setBrush(tube);
   painter.drawRoundedRect(QRectF(-62, -11, 120, 22), 3, 3);
   painter.setBrush(QColor(30, 30, 36));
-  painter.drawRect(QRectF(56, -13, 14, 26));   // dew shield
-  painter.drawRect(QRectF(-72, -5, 12, 10));   // focuser
+  painter.drawRect(QRectF(56, -13, 14, 26));  // dew shield
+  painter.drawRect(QRectF(-72, -5, 12, 10));  // focuser
   painter.setBrush(QColor(200, 160, 60));
-  painter.drawRect(QRectF(-10, -13, 4, 26));   // tube ring
+  painter.drawRect(QRectF(-10, -13, 4, 26));  // tube ring
   painter.drawRect(QRectF(16, -13, 4, 26));
   painter.setBrush(QColor(60, 64, 74));
   painter.drawRoundedRect(QRectF(-40, -22, 34, 8), 2, 2);  // finder scope
@@ -329,8 +329,8 @@ QImage ArtworkPainter::LinkCursor() const {
   QPainter painter(&image);
   Antialiased(painter);
   // The classic pointer, its tip on the top-left pixel.
-  const QPointF arrow[] = {{0.5, 0.5},  {0.5, 22},  {6, 16.5},  {10.5, 26.5},
-                           {14, 25},    {9.5, 15.5}, {17, 15.5}};
+  const QPointF arrow[] = {{0.5, 0.5}, {0.5, 22},   {6, 16.5}, {10.5, 26.5},
+                           {14, 25},   {9.5, 15.5}, {17, 15.5}};
   painter.setPen(QPen(QColor(0, 0, 0), 1.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
   painter.setBrush(QColor(255, 255, 255));
   painter.drawPolygon(arrow, 7);

@@ -12,16 +12,15 @@
 class ArtworkPainter {
  public:
   ArtworkPainter(const LunarSurface& surface, const MoonRenderer& renderer,
-                 std::vector<GazetteerEntry> craters, QString titleFontPath,
-                 QString textFontPath);
+                 std::vector<GazetteerEntry> craters, QString titleFontPath, QString textFontPath);
 
-  QImage AboutTitle() const;     // 305 x 241
-  QImage SplashBanner() const;   // 750 x 140
-  QImage FullMoon() const;       // 197 x 193
-  QImage Binoculars() const;     // 145 x 128
-  QImage Telescope() const;      // 154 x 135
-  QImage BookCover() const;      // 90 x 139
-  QImage LinkCursor() const;     // 32 x 32, transparent, hotspot at the top-left
+  QImage AboutTitle() const;    // 305 x 241
+  QImage SplashBanner() const;  // 750 x 140
+  QImage FullMoon() const;      // 197 x 193
+  QImage Binoculars() const;    // 145 x 128
+  QImage Telescope() const;     // 154 x 135
+  QImage BookCover() const;     // 90 x 139
+  QImage LinkCursor() const;    // 32 x 32, transparent, hotspot at the top-left
 
  private:
   QImage StarrySky(int width, int height, unsigned seed) const;

@@ -5,11 +5,11 @@
 
 namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+constexpr double kBroadFeatureKm = 150.0;  // beyond this a box marks a region, not a spot
 
 // Scatter of a rectangle centre about the feature: small craters are boxed tightly, maria,
 // ranges and basins only roughly.
 double FeatureSigma(const CatalogFeature& feature) {
-  constexpr double kBroadFeatureKm = 150.0;  // beyond this the box is a region, not a spot
   constexpr double kBroadSigmaUnits = 20.0;
   const FeatureRow& row = *feature.listed;
   const double size = std::max(row.right - row.left, row.bottom - row.top);
@@ -62,10 +62,10 @@ struct ParallelChord {
   double y, x1, x2;
 };
 constexpr ParallelChord kParallels[] = {
-    {-80, 5, 168, 237},   {-60, 15, 134, 273},  {-40, 60, 64, 344},   {-20, 115, 24, 383},
-    {0, 188, 3, 402},     {20, 258, 10, 395},   {40, 318, 38, 369},   {60, 368, 85, 321},
-    {80, 400, 154, 251},  {-70, 7, 159, 250},   {-50, 35, 94, 311},   {-30, 84, 47, 363},
-    {-10, 150, 12, 395},  {10, 222, 4, 402},    {30, 288, 20, 384},   {50, 344, 60, 343},
+    {-80, 5, 168, 237},  {-60, 15, 134, 273}, {-40, 60, 64, 344}, {-20, 115, 24, 383},
+    {0, 188, 3, 402},    {20, 258, 10, 395},  {40, 318, 38, 369}, {60, 368, 85, 321},
+    {80, 400, 154, 251}, {-70, 7, 159, 250},  {-50, 35, 94, 311}, {-30, 84, 47, 363},
+    {-10, 150, 12, 395}, {10, 222, 4, 402},   {30, 288, 20, 384}, {50, 344, 60, 343},
     {70, 386, 118, 286},
 };
 
@@ -76,9 +76,9 @@ constexpr double kCentralMeridian[][4] = {
     {212, 369, 210, 385}, {209, 386, 207, 395}, {206, 396, 203, 402},
 };
 
-constexpr double kChartSigmaUnits = 5.0;      // hand-drawn lines, a few units off here and there
-constexpr double kLimbEndSigmaUnits = 10.0;   // chords end on the limb wherever the pen met it
-constexpr double kPoleZoneFraction = 0.95;    // meridians crowd together near the poles
+constexpr double kChartSigmaUnits = 5.0;     // hand-drawn lines, a few units off here and there
+constexpr double kLimbEndSigmaUnits = 10.0;  // chords end on the limb wherever the pen met it
+constexpr double kPoleZoneFraction = 0.95;   // meridians crowd together near the poles
 }  // namespace
 
 MoonProjection::MapPoint ModelPosition(const ControlPoint& point,
@@ -102,7 +102,8 @@ std::vector<ControlPoint> FeatureControlPoints(const FeatureCatalog& catalog) {
     if (!feature.listed) continue;
     const FeatureRow& row = *feature.listed;
     ControlPoint point;
-    point.group = "feature";
+    point.group =
+        feature.position.diameterKm > kBroadFeatureKm ? "feature (broad)" : "feature (crater)";
     point.label = std::to_string(feature.number) + " " + feature.name;
     point.x = 0.5 * (row.left + row.right);
     point.y = 0.5 * (row.top + row.bottom);
@@ -115,9 +116,9 @@ std::vector<ControlPoint> FeatureControlPoints(const FeatureCatalog& catalog) {
 }
 
 std::vector<ControlPoint> SiteControlPoints(const std::string& sitesPath, std::string* error) {
-  constexpr double kLandingSigmaUnits = 3.0;      // a 4-unit box drawn by hand
-  constexpr double kImpactSigmaUnits = 6.0;       // impact points known roughly
-  constexpr double kUncertainSigmaUnits = 12.0;   // published values disagree
+  constexpr double kLandingSigmaUnits = 3.0;     // a 4-unit box drawn by hand
+  constexpr double kImpactSigmaUnits = 6.0;      // impact points known roughly
+  constexpr double kUncertainSigmaUnits = 12.0;  // published values disagree
   const auto rows = ReadTsv(sitesPath, error);
   if (!rows) return {};
   std::vector<ControlPoint> points;
@@ -155,8 +156,8 @@ std::vector<ControlPoint> ChartControlPoints() {
       if (x <= parallel.x1 || x >= parallel.x2) return;
       ControlPoint point;
       point.group = "chart";
-      point.label = "lat " + std::to_string(static_cast<int>(parallel.latitudeDeg)) + " x lon " +
-                    meridian;
+      point.label =
+          "lat " + std::to_string(static_cast<int>(parallel.latitudeDeg)) + " x lon " + meridian;
       point.x = x;
       point.y = parallel.y;
       point.latitudeDeg = parallel.latitudeDeg;

@@ -14,7 +14,7 @@ struct ControlPoint {
     kLimbEnd,     // where a parallel of latitudeDeg meets the limb, on the side of x
   };
   Kind kind = Kind::kFixedPoint;
-  std::string group;  // "feature", "site", "chart"
+  std::string group;  // "feature (crater)", "feature (broad)", "site", "chart", "chart limb"
   std::string label;
   double x = 0;  // map units
   double y = 0;

@@ -19,8 +19,8 @@ std::optional<std::vector<std::vector<std::string>>> ReadTsv(const std::string& 
     std::string::size_type start = 0;
     for (;;) {
       const auto tab = line.find('\t', start);
-      fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos
-                                                                   : tab - start));
+      fields.push_back(
+          line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
       if (tab == std::string::npos) break;
       start = tab + 1;
     }
@@ -31,8 +31,7 @@ std::optional<std::vector<std::vector<std::string>>> ReadTsv(const std::string& 
 
 std::optional<FeatureCatalog> FeatureCatalog::Load(const std::string& sourcesPath,
                                                    const std::string& listedPath,
-                                                   const Gazetteer& gazetteer,
-                                                   std::string* error) {
+                                                   const Gazetteer& gazetteer, std::string* error) {
   constexpr size_t kSourceColumns = 6;   // No, Name, Gazetteer, Kind, TitleName, Measure
   constexpr size_t kListedColumns = 12;  // No and the eleven table columns
   const auto sources = ReadTsv(sourcesPath, error);
@@ -47,9 +46,17 @@ std::optional<FeatureCatalog> FeatureCatalog::Load(const std::string& sourcesPat
       *error = listedPath + ": row " + std::to_string(i + 1) + ": expected 12 fields";
       return std::nullopt;
     }
-    FeatureRow row{f[1],          std::stoi(f[2]), std::stoi(f[3]), std::stoi(f[4]),
-                   std::stoi(f[5]), f[6],          f[7],            f[8],
-                   f[9],          f[10],           f[11]};
+    FeatureRow row{f[1],
+                   std::stoi(f[2]),
+                   std::stoi(f[3]),
+                   std::stoi(f[4]),
+                   std::stoi(f[5]),
+                   f[6],
+                   f[7],
+                   f[8],
+                   f[9],
+                   f[10],
+                   f[11]};
     listedRows[std::stoi(f[0])] = row;
   }
 

@@ -1,6 +1,7 @@
 #include "tools/imagery/feature_table_builder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -58,9 +59,8 @@ Box Extent(const CatalogFeature& feature, double cx, double cy) {
     const double azimuth = 2 * 3.14159265358979323846 * i / kOutlinePoints;
     const double lat = std::asin(std::sin(lat0) * std::cos(rho) +
                                  std::cos(lat0) * std::sin(rho) * std::cos(azimuth));
-    const double lon =
-        lon0 + std::atan2(std::sin(azimuth) * std::sin(rho) * std::cos(lat0),
-                          std::cos(rho) - std::sin(lat0) * std::sin(lat));
+    const double lon = lon0 + std::atan2(std::sin(azimuth) * std::sin(rho) * std::cos(lat0),
+                                         std::cos(rho) - std::sin(lat0) * std::sin(lat));
     const auto p = MoonProjection::Project(lat / kDegToRad, lon / kDegToRad);
     if (!p.visible) continue;
     minX = std::min(minX, p.x);
@@ -140,12 +140,12 @@ bool Separate(Candidate& a, Candidate& b) {
   Candidate* upper = a.cy <= b.cy ? &a : &b;
   Candidate* lower = upper == &a ? &b : &a;
   Box fx = first->box, sx = second->box, uy = upper->box, ly = lower->box;
-  const bool canX = CutAxis(fx.left, fx.right, first->cx, first->fixed, sx.left, sx.right,
-                            second->cx, second->fixed, kMinWidth, kMinLeft, kMaxRight, &costX,
-                            false);
-  const bool canY = CutAxis(uy.top, uy.bottom, upper->cy, upper->fixed, ly.top, ly.bottom,
-                            lower->cy, lower->fixed, kMinHeight, kMinTop, kMaxBottom, &costY,
-                            false);
+  const bool canX =
+      CutAxis(fx.left, fx.right, first->cx, first->fixed, sx.left, sx.right, second->cx,
+              second->fixed, kMinWidth, kMinLeft, kMaxRight, &costX, false);
+  const bool canY =
+      CutAxis(uy.top, uy.bottom, upper->cy, upper->fixed, ly.top, ly.bottom, lower->cy,
+              lower->fixed, kMinHeight, kMinTop, kMaxBottom, &costY, false);
   if (!canX && !canY) return false;
   // Weigh the cost by the size across the cut, so it counts lost area.
   const double areaX = costX * std::max(first->box.bottom - first->box.top, 1);

@@ -1,8 +1,8 @@
 #include "tools/imagery/gazetteer.h"
 
-#include <zlib.h>
-
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -26,17 +26,17 @@ std::optional<std::string> QuotedName(const std::string& field) {
 }  // namespace
 
 std::optional<Gazetteer> Gazetteer::Load(const std::string& path, std::string* error) {
-  // gzread passes plain text through unchanged.
-  gzFile file = gzopen(path.c_str(), "rb");
-  if (file == nullptr) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
     *error = path + ": cannot open";
     return std::nullopt;
   }
-  std::string text;
-  char buffer[65536];
-  int count = 0;
-  while ((count = gzread(file, buffer, sizeof buffer)) > 0) text.append(buffer, count);
-  gzclose(file);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0x1f &&
+      static_cast<unsigned char>(text[1]) == 0x8b) {
+    *error = path + ": compressed; unpack it first (gzip -dc)";
+    return std::nullopt;
+  }
 
   Gazetteer gazetteer;
   std::istringstream in(text);

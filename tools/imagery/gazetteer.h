@@ -7,8 +7,8 @@
 
 // The Moon's named features from the planetary nomenclature list (IAU/USGS gazetteer).
 struct GazetteerEntry {
-  std::string name;  // UTF-8, as the gazetteer spells it
-  std::string typeCode;  // two letters: AA crater, ME mare, MO mons/montes, RI rima...
+  std::string name;         // UTF-8, as the gazetteer spells it
+  std::string typeCode;     // two letters: AA crater, ME mare, MO mons/montes, RI rima...
   double latitudeDeg = 0;   // north positive
   double longitudeDeg = 0;  // east positive, -180..180
   double diameterKm = 0;
@@ -16,7 +16,7 @@ struct GazetteerEntry {
 
 class Gazetteer {
  public:
-  // Reads the list (gzip or plain text); an empty error means success.
+  // Reads the list as plain text (the package ships it gzipped: unpack it first).
   static std::optional<Gazetteer> Load(const std::string& path, std::string* error);
 
   std::optional<GazetteerEntry> Find(const std::string& name) const;

@@ -7,7 +7,9 @@ namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 }  // namespace
 
-double Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Dot(const Vector3& a, const Vector3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 Vector3 Normalized(const Vector3& v) {
   const double length = std::sqrt(Dot(v, v));
@@ -29,8 +31,8 @@ double LunarSurface::Grid::Sample(double latitudeDeg, double longitudeDeg, int c
   const auto at = [&](int col, int row) {
     col = ((col % width) + width) % width;
     row = std::max(0, std::min(height - 1, row));
-    return static_cast<double>(values[(static_cast<size_t>(row) * width + col) * channels +
-                                      channel]);
+    return static_cast<double>(
+        values[(static_cast<size_t>(row) * width + col) * channels + channel]);
   };
   const int c = static_cast<int>(fu), r = static_cast<int>(fv);
   return (1 - dv) * ((1 - du) * at(c, r) + du * at(c + 1, r)) +
@@ -56,10 +58,8 @@ std::optional<LunarSurface> LunarSurface::Load(const QString& albedoPath,
   for (int y = 0; y < a.height(); ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(a.constScanLine(y));
     for (int x = 0; x < a.width(); ++x)
-      surface.albedo_.values.push_back(
-          static_cast<float>((0.299 * qRed(line[x]) + 0.587 * qGreen(line[x]) +
-                              0.114 * qBlue(line[x])) /
-                             255.0));
+      surface.albedo_.values.push_back(static_cast<float>(
+          (0.299 * qRed(line[x]) + 0.587 * qGreen(line[x]) + 0.114 * qBlue(line[x])) / 255.0));
   }
   const QImage n = normals.convertToFormat(QImage::Format_RGB32);
   surface.normals_ = {n.width(), n.height(), 3, {}};

@@ -23,6 +23,7 @@
 namespace {
 struct Options {
   QString stellarium = "/usr/share/stellarium";
+  QString gazetteer;  // plain-text nomenclature list
   QString sites;
   QString toolDir;
   QString out;
@@ -53,27 +54,40 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   Options options;
   const QStringList args = app.arguments();
+  const struct {
+    const char* flag;
+    QString Options::*value;
+  } flags[] = {
+      {"--stellarium", &Options::stellarium},
+      {"--gazetteer", &Options::gazetteer},
+      {"--sites", &Options::sites},
+      {"--tool-dir", &Options::toolDir},
+      {"--out", &Options::out},
+      {"--only", &Options::only},
+      {"--font", &Options::font},
+      {"--title-font", &Options::titleFont},
+  };
   for (int i = 1; i + 1 < args.size(); i += 2) {
-    if (args[i] == "--stellarium") options.stellarium = args[i + 1];
-    else if (args[i] == "--sites") options.sites = args[i + 1];
-    else if (args[i] == "--tool-dir") options.toolDir = args[i + 1];
-    else if (args[i] == "--out") options.out = args[i + 1];
-    else if (args[i] == "--only") options.only = args[i + 1];
-    else if (args[i] == "--font") options.font = args[i + 1];
-    else if (args[i] == "--title-font") options.titleFont = args[i + 1];
-    else return Fail("unknown option " + args[i].toStdString());
+    bool known = false;
+    for (const auto& flag : flags) {
+      if (args[i] != QLatin1String(flag.flag)) continue;
+      options.*flag.value = args[i + 1];
+      known = true;
+    }
+    if (!known) return Fail("unknown option " + args[i].toStdString());
   }
-  if (options.sites.isEmpty() || options.toolDir.isEmpty() || options.out.isEmpty())
-    return Fail("usage: --sites FILE --tool-dir DIR --out DIR [--stellarium DIR] [--only PARTS]");
+  if (options.sites.isEmpty() || options.toolDir.isEmpty() || options.out.isEmpty() ||
+      options.gazetteer.isEmpty())
+    return Fail(
+        "usage: --gazetteer FILE --sites FILE --tool-dir DIR --out DIR [--stellarium DIR] "
+        "[--font FILE] [--title-font FILE] [--only fit,table,disc,maps,images,phase,artwork]");
 
   std::string error;
-  const auto gazetteer =
-      Gazetteer::Load((options.stellarium + "/data/nomenclature.dat").toStdString(), &error);
+  const auto gazetteer = Gazetteer::Load(options.gazetteer.toStdString(), &error);
   if (!gazetteer) return Fail(error);
-  const auto catalog =
-      FeatureCatalog::Load((options.toolDir + "/feature_sources.tsv").toStdString(),
-                           (options.toolDir + "/listed_rows.tsv").toStdString(), *gazetteer,
-                           &error);
+  const auto catalog = FeatureCatalog::Load(
+      (options.toolDir + "/feature_sources.tsv").toStdString(),
+      (options.toolDir + "/listed_rows.tsv").toStdString(), *gazetteer, &error);
   if (!catalog) return Fail(error);
 
   if (Wanted(options, "fit")) {
@@ -86,7 +100,15 @@ int main(int argc, char** argv) {
     const ProjectionFit fit(points);
     const MoonProjection::ViewGeometry planning{6.3, 5.3, 0.0};  // the first estimate
     const auto result = fit.Fit(planning);
-    const std::string report = fit.Report(result, MoonProjection::ViewGeometry{}, planning);
+    std::vector<ProjectionFit::GroupFit> groupFits;
+    for (const char* group : {"feature", "site", "chart"}) {
+      std::vector<ControlPoint> members;
+      for (const ControlPoint& point : points)
+        if (point.group.rfind(group, 0) == 0) members.push_back(point);
+      groupFits.push_back({std::string(group) + " points", ProjectionFit(members).Fit(planning)});
+    }
+    const std::string report =
+        fit.Report(result, groupFits, MoonProjection::ViewGeometry{}, planning);
     if (!WriteFile(options.out + "/tools/imagery/FIT.md", report))
       return Fail("cannot write FIT.md");
   }

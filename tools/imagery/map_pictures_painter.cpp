@@ -27,8 +27,8 @@ std::vector<QRgb> LetteredPalette() {
   // Greys for the Moon, then the colours of the lettering.
   std::vector<QRgb> palette = IndexedBitmap::GreyRamp(240);
   const QRgb extra[] = {kLabelColour, 0xffff8000, 0xff00ffff, 0xffff0000, 0xff00ff00, 0xff0000ff,
-                        0xffffff00, 0xffff00ff, 0xff808000, 0xff008080, 0xff800080, 0xff804000,
-                        0xff004080, 0xff408000, 0xffc0c0ff, 0xffffc0c0};
+                        0xffffff00,   0xffff00ff, 0xff808000, 0xff008080, 0xff800080, 0xff804000,
+                        0xff004080,   0xff408000, 0xffc0c0ff, 0xffffc0c0};
   palette.insert(palette.end(), std::begin(extra), std::end(extra));
   return palette;
 }
@@ -123,15 +123,15 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
     // Small features are named beside their rim so that they stay visible; broad ones, which
     // fill much of the map, carry their name across their middle.
     const bool broad = f.measure == "Length" || f.position.diameterKm > kBroadFeatureKm;
-    const int rim = static_cast<int>(std::min(
-        40.0, 0.5 * f.position.diameterKm / kKmPerUnit * region.pixelsPerUnit));
+    const int rim = static_cast<int>(
+        std::min(40.0, 0.5 * f.position.diameterKm / kKmPerUnit * region.pixelsPerUnit));
     const int cx = static_cast<int>(std::lround(px)), cy = static_cast<int>(std::lround(py));
     const QPoint centred{cx - w / 2, cy - h / 2};
     const QPoint besides[] = {
-        {cx - w / 2, cy + rim + 1},     // below the rim
-        {cx - w / 2, cy - rim - h - 1}, // above
-        {cx + rim + 2, cy - h / 2},     // right
-        {cx - rim - w - 2, cy - h / 2}, // left
+        {cx - w / 2, cy + rim + 1},      // below the rim
+        {cx - w / 2, cy - rim - h - 1},  // above
+        {cx + rim + 2, cy - h / 2},      // right
+        {cx - rim - w - 2, cy - h / 2},  // left
     };
     std::vector<QPoint> candidates;
     if (broad) candidates.push_back(centred);
@@ -195,7 +195,7 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<FeatureRow>& rows,
       cx = p.x;
       cy = p.y;
     }
-    constexpr double kMinSpanKm = 150.0;    // below this the mosaic shows nothing more
+    constexpr double kMinSpanKm = 150.0;   // below this the mosaic shows nothing more
     constexpr double kMaxSpanKm = 1100.0;  // a sea with its shores
     double spanUnits = std::clamp(spanKm, kMinSpanKm, kMaxSpanKm) / kKmPerUnit;
     // Pictures shared by several features show them all.
@@ -205,8 +205,7 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<FeatureRow>& rows,
         kCloseUpWidth, kCloseUpHeight,
         [=](double px, double py, double* x, double* y) {
           *x = cx + (px - 0.5 * kCloseUpWidth) / pixelsPerUnit;
-          *y = cy + (py - 0.5 * kCloseUpHeight) /
-                        (pixelsPerUnit * MoonProjection::kPixelsPerUnitY);
+          *y = cy + (py - 0.5 * kCloseUpHeight) / (pixelsPerUnit * MoonProjection::kPixelsPerUnitY);
         },
         kCloseUpSamples, Relief());
     const std::string file = imagePath.substr(imagePath.find_last_of('\\') + 1);

@@ -62,8 +62,8 @@ QImage MoonRenderer::Render(int width, int height, const PixelToMap& toMap, int 
           if (point) sum += Shade(point->latitudeDeg, point->longitudeDeg, lighting);
         }
       }
-      const int v = std::clamp(static_cast<int>(std::lround(255.0 * sum / (samples * samples))),
-                               0, 255);
+      const int v =
+          std::clamp(static_cast<int>(std::lround(255.0 * sum / (samples * samples))), 0, 255);
       line[px] = qRgb(v, v, v);
     }
   }

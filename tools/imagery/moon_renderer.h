@@ -10,9 +10,9 @@
 class MoonRenderer {
  public:
   struct Lighting {
-    bool sunlit = false;      // false: relief shading under a low sun from the local east
-    Vector3 sun;              // toward the Sun, body frame (sunlit only)
-    double reliefGain = 2.0;  // exaggeration of the normal map's slopes
+    bool sunlit = false;        // false: relief shading under a low sun from the local east
+    Vector3 sun;                // toward the Sun, body frame (sunlit only)
+    double reliefGain = 2.0;    // exaggeration of the normal map's slopes
     double reliefWeight = 0.6;  // share of the relief shading in a relief-shaded picture
   };
 

@@ -28,13 +28,12 @@ bool PhasePainter::Paint(const QString& folder, bool northUp) const {
             py = kPictureSize - py;
           }
           *x = MoonProjection::kCentreX + (px - 0.5 * kPictureSize) * unitsPerPixel;
-          *y = MoonProjection::kCentreY + (py - 0.5 * kPictureSize) * unitsPerPixel /
-                                              MoonProjection::kPixelsPerUnitY;
+          *y = MoonProjection::kCentreY +
+               (py - 0.5 * kPictureSize) * unitsPerPixel / MoonProjection::kPixelsPerUnitY;
         },
         kSamples, lighting);
     const QString path = folder + QString::asprintf("/%03d.bmp", day);
-    if (!IndexedBitmap::FromImage(image, IndexedBitmap::GreyRamp(256), 8).Save(path))
-      return false;
+    if (!IndexedBitmap::FromImage(image, IndexedBitmap::GreyRamp(256), 8).Save(path)) return false;
   }
   return true;
 }

@@ -20,7 +20,13 @@ class ProjectionFit {
   Result Fit(const MoonProjection::ViewGeometry& start) const;
 
   // A Markdown report of the residuals of every point and group under the given geometries.
-  std::string Report(const Result& fitted, const MoonProjection::ViewGeometry& shipped,
+  // Fits of single groups, to show how far the groups agree.
+  struct GroupFit {
+    std::string groups;
+    Result result;
+  };
+  std::string Report(const Result& fitted, const std::vector<GroupFit>& groupFits,
+                     const MoonProjection::ViewGeometry& shipped,
                      const MoonProjection::ViewGeometry& planning) const;
 
  private:

@@ -37,8 +37,13 @@ cmake --build "$build" --target selenara_imagery >/dev/null
 mkdir -p "$out/images"
 find "$out/images" -maxdepth 1 -name '*.bmp' -delete
 
-QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-/tmp} "$build/selenara_imagery" \
+scratch=$(mktemp -d)  # the unpacked gazetteer and Qt's private runtime folder
+trap 'rm -rf "$scratch"' EXIT
+gzip -dcf "$stellarium/data/nomenclature.dat" >"$scratch/nomenclature.txt"
+mkdir -m 700 "$scratch/runtime"
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch/runtime "$build/selenara_imagery" \
   --stellarium "$stellarium" \
+  --gazetteer "$scratch/nomenclature.txt" \
   --sites "$root/tools/imagery/landing_sites.tsv" \
   --tool-dir "$root/tools/imagery" \
   --font "$text_font" \

@@ -42,8 +42,7 @@ double MapRegion::UnitY(double py) const {
 }
 double MapRegion::Depth(double x, double y) const {
   const double fx = 1.0 - std::fabs(PixelX(x) - 0.5 * kRegionMapWidth) / (0.5 * kRegionMapWidth);
-  const double fy =
-      1.0 - std::fabs(PixelY(y) - 0.5 * kRegionMapHeight) / (0.5 * kRegionMapHeight);
+  const double fy = 1.0 - std::fabs(PixelY(y) - 0.5 * kRegionMapHeight) / (0.5 * kRegionMapHeight);
   return std::min(fx, fy);
 }
 

@@ -5,8 +5,8 @@
 
 // The twelve regional maps: which part of the disc each shows and at what scale.
 struct MapRegion {
-  int number = 0;         // 1..12
-  double centreX = 0;     // map units at the middle of the picture
+  int number = 0;      // 1..12
+  double centreX = 0;  // map units at the middle of the picture
   double centreY = 0;
   double pixelsPerUnit = 0;  // horizontal pixels per map unit
 

@@ -7,9 +7,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegToRad = kPi / 180.0;
 constexpr double kMoonRadiusKm = 1737.4;
-constexpr int kGrid = 512;           // height samples per side
-constexpr double kNormalMapKm = 10.66;  // one normal-map pixel at the equator
-constexpr double kReliefScale = 0.35;   // keeps the broad relief near its real few km
+constexpr int kGrid = 512;                     // height samples per side
+constexpr double kNormalMapKm = 10.66;         // one normal-map pixel at the equator
+constexpr double kReliefScale = 0.35;          // keeps the broad relief near its real few km
 constexpr double kVerticalExaggeration = 3.5;  // seen from low down, real slopes look flat
 constexpr double kAlbedoReliefKm = 1.2;        // height added per unit of albedo
 
@@ -27,8 +27,8 @@ double CraterHeight(double r, double diameterKm) {
   const double t = r / radius;
   double h = -depth + (depth + rim) * std::pow(t, 2.2);
   if (diameterKm > 30) {
-    h = std::max(h, -0.85 * depth);                                // flat floor
-    h += 0.45 * depth * std::exp(-std::pow(t / 0.12, 2));          // central peak
+    h = std::max(h, -0.85 * depth);                        // flat floor
+    h += 0.45 * depth * std::exp(-std::pow(t / 0.12, 2));  // central peak
   }
   return h;
 }
@@ -134,9 +134,11 @@ QImage TerrainView::Render(const QImage& sky, const Scene& scene) const {
     if (std::fabs(cx) > 0.5 * scene.spanKm + reach || std::fabs(cy) > 0.5 * scene.spanKm + reach)
       continue;
     const int i0 = std::max(0, static_cast<int>((cx - reach + 0.5 * scene.spanKm) / cellKm));
-    const int i1 = std::min(kGrid - 1, static_cast<int>((cx + reach + 0.5 * scene.spanKm) / cellKm));
+    const int i1 =
+        std::min(kGrid - 1, static_cast<int>((cx + reach + 0.5 * scene.spanKm) / cellKm));
     const int j0 = std::max(0, static_cast<int>((cy - reach + 0.5 * scene.spanKm) / cellKm));
-    const int j1 = std::min(kGrid - 1, static_cast<int>((cy + reach + 0.5 * scene.spanKm) / cellKm));
+    const int j1 =
+        std::min(kGrid - 1, static_cast<int>((cy + reach + 0.5 * scene.spanKm) / cellKm));
     for (int j = j0; j <= j1; ++j) {
       for (int i = i0; i <= i1; ++i) {
         const double xKm = (i + 0.5) * cellKm - 0.5 * scene.spanKm;
@@ -155,11 +157,10 @@ QImage TerrainView::Render(const QImage& sky, const Scene& scene) const {
   const double camY = -scene.cameraBackKm * std::cos(heading);
   const double focal = 0.9 * width;
   const double horizonRow = 0.5 * height + std::tan(scene.pitchDeg * kDegToRad) * focal;
-  const Vector3 sun{std::cos(scene.sunElevationDeg * kDegToRad) *
-                        std::sin(scene.sunAzimuthDeg * kDegToRad),
-                    std::cos(scene.sunElevationDeg * kDegToRad) *
-                        std::cos(scene.sunAzimuthDeg * kDegToRad),
-                    std::sin(scene.sunElevationDeg * kDegToRad)};
+  const Vector3 sun{
+      std::cos(scene.sunElevationDeg * kDegToRad) * std::sin(scene.sunAzimuthDeg * kDegToRad),
+      std::cos(scene.sunElevationDeg * kDegToRad) * std::cos(scene.sunAzimuthDeg * kDegToRad),
+      std::sin(scene.sunElevationDeg * kDegToRad)};
   for (int col = 0; col < width; ++col) {
     const double angle = std::atan((col + 0.5 - 0.5 * width) / focal);
     const double dx = std::sin(heading + angle), dy = std::cos(heading + angle);

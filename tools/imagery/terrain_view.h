@@ -13,12 +13,12 @@ class TerrainView {
   struct Scene {
     double centreLatitudeDeg = 0;
     double centreLongitudeDeg = 0;
-    double spanKm = 400;          // side of the modelled square
-    double cameraBackKm = 150;    // camera south of the centre
+    double spanKm = 400;        // side of the modelled square
+    double cameraBackKm = 150;  // camera south of the centre
     double cameraHeightKm = 18;
-    double headingDeg = 0;        // 0 looks north
-    double pitchDeg = -9;         // down is negative
-    double sunAzimuthDeg = 100;   // from north through east
+    double headingDeg = 0;       // 0 looks north
+    double pitchDeg = -9;        // down is negative
+    double sunAzimuthDeg = 100;  // from north through east
     double sunElevationDeg = 9;
   };
 
