@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGraphicsDropShadowEffect>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "app/viewer.h"
 #include "map/cursor_readout.h"
 #include "map/map_canvas.h"
+#include "map/map_pictures.h"
 #include "map/overlay_controls.h"
 #include "map/regional_maps.h"
 #include "map/shipped_feature_table.h"
@@ -41,6 +43,12 @@ MapPanel::MapPanel(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {
   QPalette palette = viewer.Label10->palette();
   palette.setColor(QPalette::WindowText, kReadoutColour);
   viewer.Label10->setPalette(palette);
+  // The readout's end lies over the light control panel; a dark edge keeps it legible there.
+  auto* edge = new QGraphicsDropShadowEffect(viewer.Label10);
+  edge->setBlurRadius(0);
+  edge->setOffset(1, 1);
+  edge->setColor(Qt::black);
+  viewer.Label10->setGraphicsEffect(edge);
 
   MapCanvas* canvas = viewer.Picture1;
   connect(canvas, &MapCanvas::MouseMoved, this,
@@ -102,15 +110,14 @@ bool MapPanel::LoadRegionalMap(int number) {
 
 bool MapPanel::LoadRegionalMap(const std::string& relativePath) {
   const QString path = QString::fromStdString(NativePath(ProgramFolder::Join(relativePath)));
-  const QImage picture(path);
-  if (picture.isNull()) {
-    Messages::Problem(&viewer_,
-                      QStringLiteral("The regional map %1 could not be read; the map stays as it "
-                                     "is.")
-                          .arg(path));
+  const MapPictures::PictureFile picture = MapPictures::Load(path);
+  if (picture.image.isNull()) {
+    Messages::Problem(&viewer_, QStringLiteral("The regional map %1 could not be read (%2); the "
+                                               "map stays as it is.")
+                                    .arg(path, picture.problem));
     return false;
   }
-  viewer_.Picture1->SetPicture(picture);
+  viewer_.Picture1->SetPicture(picture.image);
   return true;
 }
 

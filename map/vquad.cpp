@@ -13,6 +13,7 @@
 #include "app/viewer.h"
 #include "location/sequential_fields.h"
 #include "map/caption_lookup.h"
+#include "map/map_pictures.h"
 #include "map/overlay_controls.h"
 
 namespace {
@@ -86,16 +87,16 @@ Vquad::Vquad(Viewer& viewer, const MapFeature& feature)
 
 void Vquad::LoadPicture() {
   const QString path = QString::fromStdString(NativePath(GLOBAL.SelectedImagePath));
-  const QPixmap picture(path);
-  if (picture.isNull()) {
-    Messages::Problem(&viewer_, QStringLiteral("The close-up picture %1 could not be read; the "
-                                               "window opens without it.")
-                                    .arg(path));
+  const MapPictures::PictureFile picture = MapPictures::Load(path);
+  if (picture.image.isNull()) {
+    Messages::Problem(&viewer_, QStringLiteral("The close-up picture %1 could not be read (%2); "
+                                               "the window opens without it.")
+                                    .arg(path, picture.problem));
     Image1->clear();
     return;
   }
-  Image1->setPixmap(picture);
-  Image1->resize(picture.size() / picture.devicePixelRatio());
+  Image1->setPixmap(QPixmap::fromImage(picture.image));
+  Image1->resize(picture.image.size());
   SizeToPicture();
 }
 

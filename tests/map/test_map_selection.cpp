@@ -223,19 +223,29 @@ class MapSelectionTest : public QObject {
     QCOMPARE(closeUp->width(), Twips::ToPixels(Twips::FromPixels(picture.width()) + 500 - 90));
   }
 
-  void missingFilesAreReportedAndTheWindowStillOpens_data() {
-    QTest::addColumn<QString>("file");  // table-form path removed from the folder
+  void unusableFilesAreReportedAndTheWindowStillOpens_data() {
+    QTest::addColumn<QString>("file");   // table-form path spoilt in the folder
+    QTest::addColumn<bool>("cutShort");  // else removed
     QTest::addColumn<bool>("mapKept");
-    QTest::newRow("close-up picture") << "\\images\\kies.bmp" << false;
-    QTest::newRow("regional map") << "\\maps\\map003.bmp" << true;
-    QTest::newRow("captions file") << "\\data\\captions.dat" << false;
+    QTest::newRow("close-up picture missing") << "\\images\\kies.bmp" << false << false;
+    QTest::newRow("close-up picture cut short") << "\\images\\kies.bmp" << true << false;
+    QTest::newRow("regional map missing") << "\\maps\\map003.bmp" << false << true;
+    QTest::newRow("regional map cut short") << "\\maps\\map003.bmp" << true << true;
+    QTest::newRow("captions file missing") << "\\data\\captions.dat" << false << false;
   }
-  void missingFilesAreReportedAndTheWindowStillOpens() {
+  void unusableFilesAreReportedAndTheWindowStillOpens() {
     QFETCH(QString, file);
+    QFETCH(bool, cutShort);
     QFETCH(bool, mapKept);
     MapFixtureFolder folder;
     const QString native = folder.Native(file);
-    QVERIFY(QFile::remove(native));
+    if (cutShort) {
+      QFile spoilt(native);
+      QVERIFY(spoilt.open(QIODevice::ReadWrite));
+      QVERIFY(spoilt.resize(spoilt.size() / 2));
+    } else {
+      QVERIFY(QFile::remove(native));
+    }
     MapWindow window(folder);
     const QImage before = window.Canvas().Image();
     window.panel->Hover(284, 94);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Picture readers accept a bitmap cut short and fill the missing rows with black; the
+// program reports such a file instead of showing a part of it.
+namespace BitmapCheck {
+
+// Why the bytes of a ".bmp" file cannot be a whole picture: too short for its headers or for
+// the pixel rows they declare. Nothing for a complete bitmap and for bytes that are no bitmap
+// at all (those the picture reader judges).
+std::optional<std::string> Problem(const std::string& bytes);
+
+}  // namespace BitmapCheck
