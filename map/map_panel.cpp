@@ -10,6 +10,7 @@
 
 #include "app/global.h"
 #include "app/messages.h"
+#include "app/picture_file.h"
 #include "app/program_folder.h"
 #include "app/viewer.h"
 #include "map/cursor_readout.h"
@@ -110,11 +111,11 @@ bool MapPanel::LoadRegionalMap(int number) {
 
 bool MapPanel::LoadRegionalMap(const std::string& relativePath) {
   const QString path = QString::fromStdString(NativePath(ProgramFolder::Join(relativePath)));
-  const MapPictures::PictureFile picture = MapPictures::Load(path);
+  const PictureLoad picture = LoadPictureFile(path.toStdString());
   if (picture.image.isNull()) {
     Messages::Problem(&viewer_, QStringLiteral("The regional map %1 could not be read (%2); the "
                                                "map stays as it is.")
-                                    .arg(path, picture.problem));
+                                    .arg(path, picture.reason));
     return false;
   }
   viewer_.Picture1->SetPicture(picture.image);

@@ -8,6 +8,7 @@
 #include "app/fonts.h"
 #include "app/global.h"
 #include "app/messages.h"
+#include "app/picture_file.h"
 #include "app/program_folder.h"
 #include "app/twips.h"
 #include "app/viewer.h"
@@ -87,11 +88,11 @@ Vquad::Vquad(Viewer& viewer, const MapFeature& feature)
 
 void Vquad::LoadPicture() {
   const QString path = QString::fromStdString(NativePath(GLOBAL.SelectedImagePath));
-  const MapPictures::PictureFile picture = MapPictures::Load(path);
+  const PictureLoad picture = LoadPictureFile(path.toStdString());
   if (picture.image.isNull()) {
     Messages::Problem(&viewer_, QStringLiteral("The close-up picture %1 could not be read (%2); "
                                                "the window opens without it.")
-                                    .arg(path, picture.problem));
+                                    .arg(path, picture.reason));
     Image1->clear();
     return;
   }

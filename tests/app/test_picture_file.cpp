@@ -24,26 +24,7 @@ class TestPictureFile : public QObject {
   Q_OBJECT
 
  private slots:
-  void bitmapCompleteness_data() {
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("complete");
-    const QByteArray indexed = Encode(Sample(QImage::Format_Indexed8), "BMP");
-    const QByteArray rgb = Encode(Sample(QImage::Format_RGB32), "BMP");
-    QTest::newRow("8-bit whole") << indexed << true;
-    QTest::newRow("24/32-bit whole") << rgb << true;
-    QTest::newRow("8-bit missing its last byte") << indexed.chopped(1) << false;
-    QTest::newRow("cut in half") << rgb.left(rgb.size() / 2) << false;
-    QTest::newRow("header only") << indexed.left(20) << false;
-    QTest::newRow("not a bitmap at all") << QByteArray("GIF89a....") << true;
-    QTest::newRow("PNG is left to its reader") << Encode(Sample(QImage::Format_RGB32), "PNG") << true;
-  }
-  void bitmapCompleteness() {
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, complete);
-    QCOMPARE(BitmapIsComplete(bytes), complete);
-  }
-
-  void loadNamesTheFileOnEveryFailure_data() {
+  void loadRefusesUnusableFiles_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("loads");
     const QByteArray bitmap = Encode(Sample(QImage::Format_Indexed8), "BMP");
@@ -51,8 +32,9 @@ class TestPictureFile : public QObject {
     QTest::newRow("empty") << QByteArray() << false;
     QTest::newRow("truncated") << bitmap.left(bitmap.size() - 40) << false;
     QTest::newRow("garbage") << QByteArray(500, '\x5a') << false;
+    QTest::newRow("PNG") << Encode(Sample(QImage::Format_RGB32), "PNG") << true;
   }
-  void loadNamesTheFileOnEveryFailure() {
+  void loadRefusesUnusableFiles() {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, loads);
     QTemporaryDir folder;
@@ -67,17 +49,18 @@ class TestPictureFile : public QObject {
     if (loads) {
       QCOMPARE(result.image.size(), QSize(37, 21));
     } else {
-      QVERIFY2(result.error.contains(path), qPrintable(result.error));
+      QVERIFY(!result.reason.isEmpty());
     }
   }
 
-  void missingFileAndFolderAreNamed() {
+  void missingFileAndFolderAreTold() {
     QTemporaryDir folder;
-    for (const QString& path : {folder.filePath(QStringLiteral("none.bmp")), folder.path()}) {
-      const PictureLoad result = LoadPictureFile(path.toStdString());
-      QVERIFY(!result.ok());
-      QVERIFY(result.error.contains(path));
-    }
+    const PictureLoad missing =
+        LoadPictureFile(folder.filePath(QStringLiteral("none.bmp")).toStdString());
+    QCOMPARE(missing.reason, QStringLiteral("the file is missing"));
+    const PictureLoad aFolder = LoadPictureFile(folder.path().toStdString());
+    QCOMPARE(aFolder.reason, QStringLiteral("the file cannot be opened"));
+    QVERIFY(aFolder.image.isNull());
   }
 };
 

@@ -269,19 +269,25 @@ class TestMoonPanel : public QObject {
     QVERIFY(viewer.Picture2->toolTip().isEmpty());
   }
 
+  // The desktop uncovering the whole window.
+  static void Uncover(Viewer& viewer) {
+    QExposeEvent expose(QRegion(QRect(QPoint(), viewer.size())));
+    QCoreApplication::sendEvent(viewer.windowHandle(), &expose);
+  }
+
   // Uncovering the window keeps the ephemeris lines once "Current" has run.
   void repaintKeepsEphemerisLines() {
     Viewer viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     viewer.Label3->setText(QStringLiteral("left by another panel"));
-    viewer.repaint();
+    Uncover(viewer);
     QCOMPARE(PanelLines(viewer), kMoonFacts);
 
     Clock::SetTodayForTesting(QDate(2005, 9, 13));
     QTest::mouseClick(viewer.Command5, Qt::LeftButton);
     const QStringList ephemeris = PanelLines(viewer);
-    viewer.repaint();
+    Uncover(viewer);
     QCOMPARE(PanelLines(viewer), ephemeris);
     QCOMPARE(ephemeris.at(0), QStringLiteral("Date: 13 Sep 2005"));
   }
