@@ -4,11 +4,13 @@
 #include <QImage>
 #include <QSet>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
 #include "map/feature_table.h"
 #include "map/moon_projection.h"
+#include "map/overlay_tables.h"
 
 namespace {
 const QString kSource = QStringLiteral(SELENARA_SOURCE_DIR);
@@ -116,6 +118,62 @@ class AssetsTest : public QObject {
       QVERIFY2(row.LongitudeLine == expected.LongitudeLine, where);
       QVERIFY2(row.RegionMapPath == expected.RegionMapPath, where);
     }
+  }
+
+  // The frames the Images overlay draws around four features: each differs from the feature's
+  // hot rectangle in one edge only, which fixes the hot rectangle the table must hold.
+  void pinnedRowsTakeTheirRectangleFromTheImagesFrame_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("frameLeft");
+    QTest::addColumn<int>("frameTop");
+    QTest::addColumn<int>("frameRight");
+    QTest::addColumn<int>("frameBottom");
+    QTest::addColumn<QString>("hotEdge");  // the edge where the rectangle leaves the frame
+    QTest::addColumn<int>("hotValue");
+    QTest::newRow("26 Theophilus")
+        << 26 << "Theophilus" << 125 << 131 << 149 << 150 << "top" << 135;
+    QTest::newRow("33 Ptolemaeus")
+        << 33 << "Ptolemaeus" << 221 << 144 << 239 << 160 << "bottom" << 157;
+    QTest::newRow("80 Gay-Lussac")
+        << 80 << "Gay-Lussac" << 280 << 228 << 297 << 238 << "top" << 230;
+    QTest::newRow("108 Parrot") << 108 << "Parrot" << 204 << 125 << 220 << 137 << "bottom" << 132;
+  }
+  void pinnedRowsTakeTheirRectangleFromTheImagesFrame() {
+    QFETCH(int, row);
+    QFETCH(QString, name);
+    QFETCH(int, frameLeft);
+    QFETCH(int, frameTop);
+    QFETCH(int, frameRight);
+    QFETCH(int, frameBottom);
+    QFETCH(QString, hotEdge);
+    QFETCH(int, hotValue);
+    int left = frameLeft, top = frameTop, right = frameRight, bottom = frameBottom;
+    std::map<QString, int*> edges{
+        {"left", &left}, {"top", &top}, {"right", &right}, {"bottom", &bottom}};
+    QVERIFY(edges.count(hotEdge));
+    QVERIFY(*edges[hotEdge] != hotValue);
+    *edges[hotEdge] = hotValue;
+
+    const auto rows = ShippedRows();
+    QCOMPARE(static_cast<int>(rows.size()), kFeatureRows);
+    const MapFeature& shipped = rows[row - 1];
+    QCOMPARE(QString::fromStdString(shipped.Name), name);
+    QCOMPARE(shipped.Left, left);
+    QCOMPARE(shipped.Top, top);
+    QCOMPARE(shipped.Right, right);
+    QCOMPARE(shipped.Bottom, bottom);
+
+    // The overlay draws this very frame for the row.
+    const auto& overrides = OverlayTables::ImageBoxOverrides();
+    const auto drawn =
+        std::find_if(overrides.begin(), overrides.end(),
+                     [&](const OverlayTables::BoxOverride& special) { return special.row == row; });
+    QVERIFY(drawn != overrides.end());
+    QCOMPARE(drawn->box.x1, frameLeft);
+    QCOMPARE(drawn->box.y1, frameTop);
+    QCOMPARE(drawn->box.x2, frameRight);
+    QCOMPARE(drawn->box.y2, frameBottom);
   }
 
   void rectanglesStayOnTheCanvasAndAreLargeEnough() {

@@ -1,8 +1,11 @@
 #include "tools/imagery/feature_catalog.h"
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
 
 std::optional<std::vector<std::vector<std::string>>> ReadTsv(const std::string& path,
                                                              std::string* error) {
@@ -29,8 +32,59 @@ std::optional<std::vector<std::vector<std::string>>> ReadTsv(const std::string& 
   return rows;
 }
 
+namespace {
+// A whole number filling the whole field.
+std::optional<int> WholeNumber(const std::string& field) {
+  try {
+    size_t used = 0;
+    const int value = std::stoi(field, &used);
+    if (used == field.size()) return value;
+  } catch (const std::logic_error&) {
+  }
+  return std::nullopt;
+}
+
+// The pinned rectangles keyed by row number, each with its name for the cross-check.
+std::optional<std::map<int, std::pair<std::string, PinnedRectangle>>> ReadPinned(
+    const std::string& path, std::string* error) {
+  constexpr size_t kPinnedColumns = 6;  // No, Name, Left, Right, Top, Bottom
+  const auto lines = ReadTsv(path, error);
+  if (!lines) return std::nullopt;
+  std::map<int, std::pair<std::string, PinnedRectangle>> pinned;
+  for (size_t i = 0; i < lines->size(); ++i) {
+    const auto& f = (*lines)[i];
+    const std::string where = path + ": row " + std::to_string(i + 1);
+    if (f.size() != kPinnedColumns) {
+      *error = where + ": expected 6 fields";
+      return std::nullopt;
+    }
+    constexpr size_t kNumberFields[] = {0, 2, 3, 4, 5};  // No, Left, Right, Top, Bottom
+    int numbers[std::size(kNumberFields)] = {};
+    for (size_t k = 0; k < std::size(kNumberFields); ++k) {
+      const auto value = WholeNumber(f[kNumberFields[k]]);
+      if (!value) {
+        *error = where + ": \"" + f[kNumberFields[k]] + "\" is not a whole number";
+        return std::nullopt;
+      }
+      numbers[k] = *value;
+    }
+    const PinnedRectangle box{numbers[1], numbers[2], numbers[3], numbers[4]};
+    if (!(box.left < box.right && box.top < box.bottom)) {
+      *error = where + ": empty rectangle";
+      return std::nullopt;
+    }
+    if (!pinned.emplace(numbers[0], std::make_pair(f[1], box)).second) {
+      *error = where + ": row " + f[0] + " pinned twice";
+      return std::nullopt;
+    }
+  }
+  return pinned;
+}
+}  // namespace
+
 std::optional<FeatureCatalog> FeatureCatalog::Load(const std::string& sourcesPath,
                                                    const std::string& listedPath,
+                                                   const std::string& pinnedPath,
                                                    const Gazetteer& gazetteer, std::string* error) {
   constexpr size_t kSourceColumns = 6;   // No, Name, Gazetteer, Kind, TitleName, Measure
   constexpr size_t kListedColumns = 12;  // No and the eleven table columns
@@ -38,6 +92,8 @@ std::optional<FeatureCatalog> FeatureCatalog::Load(const std::string& sourcesPat
   if (!sources) return std::nullopt;
   const auto listed = ReadTsv(listedPath, error);
   if (!listed) return std::nullopt;
+  auto pinned = ReadPinned(pinnedPath, error);
+  if (!pinned) return std::nullopt;
 
   std::map<int, FeatureRow> listedRows;
   for (size_t i = 0; i < listed->size(); ++i) {
@@ -92,7 +148,25 @@ std::optional<FeatureCatalog> FeatureCatalog::Load(const std::string& sourcesPat
       }
       feature.listed = it->second;
     }
+    const auto pin = pinned->find(feature.number);
+    if (pin != pinned->end()) {
+      if (pin->second.first != feature.name) {
+        *error = where + ": name differs from " + pinnedPath;
+        return std::nullopt;
+      }
+      if (feature.listed) {
+        *error = where + ": both listed and pinned";
+        return std::nullopt;
+      }
+      feature.pinned = pin->second.second;
+      pinned->erase(pin);
+    }
     catalog.features_.push_back(feature);
+  }
+  if (!pinned->empty()) {
+    *error = pinnedPath + ": row " + std::to_string(pinned->begin()->first) + " is not in " +
+             sourcesPath;
+    return std::nullopt;
   }
   return catalog;
 }

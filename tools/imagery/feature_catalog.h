@@ -7,6 +7,14 @@
 #include "tools/imagery/feature_row.h"
 #include "tools/imagery/gazetteer.h"
 
+// A hot rectangle in map units, exclusive bounds.
+struct PinnedRectangle {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+};
+
 // A feature of the table with where it is on the Moon and how its texts are formed.
 struct CatalogFeature {
   int number = 0;  // 1-based row in table order
@@ -15,14 +23,17 @@ struct CatalogFeature {
   std::string titleName;  // the name as the title line gives it
   std::string measure;    // first word of the size line: Diam or Length
   GazetteerEntry position;
-  std::optional<FeatureRow> listed;  // rows whose every field is fixed
+  std::optional<FeatureRow> listed;       // rows whose every field is fixed
+  std::optional<PinnedRectangle> pinned;  // rows whose rectangle alone is fixed
 };
 
 class FeatureCatalog {
  public:
-  // Reads feature_sources.tsv and listed_rows.tsv and looks every feature up.
+  // Reads feature_sources.tsv, listed_rows.tsv and pinned_rectangles.tsv and looks every
+  // feature up.
   static std::optional<FeatureCatalog> Load(const std::string& sourcesPath,
                                             const std::string& listedPath,
+                                            const std::string& pinnedPath,
                                             const Gazetteer& gazetteer, std::string* error);
 
   const std::vector<CatalogFeature>& Features() const { return features_; }

@@ -185,15 +185,18 @@ std::optional<std::vector<FeatureRow>> FeatureTableBuilder::Build(std::string* e
   for (const CatalogFeature& feature : features) {
     const auto p =
         MoonProjection::Project(feature.position.latitudeDeg, feature.position.longitudeDeg);
-    Candidate c{{}, p.x, p.y, feature.listed.has_value(), feature.number};
+    // Listed and pinned rectangles never move: the overlap cuts shrink their neighbours.
+    Candidate c{{}, p.x, p.y, feature.listed || feature.pinned, feature.number};
     if (feature.listed) {
       c.box = {feature.listed->left, feature.listed->right, feature.listed->top,
                feature.listed->bottom};
+    } else if (!p.visible) {
+      *error = feature.name + ": on the far side";
+      return std::nullopt;
+    } else if (feature.pinned) {
+      c.box = {feature.pinned->left, feature.pinned->right, feature.pinned->top,
+               feature.pinned->bottom};
     } else {
-      if (!p.visible) {
-        *error = feature.name + ": on the far side";
-        return std::nullopt;
-      }
       c.box = Extent(feature, p.x, p.y);
       EnsureSpan(c.box.left, c.box.right, p.x, kMinWidth, kMinLeft, kMaxRight);
       EnsureSpan(c.box.top, c.box.bottom, p.y, kMinHeight, kMinTop, kMaxBottom);
@@ -235,7 +238,14 @@ std::optional<std::vector<FeatureRow>> FeatureTableBuilder::Build(std::string* e
       continue;
     }
     if (!(c.box.left < c.cx && c.cx < c.box.right && c.box.top < c.cy && c.cy < c.box.bottom)) {
-      *error = feature.name + ": its centre fell outside its rectangle";
+      *error = feature.name + (feature.pinned ? ": its centre lies outside its pinned rectangle"
+                                              : ": its centre fell outside its rectangle");
+      return std::nullopt;
+    }
+    if (c.box.right - c.box.left < kMinWidth || c.box.bottom - c.box.top < kMinHeight ||
+        c.box.left < kMinLeft || c.box.right > kMaxRight || c.box.top < kMinTop ||
+        c.box.bottom > kMaxBottom) {
+      *error = feature.name + ": rectangle too small or off the canvas";
       return std::nullopt;
     }
     FeatureRow row;

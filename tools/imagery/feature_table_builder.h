@@ -10,7 +10,7 @@
 
 // Builds the 164 rows: the listed rows as they are, the others from the gazetteer, with
 // rectangles from each feature's projected extent cut back until only the four known pairs
-// overlap.
+// overlap. Listed and pinned rectangles stay as given; their neighbours give way.
 class FeatureTableBuilder {
  public:
   FeatureTableBuilder(const FeatureCatalog& catalog, std::vector<MapRegion> regions)

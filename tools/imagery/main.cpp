@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
   if (!gazetteer) return Fail(error);
   const auto catalog = FeatureCatalog::Load(
       (options.toolDir + "/feature_sources.tsv").toStdString(),
-      (options.toolDir + "/listed_rows.tsv").toStdString(), *gazetteer, &error);
+      (options.toolDir + "/listed_rows.tsv").toStdString(),
+      (options.toolDir + "/pinned_rectangles.tsv").toStdString(), *gazetteer, &error);
   if (!catalog) return Fail(error);
 
   if (Wanted(options, "fit")) {
