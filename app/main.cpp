@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
 
+#include "app/messages.h"
 #include "app/splash_window.h"
 #include "app/viewer.h"
 
@@ -18,10 +20,17 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<Viewer> viewer;
 
   if (qEnvironmentVariableIntValue(kExitWhenShown) == 1) {
+    // Nobody is there to answer a box: say it on stderr and fail the run.
+    int problems = 0;
+    Messages::SetSinkForTesting([&problems](const QString& text) {
+      ++problems;
+      std::fprintf(stderr, "selenara: %s\n", qPrintable(text));
+    });
     viewer = std::make_unique<Viewer>();
     viewer->show();
     QTimer::singleShot(0, &app, &QApplication::quit);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    return problems > 0 ? 1 : status;
   }
 
   auto* splash = new Splash;  // deletes itself when closed
