@@ -26,11 +26,16 @@ enum class Fault { Missing, Empty, Truncated, Garbage, Folder };
 
 const char* FaultName(Fault fault) {
   switch (fault) {
-    case Fault::Missing: return "missing";
-    case Fault::Empty: return "empty";
-    case Fault::Truncated: return "truncated";
-    case Fault::Garbage: return "garbage";
-    case Fault::Folder: return "folder";
+    case Fault::Missing:
+      return "missing";
+    case Fault::Empty:
+      return "empty";
+    case Fault::Truncated:
+      return "truncated";
+    case Fault::Garbage:
+      return "garbage";
+    case Fault::Folder:
+      return "folder";
   }
   return "";
 }
@@ -58,14 +63,17 @@ void WithModal(const std::function<void()>& open, const std::function<void(QWidg
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal) return;
     inside(*modal);
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-    else modal->close();
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      dialog->reject();
+    else
+      modal->close();
   });
   open();
 }
 
 void ClickCategory(QWidget& craters, const char* buttonName) {
-  if (auto* button = craters.findChild<QAbstractButton*>(QLatin1String(buttonName))) button->click();
+  if (auto* button = craters.findChild<QAbstractButton*>(QLatin1String(buttonName)))
+    button->click();
 }
 
 struct Driver {
@@ -93,10 +101,8 @@ Driver CategoryDriver(const char* file, const char* button) {
 
 std::vector<Driver> Drivers() {
   return {
-      {"phase/009.bmp", true,
-       [](Viewer& viewer, QStringList&) { viewer.Command5->click(); }},
-      {"maps/map001.bmp", true,
-       [](Viewer& viewer, QStringList&) { viewer.Option3D5->click(); }},
+      {"phase/009.bmp", true, [](Viewer& viewer, QStringList&) { viewer.Command5->click(); }},
+      {"maps/map001.bmp", true, [](Viewer& viewer, QStringList&) { viewer.Option3D5->click(); }},
       {"images/ltycho8.bmp", true, [](Viewer& viewer, QStringList&) { ReleaseOnTycho(viewer); }},
       {"data/captions.dat", false, [](Viewer& viewer, QStringList&) { ReleaseOnTycho(viewer); }},
       {"data/latlong.dat", false,
@@ -131,10 +137,15 @@ bool BuildProgramFolder(const QString& root, const QString& broken, Fault fault)
   const QByteArray bytes = original.readAll();
   QByteArray content;
   switch (fault) {
-    case Fault::Missing: return true;
-    case Fault::Folder: return QDir().mkpath(target);
-    case Fault::Empty: break;
-    case Fault::Truncated: content = bytes.left(bytes.size() / 2); break;
+    case Fault::Missing:
+      return true;
+    case Fault::Folder:
+      return QDir().mkpath(target);
+    case Fault::Empty:
+      break;
+    case Fault::Truncated:
+      content = bytes.left(bytes.size() / 2);
+      break;
     case Fault::Garbage: {
       QRandomGenerator random(20261213);  // fixed: the same garbage every run
       content.resize(bytes.size());
@@ -149,12 +160,15 @@ bool BuildProgramFolder(const QString& root, const QString& broken, Fault fault)
 // Every file under the folder (links resolved) with its size and modification time.
 QStringList Snapshot(const QString& root) {
   QStringList entries;
-  QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  QDirIterator it(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
   while (it.hasNext()) {
     it.next();
     const QFileInfo info(it.filePath());
-    entries << QStringLiteral("%1 %2 %3").arg(it.filePath()).arg(info.size()).arg(
-                   info.lastModified().toMSecsSinceEpoch());
+    entries << QStringLiteral("%1 %2 %3")
+                   .arg(it.filePath())
+                   .arg(info.size())
+                   .arg(info.lastModified().toMSecsSinceEpoch());
   }
   entries.sort();
   return entries;
@@ -215,8 +229,8 @@ class TestFaultMatrix : public QObject {
                             (driver.pictureFile && kind != Fault::Missing);
       if (unusable) {
         const QString name = QFileInfo(QLatin1String(driver.file)).fileName();
-        const bool named = std::any_of(seen.begin(), seen.end(),
-                                       [&name](const QString& text) { return text.contains(name); });
+        const bool named = std::any_of(
+            seen.begin(), seen.end(), [&name](const QString& text) { return text.contains(name); });
         QVERIFY2(named, qPrintable(QStringLiteral("nothing names %1; seen: %2")
                                        .arg(name, seen.join(QStringLiteral(" | ")))));
       }
