@@ -8,11 +8,15 @@
 
 #include "app/app_pictures.h"
 #include "app/fonts.h"
+#include "app/form_controls.h"
 #include "app/link_label.h"
 #include "app/twips.h"
 #include "app/vendor.h"
 
 namespace {
+
+using Form::Place;
+using Form::SetTextColour;
 
 // Designed placement, twips; the window is exactly the size of its title picture.
 constexpr int kLeft = 2265;
@@ -26,16 +30,6 @@ constexpr double kLinkPoints = 15.75;
 
 const QColor kNavy(0, 0, 128);
 const QColor kLinkYellow(255, 255, 0);
-
-void Place(QWidget* widget, int left, int top, int width, int height) {
-  widget->setGeometry(Twips::Rect(left, top, width, height));
-}
-
-void SetTextColour(QWidget* widget, const QColor& colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  widget->setPalette(palette);
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/fonts.h"
+#include "app/form_controls.h"
 #include "app/global.h"
 #include "app/print_view.h"
 #include "app/program_folder.h"
@@ -14,6 +15,9 @@
 #include "app/viewer.h"
 
 namespace {
+
+using Form::MakeButton;
+using Form::Place;
 
 // Designed placement, twips. The client area is tall enough for the buttons' lower edge and
 // a margin below them.
@@ -54,24 +58,12 @@ constexpr SwitchRow kRows[] = {
      2160, 3375, 615, "Northern Lunar Phase View", 255, 0, 255, 2535},
 };
 
-void Place(QWidget* widget, int left, int top, int width, int height) {
-  widget->setGeometry(Twips::Rect(left, top, width, height));
-}
-
 void Fill(QWidget* widget, const QColor& background, const QColor& text) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, background);
   palette.setColor(QPalette::WindowText, text);
   widget->setPalette(palette);
   widget->setAutoFillBackground(true);
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top,
-                        int width, int height) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  Place(button, left, top, width, height);
-  return button;
 }
 
 }  // namespace

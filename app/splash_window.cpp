@@ -11,11 +11,15 @@
 
 #include "app/app_pictures.h"
 #include "app/fonts.h"
+#include "app/form_controls.h"
 #include "app/link_label.h"
 #include "app/twips.h"
 #include "app/vendor.h"
 
 namespace {
+
+using Form::Place;
+using Form::SetTextColour;
 
 // The layout as designed, twips; it is centred in whatever the maximised window covers.
 constexpr int kDesignedWidth = 15060;
@@ -57,16 +61,6 @@ constexpr Text kTexts[] = {
 
 constexpr QSize kBannerPixels(750, 140);
 constexpr double kLinkPoints = 15.75;
-
-void Place(QWidget* widget, int left, int top, int width, int height) {
-  widget->setGeometry(Twips::Rect(left, top, width, height));
-}
-
-void SetTextColour(QWidget* widget, const QColor& colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  widget->setPalette(palette);
-}
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 
 #include "app/clock.h"
 #include "app/fonts.h"
+#include "app/form_controls.h"
 #include "app/global.h"
 #include "app/messages.h"
 #include "app/program_folder.h"
@@ -26,6 +27,10 @@
 #include "map/map_pictures.h"
 
 namespace {
+
+using Form::MakeButton;
+using Form::MakeOption;
+using Form::Place;
 
 // Designed geometry, twips.
 constexpr int kStartLeft = 1155;
@@ -46,10 +51,6 @@ struct FixedText {
 // Lines 1 to 4 of the information panel when nothing else claims it.
 constexpr FixedText kMoonFacts[4] = {
     {"Object    The Moon"}, {"Diam      3476 kms"}, {"Perigee 356400 kms"}, {"Apogee 406700 kms"}};
-
-void Place(QWidget* widget, int left, int top, int width, int height) {
-  widget->setGeometry(Twips::Rect(left, top, width, height));
-}
 
 void SetColours(QWidget* widget, const QColor& text, const QColor* background) {
   QPalette palette = widget->palette();
@@ -73,14 +74,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int left, int top, int widt
   return label;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top,
-                        int width, int height) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  Place(button, left, top, width, height);
-  return button;
-}
-
 QFrame* MakePanel(QWidget* parent, const char* name, int left, int top, int width, int height) {
   auto* panel = new QFrame(parent);
   panel->setObjectName(QString::fromLatin1(name));
@@ -90,14 +83,6 @@ QFrame* MakePanel(QWidget* parent, const char* name, int left, int top, int widt
   const QColor text(Qt::black);
   SetColours(panel, text, &kPanelGrey);
   return panel;
-}
-
-QRadioButton* MakeOption(QWidget* parent, const char* name, int left, int top, int width,
-                         int height) {
-  auto* option = new QRadioButton(parent);
-  option->setObjectName(QString::fromLatin1(name));
-  Place(option, left, top, width, height);
-  return option;
 }
 
 }  // namespace

@@ -9,11 +9,15 @@
 #include <QTableWidget>
 
 #include "app/fonts.h"
+#include "app/form_controls.h"
 #include "app/program_folder.h"
 #include "app/twips.h"
 #include "database/category_file.h"
 
 namespace {
+
+using Form::MakeButton;
+using Form::Place;
 
 // Designed placement and size, twips; the resize rule raises the height at once.
 constexpr int kStartLeft = 135;
@@ -72,19 +76,6 @@ constexpr Caption kCaptions[] = {
     {&Craters::Label4, "Label4", "Diam Kms", 3840, 120, 855, 255},
     {&Craters::Label5, "Label5", "Description", 4920, 120, 1215, 255},
 };
-
-void Place(QWidget* widget, int left, int top, int width, int height) {
-  widget->setGeometry(Twips::Rect(left, top, width, height));
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top,
-                        int width, int height) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  Place(button, left, top, width, height);
-  return button;
-}
 
 QString Cell(const std::string& bytes) {
   return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include "app/fonts.h"
+#include "app/form_controls.h"
 #include "app/global.h"
 #include "app/messages.h"
 #include "app/program_folder.h"
@@ -18,6 +19,10 @@
 #include "location/location_list.h"
 
 namespace {
+
+using Form::MakeButton;
+using Form::MakeOption;
+using Form::Place;
 
 // Designed geometry, twips.
 constexpr int kLeft = 2835;
@@ -39,10 +44,6 @@ QString Latin1(const std::string& text) {
 
 std::string Latin1Bytes(const QString& text) {
   return text.toLatin1().toStdString();
-}
-
-void Place(QWidget* widget, int left, int top, int width, int height) {
-  widget->setGeometry(Twips::Rect(left, top, width, height));
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int left, int top,
@@ -67,22 +68,6 @@ QFrame* MakeFrame(QWidget* parent, const char* name, int left, int top, int widt
   frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
   Place(frame, left, top, width, height);
   return frame;
-}
-
-QRadioButton* MakeOption(QWidget* parent, const char* name, int left, int top, int width,
-                         int height) {
-  auto* option = new QRadioButton(parent);
-  option->setObjectName(QString::fromLatin1(name));
-  Place(option, left, top, width, height);
-  return option;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top,
-                        int width, int height) {
-  auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  Place(button, left, top, width, height);
-  return button;
 }
 
 // Clears both options of an exclusive pair, which a click cannot do.
