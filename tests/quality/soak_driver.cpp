@@ -59,6 +59,14 @@ QString SoakDriver::RecentActions() const {
   return recent_.join(QLatin1Char('\n'));
 }
 
+QString SoakDriver::WindowsVisited() const {
+  QStringList parts;
+  for (auto it = visits_.cbegin(); it != visits_.cend(); ++it) {
+    parts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
 void SoakDriver::Step() {
   if (remaining_ <= 0) {
     finished_ = true;
@@ -91,6 +99,8 @@ void SoakDriver::Act(QWidget& window) {
     if (recent_.size() > 20) recent_.removeFirst();
   };
 
+  ++visits_[window.objectName().isEmpty() ? QString::fromLatin1(window.metaObject()->className())
+                                          : window.objectName()];
   const int kind = pick(10);
   if (kind < 4) {
     QList<QAbstractButton*> buttons = Usable<QAbstractButton>(window);

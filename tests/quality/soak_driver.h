@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -21,6 +22,9 @@ class SoakDriver : public QObject {
   // The last actions, for the failure report.
   QString RecentActions() const;
 
+  // How many actions each window received, by object name.
+  QString WindowsVisited() const;
+
  private:
   void Step();
   void Act(QWidget& window);
@@ -32,4 +36,5 @@ class SoakDriver : public QObject {
   int done_ = 0;
   bool finished_ = false;
   QStringList recent_;
+  QMap<QString, int> visits_;
 };

@@ -10,7 +10,7 @@
 
 namespace {
 // CI walks a shorter path than a local run; SELENARA_SOAK_ACTIONS sets the length.
-constexpr int kDefaultActions = 3000;
+constexpr int kDefaultActions = 8000;
 
 unsigned SeedFromEnvironment() {
   bool ok = false;
@@ -41,6 +41,7 @@ class TestSoak : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
     SoakDriver driver(*viewer, seed, actions);
     const int done = driver.Run();
+    qInfo("windows visited: %s", qPrintable(driver.WindowsVisited()));
     QVERIFY2(done == actions, qPrintable(QStringLiteral("seed %1 stopped after %2 actions:\n%3")
                                              .arg(seed)
                                              .arg(done)
