@@ -28,12 +28,21 @@ QString Text(const std::string& text) {
 
 MoonPanel::MoonPanel(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {
   connect(viewer_.Command5, &QPushButton::clicked, this, &MoonPanel::Current);
-  connect(viewer_.Command7, &QPushButton::clicked, this, &MoonPanel::DayUp);
-  connect(viewer_.Command13, &QPushButton::clicked, this, &MoonPanel::DayDown);
-  connect(viewer_.Command8, &QPushButton::clicked, this, &MoonPanel::MonthUp);
-  connect(viewer_.Command14, &QPushButton::clicked, this, &MoonPanel::MonthDown);
-  connect(viewer_.Command9, &QPushButton::clicked, this, &MoonPanel::YearUp);
-  connect(viewer_.Command10, &QPushButton::clicked, this, &MoonPanel::YearDown);
+  // The day and month rules never need today's year; "+" and "-" do on their first press.
+  const struct {
+    QPushButton* button;
+    void (*rule)(DateStepState&, int);
+  } steps[] = {
+      {viewer_.Command7, [](DateStepState& s, int) { DateStepper::DayUp(s); }},
+      {viewer_.Command13, [](DateStepState& s, int) { DateStepper::DayDown(s); }},
+      {viewer_.Command8, [](DateStepState& s, int) { DateStepper::MonthUp(s); }},
+      {viewer_.Command14, [](DateStepState& s, int) { DateStepper::MonthDown(s); }},
+      {viewer_.Command9, [](DateStepState& s, int year) { DateStepper::YearUp(s, year); }},
+      {viewer_.Command10, [](DateStepState& s, int year) { DateStepper::YearDown(s, year); }},
+  };
+  for (const auto& step : steps) {
+    connect(step.button, &QPushButton::clicked, this, [this, rule = step.rule] { Step(rule); });
+  }
 }
 
 void MoonPanel::Current() {
@@ -50,44 +59,9 @@ void MoonPanel::Current() {
   GLOBAL.CurYear = static_cast<int>(ReadNumber(panel.fields.year));
 }
 
-void MoonPanel::DayUp() {
+void MoonPanel::Step(void (*rule)(DateStepState& state, int todaysYear)) {
   DateStepState state = ReadState();
-  DateStepper::DayUp(state);
-  WriteState(state);
-  ShowEphemerisForFields();
-}
-
-void MoonPanel::DayDown() {
-  DateStepState state = ReadState();
-  DateStepper::DayDown(state);
-  WriteState(state);
-  ShowEphemerisForFields();
-}
-
-void MoonPanel::MonthUp() {
-  DateStepState state = ReadState();
-  DateStepper::MonthUp(state);
-  WriteState(state);
-  ShowEphemerisForFields();
-}
-
-void MoonPanel::MonthDown() {
-  DateStepState state = ReadState();
-  DateStepper::MonthDown(state);
-  WriteState(state);
-  ShowEphemerisForFields();
-}
-
-void MoonPanel::YearUp() {
-  DateStepState state = ReadState();
-  DateStepper::YearUp(state, Clock::Today().year());
-  WriteState(state);
-  ShowEphemerisForFields();
-}
-
-void MoonPanel::YearDown() {
-  DateStepState state = ReadState();
-  DateStepper::YearDown(state, Clock::Today().year());
+  rule(state, Clock::Today().year());
   WriteState(state);
   ShowEphemerisForFields();
 }

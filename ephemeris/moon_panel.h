@@ -17,13 +17,9 @@ class MoonPanel : public QObject {
   // "Current": the Moon for today, from the system clock.
   void Current();
 
-  // The six date buttons.
-  void DayUp();
-  void DayDown();
-  void MonthUp();
-  void MonthDown();
-  void YearUp();
-  void YearDown();
+  // One press of a date button: the step rule changes the fields and counters, then the Moon
+  // for the new date is shown.
+  void Step(void (*rule)(DateStepState& state, int todaysYear));
 
   // The Moon for the date fields as they read, with the fixed-date table.
   void ShowEphemerisForFields();
