@@ -16,6 +16,7 @@
 #include "app/twips.h"
 #include "app/viewer.h"
 #include "map/map_canvas.h"
+#include "tests/support/fresh_program.h"
 
 namespace {
 
@@ -58,11 +59,7 @@ class OptionsWindowTest : public QObject {
 
  private slots:
   void init() {
-    ResetGlobal();
-    ProgramFolder::Set(SELENARA_SOURCE_DIR);
-    Clock::SetTodayForTesting(QDate(2005, 3, 5));
-    messages_.clear();
-    Messages::SetSinkForTesting([this](const QString& text) { messages_ << text; });
+    StartFreshProgram(SELENARA_SOURCE_DIR, QDate(2005, 3, 5), &messages_);
     viewer_ = new Viewer;
     viewer_->show();
     QVERIFY(QTest::qWaitForWindowExposed(viewer_));

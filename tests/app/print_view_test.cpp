@@ -11,6 +11,7 @@
 #include "app/print_view.h"
 #include "app/program_folder.h"
 #include "app/viewer.h"
+#include "tests/support/fresh_program.h"
 
 namespace {
 
@@ -63,11 +64,7 @@ class PrintViewTest : public QObject {
 
  private slots:
   void init() {
-    ResetGlobal();
-    ProgramFolder::Set(SELENARA_SOURCE_DIR);
-    Clock::SetTodayForTesting(QDate(2005, 3, 5));
-    messages_.clear();
-    Messages::SetSinkForTesting([this](const QString& text) { messages_ << text; });
+    StartFreshProgram(SELENARA_SOURCE_DIR, QDate(2005, 3, 5), &messages_);
     QVERIFY(folder_.isValid());
   }
 

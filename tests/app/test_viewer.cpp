@@ -11,6 +11,7 @@
 #include "app/twips.h"
 #include "app/viewer.h"
 #include "map/map_canvas.h"
+#include "tests/support/fresh_program.h"
 
 namespace {
 const QStringList kMoonFacts = {"Object    The Moon", "Diam      3476 kms", "Perigee 356400 kms",
@@ -26,13 +27,7 @@ class TestViewer : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    ResetGlobal();
-    ProgramFolder::Set(SELENARA_SOURCE_DIR);
-    Clock::SetTodayForTesting(QDate(2005, 3, 5));
-    messages_.clear();
-    Messages::SetSinkForTesting([this](const QString& text) { messages_ << text; });
-  }
+  void init() { StartFreshProgram(SELENARA_SOURCE_DIR, QDate(2005, 3, 5), &messages_); }
   void cleanup() { Messages::SetSinkForTesting({}); }
 
   void globalStartsWithNoValue() {

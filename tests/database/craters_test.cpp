@@ -14,6 +14,7 @@
 #include "app/twips.h"
 #include "app/viewer.h"
 #include "database/craters.h"
+#include "tests/support/fresh_program.h"
 
 namespace {
 
@@ -53,13 +54,7 @@ class CratersTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    ResetGlobal();
-    ProgramFolder::Set(kFixtureFolder);
-    Clock::SetTodayForTesting(QDate(2005, 3, 5));
-    messages_.clear();
-    Messages::SetSinkForTesting([this](const QString& text) { messages_ << text; });
-  }
+  void init() { StartFreshProgram(kFixtureFolder, QDate(2005, 3, 5), &messages_); }
 
   void cleanup() { Messages::SetSinkForTesting({}); }
 

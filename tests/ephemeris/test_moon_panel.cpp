@@ -14,6 +14,7 @@
 #include "app/program_folder.h"
 #include "app/viewer.h"
 #include "ephemeris/panel_ephemeris.h"
+#include "tests/support/fresh_program.h"
 
 namespace {
 
@@ -82,13 +83,7 @@ class TestMoonPanel : public QObject {
     QVERIFY(WritePictures(folder_.path() + QStringLiteral("/phase"), 0));
   }
 
-  void init() {
-    ResetGlobal();
-    ProgramFolder::Set(folder_.path().toStdString());
-    Clock::SetTodayForTesting(QDate(2005, 3, 5));
-    messages_.clear();
-    Messages::SetSinkForTesting([this](const QString& text) { messages_ << text; });
-  }
+  void init() { StartFreshProgram(folder_.path().toStdString(), QDate(2005, 3, 5), &messages_); }
   void cleanup() {
     Messages::SetSinkForTesting({});
     Clock::SetTodayForTesting(QDate());

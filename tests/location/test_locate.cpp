@@ -16,6 +16,7 @@
 #include "app/twips.h"
 #include "app/viewer.h"
 #include "location/locate.h"
+#include "tests/support/fresh_program.h"
 
 namespace {
 
@@ -77,11 +78,7 @@ class TestLocate : public QObject {
 
  private slots:
   void init() {
-    ResetGlobal();
-    ProgramFolder::Set(SELENARA_SOURCE_DIR);
-    Clock::SetTodayForTesting(QDate(2005, 9, 13));
-    messages_.clear();
-    Messages::SetSinkForTesting([this](const QString& text) { messages_ << text; });
+    StartFreshProgram(SELENARA_SOURCE_DIR, QDate(2005, 9, 13), &messages_);
     viewer_ = std::make_unique<Viewer>();
     ProgramFolder::Set(kListFolder);
   }
