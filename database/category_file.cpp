@@ -1,9 +1,8 @@
 #include "database/category_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <utility>
+
+#include "app/file_bytes.h"
 
 namespace {
 
@@ -14,8 +13,6 @@ constexpr char kQuote = '"';  // lets fields be quoted; never part of a cell
 
 // Surplus cells are kept in the fifth, set apart by a blank: a tab would show as a bare gap.
 constexpr char kSurplusSeparator = ' ';
-
-constexpr std::size_t kReadChunkBytes = 64 * 1024;
 
 class RowBuilder {
  public:
@@ -47,14 +44,6 @@ class RowBuilder {
   bool started_ = false;  // any byte seen since the last row end, quotes included
 };
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::string Reason(int error) {
-  return error != 0 ? std::strerror(error) : "read error";
-}
-
 }  // namespace
 
 std::vector<CategoryFile::Row> CategoryFile::Parse(std::string_view bytes) {
@@ -77,24 +66,11 @@ std::vector<CategoryFile::Row> CategoryFile::Parse(std::string_view bytes) {
 
 CategoryFile::Result CategoryFile::Read(const std::string& nativePath) {
   Result result;
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(nativePath.c_str(), "rb"));
-  if (!file) {
-    result.error = "Cannot open " + nativePath + ": " + Reason(errno);
+  FileBytes file = ReadFileBytes(nativePath);
+  if (!file.ok) {
+    result.error = std::move(file.error);
     return result;
   }
-  std::string bytes;
-  char chunk[kReadChunkBytes];
-  for (;;) {
-    errno = 0;
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-    bytes.append(chunk, got);
-    if (got < sizeof chunk) break;
-  }
-  if (std::ferror(file.get())) {
-    result.error = "Cannot read " + nativePath + ": " + Reason(errno);
-    return result;
-  }
-  result.rows = Parse(bytes);
+  result.rows = Parse(file.bytes);
   return result;
 }

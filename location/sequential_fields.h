@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/file_bytes.h"  // the readers of this syntax take their bytes from it
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -39,13 +41,3 @@ class SequentialFieldReader {
   std::size_t pos_ = 0;
   bool fieldOwedAfterComma_ = false;
 };
-
-// The whole content of a file, or the reason it could not be read.
-struct FileBytes {
-  bool ok = false;
-  std::string bytes;
-  std::string error;  // names the file: "Cannot read <path>: <reason>"
-};
-
-// Reads a whole file (given as a native path) into memory.
-FileBytes ReadFileBytes(const std::string& nativePath);
