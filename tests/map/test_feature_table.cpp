@@ -17,8 +17,23 @@ std::string ReadText(const QString& path) {
   return file.readAll().toStdString();
 }
 
+// The 24 fully specified rows as a table file: the shared fixture without its row numbers.
+std::string ListedRowsTable() {
+  std::string table;
+  const std::string numbered = ReadText(kSource + "/tests/data/assets/listed_rows.tsv");
+  std::size_t start = 0;
+  while (start < numbered.size()) {
+    std::size_t end = numbered.find('\n', start);
+    if (end == std::string::npos) end = numbered.size();
+    const std::string line = numbered.substr(start, end - start);
+    if (!line.empty() && line[0] != '#') table += line.substr(line.find('\t') + 1) + '\n';
+    start = end + 1;
+  }
+  return table;
+}
+
 std::vector<MapFeature> ListedRows() {
-  return LoadFeatureTable(ReadText(kSource + "/tests/data/map/listed_rows.tsv")).rows;
+  return LoadFeatureTable(ListedRowsTable()).rows;
 }
 
 // Index of the listed row with this name and bounds, -1 if none.
@@ -40,8 +55,7 @@ class FeatureTableTest : public QObject {
 
  private slots:
   void loadsRowsExactlyAsStored() {
-    const FeatureTableLoad load =
-        LoadFeatureTable(ReadText(kSource + "/tests/data/map/listed_rows.tsv"), "listed_rows.tsv");
+    const FeatureTableLoad load = LoadFeatureTable(ListedRowsTable(), "listed_rows.tsv");
     QVERIFY2(load.ok, load.error.c_str());
     QCOMPARE(load.rows.size(), std::size_t(24));
     const MapFeature& tycho = load.rows.front();
@@ -132,9 +146,10 @@ class FeatureTableTest : public QObject {
   void shippedTableHasEveryFeatureInOrder() {
     const FeatureTableLoad& load = ShippedFeatureTable::Load();
     QVERIFY2(load.ok, load.error.c_str());
-    QFile names(kSource + "/tests/data/map/feature_names.txt");
+    QFile names(kSource + "/tests/data/assets/feature_names.txt");
     QVERIFY(names.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList expected = QString::fromUtf8(names.readAll()).split('\n', Qt::SkipEmptyParts);
+    QStringList expected = QString::fromUtf8(names.readAll()).split('\n', Qt::SkipEmptyParts);
+    expected.removeIf([](const QString& line) { return line.startsWith(QLatin1Char('#')); });
     QCOMPARE(int(load.rows.size()), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
       QCOMPARE(QString::fromStdString(load.rows[i].Name), expected[i]);
