@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QWindow>
 
 #include "app/clock.h"
 #include "app/fonts.h"
@@ -25,6 +24,7 @@
 #include "map/map_canvas.h"
 #include "map/map_panel.h"
 #include "map/map_pictures.h"
+#include "widgets/information_panel.h"
 
 namespace {
 
@@ -44,13 +44,6 @@ constexpr int kRemoteOuterHeight = 7200;
 constexpr int kPanelFromRightEdge = 2650;  // control panel left = outer width - this
 
 const QColor kPanelGrey(192, 192, 192);
-
-struct FixedText {
-  const char* text;
-};
-// Lines 1 to 4 of the information panel when nothing else claims it.
-constexpr FixedText kMoonFacts[4] = {
-    {"Object    The Moon"}, {"Diam      3476 kms"}, {"Perigee 356400 kms"}, {"Apogee 406700 kms"}};
 
 void SetColours(QWidget* widget, const QColor& text, const QColor* background) {
   QPalette palette = widget->palette();
@@ -142,10 +135,14 @@ void Viewer::BuildLayout() {
   Picture4->setObjectName(QStringLiteral("Picture4"));
   Place(Picture4, 120, 120, 1935, 1455);
   SetColours(Picture4, Qt::white, &navy);
-  Label2 = MakeLabel(Picture4, "Label2", 120, 120, 1815, 225, QColor(0, 255, 255), nullptr);
-  Label3 = MakeLabel(Picture4, "Label3", 120, 390, 1815, 225, QColor(255, 192, 128), nullptr);
-  Label7 = MakeLabel(Picture4, "Label7", 120, 720, 1815, 225, QColor(255, 128, 128), nullptr);
-  Label8 = MakeLabel(Picture4, "Label8", 120, 1020, 1815, 195, QColor(255, 192, 192), nullptr);
+  const std::array<QLabel*, 4> lines = {
+      MakeLabel(Picture4, "Label2", 120, 120, 1815, 225, QColor(0, 255, 255), nullptr),
+      MakeLabel(Picture4, "Label3", 120, 390, 1815, 225, QColor(255, 192, 128), nullptr),
+      MakeLabel(Picture4, "Label7", 120, 720, 1815, 225, QColor(255, 128, 128), nullptr),
+      MakeLabel(Picture4, "Label8", 120, 1020, 1815, 195, QColor(255, 192, 192), nullptr)};
+  // An ephemeris or a selected feature keeps the panel over an uncovering.
+  Information = new InformationPanel(
+      *this, lines, [] { return GLOBAL.EphemerisShown == 1 || !GLOBAL.SelectedImagePath.empty(); });
 
   Label15 = MakeLabel(Panel3D1, "Label15", 170, 2610, 255, 255, red, &darkBlue);
   Label16 = MakeLabel(Panel3D1, "Label16", 170, 2910, 255, 255, red, &darkBlue);
@@ -253,7 +250,7 @@ void Viewer::StartUp() {
   Picture3->setPixmap(QPixmap::fromImage(disc));
   Picture1->SetPicture(disc);
   Picture1->setCursor(Qt::ArrowCursor);
-  ShowMoonFacts();
+  Information->ShowMoonFacts();
   GLOBAL.PhaseFolder = ProgramFolder::Join("\\phase");
 
   const QDate today = Clock::Today();
@@ -264,11 +261,6 @@ void Viewer::StartUp() {
   GLOBAL.CurDay = Label15->text().toInt();
   GLOBAL.CurMonth = Label16->text().toInt();
   GLOBAL.CurYear = Label17->text().toInt();
-}
-
-void Viewer::ShowMoonFacts() {
-  QLabel* lines[4] = {Label2, Label3, Label7, Label8};
-  for (int i = 0; i < 4; ++i) lines[i]->setText(QString::fromLatin1(kMoonFacts[i].text));
 }
 
 void Viewer::RestoreDefaultMap() {
@@ -342,20 +334,6 @@ void Viewer::Quit() {
   QApplication::quit();
 }
 
-void Viewer::ApplyInformationPanelRule() {
-  if (GLOBAL.EphemerisShown != 1 && GLOBAL.SelectedImagePath.empty()) ShowMoonFacts();
-}
-
-void Viewer::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  // Exposure of the window itself, not the repaints its own labels cause when their text
-  // changes: those must not wipe what a handler has just written.
-  if (QWindow* window = windowHandle()) {
-    window->removeEventFilter(this);
-    window->installEventFilter(this);
-  }
-}
-
 void Viewer::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   ApplySizeRule();
@@ -372,9 +350,6 @@ void Viewer::focusInEvent(QFocusEvent* event) {
 }
 
 bool Viewer::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
-    ApplyInformationPanelRule();
-  }
   if (watched == Command2 && event->type() == QEvent::FocusOut) Label4->clear();
   if (watched == Picture1 && event->type() == QEvent::MouseButtonRelease) unsetCursor();
   return QWidget::eventFilter(watched, event);

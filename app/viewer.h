@@ -10,6 +10,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class InformationPanel;
 class MapCanvas;
 
 // The main window: map canvas on the left, control panel on the right, status labels below.
@@ -20,9 +21,6 @@ class Viewer : public QWidget {
 
  public:
   explicit Viewer(QWidget* parent = nullptr);
-
-  // The four fixed Moon texts in the information panel.
-  void ShowMoonFacts();
 
   // Puts the built-in whole-disc picture back into the canvas, discarding every drawing.
   void RestoreDefaultMap();
@@ -51,10 +49,6 @@ class Viewer : public QWidget {
   // Outer (frame) size in twips.
   QSize OuterSizeTwips() const;
 
-  // The rule for a repaint of the window's own area (showing, uncovering, restoring): the
-  // fixed texts come back unless an ephemeris or a selected feature owns the panel.
-  void ApplyInformationPanelRule();
-
   // Map canvas.
   MapCanvas* Picture1 = nullptr;
   QLabel* Picture3 = nullptr;  // hidden; keeps the built-in picture
@@ -73,13 +67,11 @@ class Viewer : public QWidget {
   QPushButton* Command12 = nullptr;  // Database
   QPushButton* Command11 = nullptr;  // Rise/Set
 
-  // Information panel.
+  // Information panel: its lines Label2, Label3, Label7 and Label8 are written only through
+  // Information.
   QFrame* Panel3D2 = nullptr;
   QFrame* Picture4 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* Label7 = nullptr;
-  QLabel* Label8 = nullptr;
+  InformationPanel* Information = nullptr;
 
   // Date fields and steps.
   QLabel* Label15 = nullptr;         // day
@@ -137,7 +129,6 @@ class Viewer : public QWidget {
   void Quit();
 
  protected:
-  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;

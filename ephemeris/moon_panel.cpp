@@ -15,6 +15,7 @@
 #include "ephemeris/date_stepper.h"
 #include "ephemeris/moon_ephemeris.h"
 #include "ephemeris/panel_ephemeris.h"
+#include "widgets/information_panel.h"
 
 namespace {
 
@@ -49,7 +50,6 @@ void MoonPanel::Current() {
   GLOBAL.EphemerisShown = 1;
   const QDate today = Clock::Today();
   const PanelEphemeris panel = CurrentEphemeris(today.day(), today.month(), today.year());
-  viewer_.Label2->setText(Text(panel.dateLine));
   viewer_.Label17->setText(Text(panel.fields.year));
   viewer_.Label16->setText(Text(panel.fields.month));
   viewer_.Label15->setText(Text(panel.fields.day));
@@ -71,9 +71,7 @@ void MoonPanel::ShowEphemerisForFields() {
   const DateFields fields{viewer_.Label15->text().toStdString(),
                           viewer_.Label16->text().toStdString(),
                           viewer_.Label17->text().toStdString()};
-  const PanelEphemeris panel = FieldsEphemeris(fields);
-  viewer_.Label2->setText(Text(panel.dateLine));
-  Show(panel);
+  Show(FieldsEphemeris(fields));
 }
 
 void MoonPanel::ShowPhasePicture() {
@@ -129,9 +127,8 @@ void MoonPanel::WriteState(const DateStepState& state) {
 
 void MoonPanel::Show(const PanelEphemeris& panel) {
   GLOBAL.CalcYear = panel.calcYear;
-  viewer_.Label3->setText(Text(panel.ageLine));
-  viewer_.Label7->setText(Text(panel.radiiLine));
-  viewer_.Label8->setText(Text(panel.kmLine));
+  viewer_.Information->ShowLines(PanelWriter::Ephemeris, Text(panel.dateLine), Text(panel.ageLine),
+                                 Text(panel.radiiLine), Text(panel.kmLine));
   GLOBAL.AgeDay = panel.ageDay;
   ShowPhasePicture();
 }

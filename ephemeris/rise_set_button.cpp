@@ -1,6 +1,5 @@
 #include "ephemeris/rise_set_button.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "location/locate.h"
 #include "location/rise_set_lines.h"
 #include "map/map_canvas.h"
+#include "widgets/information_panel.h"
 
 namespace {
 
@@ -57,12 +57,11 @@ void RiseSetButton::Command11Click() {
     viewer_.Picture1->update();
     viewer_.DeselectOverlayOptions();
     {
-      Locate dialog(viewer_, &viewer_);
+      Locate dialog(*viewer_.Information, &viewer_);
       dialog.exec();
     }
-    // Let the desktop's uncovering of the main window land before the new lines are written,
-    // or its repaint would put the fixed texts straight back over them.
-    QCoreApplication::processEvents();
+    // The dialog's uncovering of the window, whenever the desktop reports it, uncovered the
+    // lines written before these; the panel does not count it against them.
     if (GLOBAL.LocateCancelled == 1) return;
     location = ReadStoredLocation();
     if (!location) return;
@@ -90,8 +89,6 @@ void RiseSetButton::Command11Click() {
   input.HoursToUniversal = location->hoursToUniversal;
   const RiseSetLines lines = MakeRiseSetLines(lineInput, MoonRiseSet(input));
 
-  viewer_.Label2->setText(Latin1(lines.line1));
-  viewer_.Label3->setText(Latin1(lines.line2));
-  viewer_.Label7->setText(Latin1(lines.line3));
-  viewer_.Label8->setText(Latin1(lines.line4));
+  viewer_.Information->ShowLines(PanelWriter::RiseSet, Latin1(lines.line1), Latin1(lines.line2),
+                                 Latin1(lines.line3), Latin1(lines.line4));
 }

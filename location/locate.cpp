@@ -15,8 +15,8 @@
 #include "app/messages.h"
 #include "app/program_folder.h"
 #include "app/twips.h"
-#include "app/viewer.h"
 #include "location/location_list.h"
+#include "widgets/information_panel.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ void ClearPair(QRadioButton* first, QRadioButton* second) {
 
 }  // namespace
 
-Locate::Locate(Viewer& viewer, QWidget* parent) : QDialog(parent), viewer_(viewer) {
+Locate::Locate(InformationPanel& panel, QWidget* parent) : QDialog(parent), panel_(panel) {
   setObjectName(QStringLiteral("Locate"));
   BuildLayout();
   FillList();
@@ -288,7 +288,8 @@ void Locate::Confirm() {
   GLOBAL.LocationName =
       pickedPlaceName_ && asPicked == pickedEntry_ ? *pickedPlaceName_ : std::string();
 
-  viewer_.Label3->setText(Latin1(CoordinatesLine(confirmed.latitudeDeg, confirmed.longitudeDeg)));
+  panel_.SetLine(PanelWriter::Location, 2,
+                 Latin1(CoordinatesLine(confirmed.latitudeDeg, confirmed.longitudeDeg)));
   GLOBAL.ObsLongitudeSaved = GLOBAL.ObsLongitude;
   GLOBAL.LocateCancelled = 0;
   QDialog::accept();
@@ -296,6 +297,6 @@ void Locate::Confirm() {
 
 void Locate::reject() {
   GLOBAL.LocateCancelled = 1;
-  viewer_.ShowMoonFacts();
+  panel_.ShowMoonFacts();
   QDialog::reject();
 }

@@ -14,18 +14,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class Viewer;
+class InformationPanel;
 
 // "Location": asks for the observer's latitude, longitude, time zone and daylight saving,
 // typed or picked from the location list. OK stores the location in GLOBAL and shows it on
-// the viewer's panel; Cancel (and the close box) leaves the stored location alone, flags the
+// the information panel; Cancel (and the close box) leaves the stored location alone, flags the
 // cancel and puts the fixed Moon texts back. Run it modally with exec(); every opening starts
 // afresh.
 class Locate : public QDialog {
   Q_OBJECT
 
  public:
-  explicit Locate(Viewer& viewer, QWidget* parent = nullptr);
+  explicit Locate(InformationPanel& panel, QWidget* parent = nullptr);
 
   // The list file's path in table form.
   static constexpr const char* kListFile = "\\data\\latlong.dat";
@@ -75,7 +75,7 @@ class Locate : public QDialog {
   void ShowListProblem(const std::string& error);
   std::string ListPath() const;
 
-  Viewer& viewer_;
+  InformationPanel& panel_;
   std::vector<std::string> entryTexts_;  // the list's entries as the file spells them
   std::optional<std::string> pickedPlaceName_;
   LocationEntry pickedEntry_;  // the boxes and options as the last pick left them

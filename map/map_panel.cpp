@@ -20,6 +20,7 @@
 #include "map/regional_maps.h"
 #include "map/shipped_feature_table.h"
 #include "map/vquad.h"
+#include "widgets/information_panel.h"
 
 namespace {
 // The selenographic readout beside the hover name.
@@ -93,10 +94,9 @@ void MapPanel::MouseUp(double x, double y) {
 void MapPanel::SelectFeature(const MapFeature& feature) {
   UnloadCloseUp();
   GLOBAL.SelectedImagePath = ProgramFolder::Join(feature.ImagePath);
-  viewer_.Label2->setText(FromUtf8(feature.TitleLine));
-  viewer_.Label3->setText(FromUtf8(feature.SizeLine));
-  viewer_.Label7->setText(FromUtf8(feature.LatitudeLine));
-  viewer_.Label8->setText(FromUtf8(feature.LongitudeLine));
+  viewer_.Information->ShowLines(PanelWriter::SelectedFeature, FromUtf8(feature.TitleLine),
+                                 FromUtf8(feature.SizeLine), FromUtf8(feature.LatitudeLine),
+                                 FromUtf8(feature.LongitudeLine));
   closeUp_ = new Vquad(viewer_, feature);
   connect(closeUp_, &Vquad::Unloaded, this, [this] { closeUp_ = nullptr; });
   closeUp_->show();
@@ -153,7 +153,7 @@ void MapPanel::Clear() {
   for (QLabel* label : {viewer_.Label4, viewer_.Label5, viewer_.Label6, viewer_.Label10}) {
     label->clear();
   }
-  viewer_.ShowMoonFacts();
+  viewer_.Information->ShowMoonFacts();
   viewer_.Picture1->Repaint();
   overlays_->RedrawOverlays();
   GLOBAL.SelectedImagePath.clear();

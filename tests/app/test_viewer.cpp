@@ -12,14 +12,14 @@
 #include "app/viewer.h"
 #include "map/map_canvas.h"
 #include "tests/support/fresh_program.h"
+#include "widgets/information_panel.h"
 
 namespace {
 const QStringList kMoonFacts = {"Object    The Moon", "Diam      3476 kms", "Perigee 356400 kms",
                                 "Apogee 406700 kms"};
 
 QStringList PanelLines(const Viewer& viewer) {
-  return {viewer.Label2->text(), viewer.Label3->text(), viewer.Label7->text(),
-          viewer.Label8->text()};
+  return viewer.Information->Lines();
 }
 }  // namespace
 
@@ -110,8 +110,8 @@ class TestViewer : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     GLOBAL.EphemerisShown = ephemerisShown;
     GLOBAL.SelectedImagePath = selectedImage.toStdString();
-    viewer.Label2->setText(QStringLiteral("13 Sep 2005 TZ 10"));
-    viewer.Label7->setText(QStringLiteral("RISE:  6: 5"));
+    viewer.Information->SetLine(PanelWriter::RiseSet, 1, QStringLiteral("13 Sep 2005 TZ 10"));
+    viewer.Information->SetLine(PanelWriter::RiseSet, 3, QStringLiteral("RISE:  6: 5"));
     // Uncover the whole window, as the desktop does when a window above it goes away.
     QExposeEvent expose(QRegion(QRect(QPoint(), viewer.size())));
     QCoreApplication::sendEvent(viewer.windowHandle(), &expose);
@@ -122,12 +122,12 @@ class TestViewer : public QObject {
     Viewer viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    viewer.Label7->setText(QStringLiteral("RISE:  6: 5"));
+    viewer.Information->SetLine(PanelWriter::RiseSet, 3, QStringLiteral("RISE:  6: 5"));
     viewer.Label10->setText(QStringLiteral("S 43.2  W 11.4"));
     viewer.Label6->setText(QStringLiteral("Tycho"));
     viewer.repaint();
     QCoreApplication::processEvents();
-    QCOMPARE(viewer.Label7->text(), QStringLiteral("RISE:  6: 5"));
+    QCOMPARE(viewer.Information->Line(3), QStringLiteral("RISE:  6: 5"));
   }
 
   void sizeRuleKeepsMinimumAndPanelOnRightEdge() {

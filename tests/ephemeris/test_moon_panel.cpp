@@ -15,6 +15,7 @@
 #include "app/viewer.h"
 #include "ephemeris/panel_ephemeris.h"
 #include "tests/support/fresh_program.h"
+#include "widgets/information_panel.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ bool WritePictures(const QString& folder, int folderShade) {
 }
 
 QStringList PanelLines(const Viewer& viewer) {
-  return {viewer.Label2->text(), viewer.Label3->text(), viewer.Label7->text(),
-          viewer.Label8->text()};
+  return viewer.Information->Lines();
 }
 
 QStringList DateFieldTexts(const Viewer& viewer) {
@@ -142,14 +142,14 @@ class TestMoonPanel : public QObject {
     Clock::SetTodayForTesting(QDate(2005, 1, 10));
     Viewer viewer;
     QTest::mouseClick(viewer.Command5, Qt::LeftButton);
-    QCOMPARE(viewer.Label3->text(), QStringLiteral("Age Days:  .0"));
+    QCOMPARE(viewer.Information->Line(2), QStringLiteral("Age Days:  .0"));
     QCOMPARE(ShownPicture(viewer), 0);
     QTest::mouseClick(viewer.Command7, Qt::LeftButton);
-    QCOMPARE(viewer.Label3->text(), QStringLiteral("Age Days:  1."));
+    QCOMPARE(viewer.Information->Line(2), QStringLiteral("Age Days:  1."));
     QCOMPARE(ShownPicture(viewer), 1);
     QTest::mouseClick(viewer.Command13, Qt::LeftButton);
-    QCOMPARE(viewer.Label2->text(), QStringLiteral("Date: 10 Jan 2005"));
-    QCOMPARE(viewer.Label3->text(), QStringLiteral("Age Days: 0.5"));
+    QCOMPARE(viewer.Information->Line(1), QStringLiteral("Date: 10 Jan 2005"));
+    QCOMPARE(viewer.Information->Line(2), QStringLiteral("Age Days: 0.5"));
     QCOMPARE(GLOBAL.AgeDay, 0.0);
     QCOMPARE(ShownPicture(viewer), 0);
   }
@@ -196,7 +196,7 @@ class TestMoonPanel : public QObject {
       QTest::mouseClick(button, Qt::LeftButton);
     }
     QTEST(DateFieldTexts(viewer), "fields");
-    QTEST(viewer.Label2->text(), "dateLine");
+    QTEST(viewer.Information->Line(1), "dateLine");
     QCOMPARE(GLOBAL.EphemerisShown, 1);
     QCOMPARE(GLOBAL.CurDay, viewer.Label15->text().toInt());
     QCOMPARE(GLOBAL.CurMonth, viewer.Label16->text().toInt());
@@ -206,9 +206,9 @@ class TestMoonPanel : public QObject {
     const PanelEphemeris expected = FieldsEphemeris(
         DateFields{viewer.Label15->text().toStdString(), viewer.Label16->text().toStdString(),
                    viewer.Label17->text().toStdString()});
-    QCOMPARE(viewer.Label3->text(), QString::fromStdString(expected.ageLine));
-    QCOMPARE(viewer.Label7->text(), QString::fromStdString(expected.radiiLine));
-    QCOMPARE(viewer.Label8->text(), QString::fromStdString(expected.kmLine));
+    QCOMPARE(viewer.Information->Line(2), QString::fromStdString(expected.ageLine));
+    QCOMPARE(viewer.Information->Line(3), QString::fromStdString(expected.radiiLine));
+    QCOMPARE(viewer.Information->Line(4), QString::fromStdString(expected.kmLine));
     QCOMPARE(GLOBAL.AgeDay, expected.ageDay);
     QCOMPARE(ShownPicture(viewer), expected.pictureNumber);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("the user's clipboard"));
@@ -256,7 +256,7 @@ class TestMoonPanel : public QObject {
     QFETCH(QString, problem);
     QVERIFY(viewer.Picture2->text().contains(problem));
     QVERIFY(viewer.Picture2->toolTip().contains(path));
-    QCOMPARE(viewer.Label3->text(), QStringLiteral("Age Days:  9."));
+    QCOMPARE(viewer.Information->Line(2), QStringLiteral("Age Days:  9."));
     QVERIFY(messages_.isEmpty());  // no box on every step
 
     QTest::mouseClick(viewer.Command7, Qt::LeftButton);  // 14 Sep: picture 10 is there
@@ -275,7 +275,7 @@ class TestMoonPanel : public QObject {
     Viewer viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    viewer.Label3->setText(QStringLiteral("left by another panel"));
+    viewer.Information->SetLine(PanelWriter::Location, 2, QStringLiteral("left by another panel"));
     Uncover(viewer);
     QCOMPARE(PanelLines(viewer), kMoonFacts);
 

@@ -17,6 +17,7 @@
 #include "app/viewer.h"
 #include "location/locate.h"
 #include "tests/support/fresh_program.h"
+#include "widgets/information_panel.h"
 
 namespace {
 
@@ -31,8 +32,7 @@ constexpr double kSydneySetMinutes = 137.62;
 constexpr double kToleranceMinutes = 6;
 
 QStringList PanelLines(const Viewer& viewer) {
-  return {viewer.Label2->text(), viewer.Label3->text(), viewer.Label7->text(),
-          viewer.Label8->text()};
+  return viewer.Information->Lines();
 }
 
 // Minutes after midnight of a "RISE:  h: m" or "SET :  h: m" line; -1 when it is not one.
@@ -94,7 +94,7 @@ class TestRiseSetButton : public QObject {
     QVERIFY(messages_.isEmpty());
 
     // Again: same texts, no dialog, from the saved longitude.
-    viewer_->ShowMoonFacts();
+    viewer_->Information->ShowMoonFacts();
     Press();
     QCOMPARE(dialogsOpened_, 1);
     QCOMPARE(PanelLines(*viewer_), lines);
@@ -115,8 +115,8 @@ class TestRiseSetButton : public QObject {
       dialog.Check3D1->setChecked(daylightSaving);
       dialog.Confirm();
     });
-    QCOMPARE(viewer_->Label2->text(), line1);
-    QCOMPARE(viewer_->Label3->text(), QStringLiteral("Darwin"));
+    QCOMPARE(viewer_->Information->Line(1), line1);
+    QCOMPARE(viewer_->Information->Line(2), QStringLiteral("Darwin"));
   }
 
   void cancelComputesNothing_data() {
@@ -128,7 +128,7 @@ class TestRiseSetButton : public QObject {
   void cancelComputesNothing() {
     QFETCH(bool, closeBox);
     GLOBAL.CalcYear = 1999;
-    viewer_->Label2->setText(QStringLiteral("older text"));
+    viewer_->Information->SetLine(PanelWriter::RiseSet, 1, QStringLiteral("older text"));
     PressWithDialog([&](Locate& dialog) {
       dialog.PickEntry(0);
       if (closeBox) {
@@ -165,8 +165,8 @@ class TestRiseSetButton : public QObject {
     GLOBAL.ObsLongitudeSaved = "+18.96";
     GLOBAL.ObsTimeZone = "-1";
     GLOBAL.LocationName = "Tromso";
-    viewer_->Label7->setText(QStringLiteral("RISE:  6: 5"));
-    viewer_->Label8->setText(QStringLiteral("SET :  18: 40"));
+    viewer_->Information->SetLine(PanelWriter::RiseSet, 3, QStringLiteral("RISE:  6: 5"));
+    viewer_->Information->SetLine(PanelWriter::RiseSet, 4, QStringLiteral("SET :  18: 40"));
     viewer_->Label15->setText(day);
     viewer_->Label16->setText(QStringLiteral("6"));
     viewer_->Label17->setText(QStringLiteral("2025"));
@@ -186,8 +186,8 @@ class TestRiseSetButton : public QObject {
       dialog.Confirm();
     });
     QCOMPARE(dialogsOpened_, 1);
-    QCOMPARE(viewer_->Label3->text(), QStringLiteral("London"));
-    QCOMPARE(viewer_->Label2->text(), QStringLiteral("13 Sep 2005 TZ 0"));
+    QCOMPARE(viewer_->Information->Line(2), QStringLiteral("London"));
+    QCOMPARE(viewer_->Information->Line(1), QStringLiteral("13 Sep 2005 TZ 0"));
   }
 
  private:

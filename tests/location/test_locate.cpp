@@ -17,6 +17,7 @@
 #include "app/viewer.h"
 #include "location/locate.h"
 #include "tests/support/fresh_program.h"
+#include "widgets/information_panel.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ const QStringList kEntries = {"Australia - Sydney",
                               QString::fromLatin1("Cura\xe7\x61o - Willemstad")};
 
 QStringList PanelLines(const Viewer& viewer) {
-  return {viewer.Label2->text(), viewer.Label3->text(), viewer.Label7->text(),
-          viewer.Label8->text()};
+  return viewer.Information->Lines();
 }
 
 // The options as "NS EW" letters, "-" for a pair with none chosen.
@@ -89,7 +89,7 @@ class TestLocate : public QObject {
   }
 
   void opensEmptyWithTheListInFileOrder() {
-    Locate dialog(*viewer_);
+    Locate dialog(*viewer_->Information);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Location"));
     QStringList entries;
     for (int i = 0; i < dialog.Combo1->count(); ++i) entries << dialog.Combo1->itemText(i);
@@ -112,39 +112,29 @@ class TestLocate : public QObject {
     QTest::addColumn<QString>("longitude");
     QTest::addColumn<QString>("zone");
     QTest::addColumn<QString>("options");
-    // Both "Australia - Sydney" entries show the later record.
-    QTest::newRow("first Sydney entry") << 0 << "34.00"
-                                        << "151.00"
-                                        << "10"
-                                        << "SE";
-    QTest::newRow("second Sydney entry") << 5 << "34.00"
-                                         << "151.00"
-                                         << "10"
-                                         << "SE";
-    QTest::newRow("quoted prefix") << 1 << "37.55"
-                                   << "126.97"
-                                   << "9"
-                                   << "NE";
-    QTest::newRow("west of Greenwich") << 2 << "51.50"
-                                       << "0.12"
-                                       << "0"
-                                       << "NW";
-    QTest::newRow("record over four lines") << 3 << "40.72"
-                                            << "74.00"
-                                            << "-5"
-                                            << "NW";
-    QTest::newRow("half-hour zone") << 4 << "12.47"
-                                    << "130.83"
-                                    << "9.5"
-                                    << "SE";
-    QTest::newRow("lower-case n leaves N/S") << 6 << "69.65"
-                                             << "18.95"
-                                             << "1"
-                                             << "-E";
-    QTest::newRow("Latin-1 prefix") << 7 << "12.10"
-                                    << "68.93"
-                                    << "-4"
-                                    << "NW";
+    struct Row {
+      const char* name;
+      int index;
+      QString latitude;
+      QString longitude;
+      QString zone;
+      QString options;
+    };
+    const Row rows[] = {
+        // Both "Australia - Sydney" entries show the later record.
+        {"first Sydney entry", 0, "34.00", "151.00", "10", "SE"},
+        {"second Sydney entry", 5, "34.00", "151.00", "10", "SE"},
+        {"quoted prefix", 1, "37.55", "126.97", "9", "NE"},
+        {"west of Greenwich", 2, "51.50", "0.12", "0", "NW"},
+        {"record over four lines", 3, "40.72", "74.00", "-5", "NW"},
+        {"half-hour zone", 4, "12.47", "130.83", "9.5", "SE"},
+        {"lower-case n leaves N/S", 6, "69.65", "18.95", "1", "-E"},
+        {"Latin-1 prefix", 7, "12.10", "68.93", "-4", "NW"},
+    };
+    for (const Row& row : rows) {
+      QTest::newRow(row.name) << row.index << row.latitude << row.longitude << row.zone
+                              << row.options;
+    }
   }
 
   void pickFillsBoxesAndOptions() {
@@ -153,7 +143,7 @@ class TestLocate : public QObject {
     QFETCH(QString, longitude);
     QFETCH(QString, zone);
     QFETCH(QString, options);
-    Locate dialog(*viewer_);
+    Locate dialog(*viewer_->Information);
     dialog.show();
     dialog.Combo1->setFocus();
     // One step down the list with the keyboard picks the entry (setting the index does not).
@@ -171,7 +161,7 @@ class TestLocate : public QObject {
   }
 
   void lowerCaseLetterKeepsEarlierChoice() {
-    Locate dialog(*viewer_);
+    Locate dialog(*viewer_->Information);
     dialog.PickEntry(0);  // Sydney: S
     dialog.PickEntry(6);  // Tromso, "n": S stays
     QCOMPARE(Options(dialog), QStringLiteral("SE"));
@@ -181,7 +171,7 @@ class TestLocate : public QObject {
   }
 
   void okEnabledOnceAllThreeBoxesHoldText() {
-    Locate dialog(*viewer_);
+    Locate dialog(*viewer_->Information);
     dialog.show();
     Type(dialog.Text1, "51.5");
     Type(dialog.Text3, "0");
@@ -206,18 +196,31 @@ class TestLocate : public QObject {
     QTest::addColumn<QString>("obsLongitude");
     QTest::addColumn<QString>("obsTimeZone");
     QTest::addColumn<QString>("panelLine");
-    QTest::newRow("south east") << "33.52" << false << "151.12" << true << "10" << false << "-33.52"
-                                << "+151.12"
-                                << "-10"
-                                << "-33.52  151.12";
-    QTest::newRow("daylight saving") << "51.5" << true << "0.12" << false << "0" << true << "+51.5"
-                                     << "-0.12"
-                                     << "-1"
-                                     << " 51.5 -.12";
-    QTest::newRow("signed zone") << "40.7" << true << "74" << false << "-5" << true << "+40.7"
-                                 << "-74"
-                                 << "4"
-                                 << " 40.7 -74";
+    struct Row {
+      const char* name;
+      QString latitude;
+      bool north;
+      QString longitude;
+      bool east;
+      QString zone;
+      bool daylightSaving;
+      QString obsLatitude;
+      QString obsLongitude;
+      QString obsTimeZone;
+      QString panelLine;
+    };
+    const Row rows[] = {
+        {"south east", "33.52", false, "151.12", true, "10", false, "-33.52", "+151.12", "-10",
+         "-33.52  151.12"},
+        {"daylight saving", "51.5", true, "0.12", false, "0", true, "+51.5", "-0.12", "-1",
+         " 51.5 -.12"},
+        {"signed zone", "40.7", true, "74", false, "-5", true, "+40.7", "-74", "4", " 40.7 -74"},
+    };
+    for (const Row& row : rows) {
+      QTest::newRow(row.name) << row.latitude << row.north << row.longitude << row.east << row.zone
+                              << row.daylightSaving << row.obsLatitude << row.obsLongitude
+                              << row.obsTimeZone << row.panelLine;
+    }
   }
 
   void okStoresTheLocation() {
@@ -233,7 +236,7 @@ class TestLocate : public QObject {
     QFETCH(QString, panelLine);
     GLOBAL.LocateCancelled = 1;
     GLOBAL.LocationName = "Earlier place";
-    Locate dialog(*viewer_);
+    Locate dialog(*viewer_->Information);
     dialog.show();
     Type(dialog.Text1, latitude);
     Type(dialog.Text2, longitude);
@@ -252,30 +255,34 @@ class TestLocate : public QObject {
     QCOMPARE(GLOBAL.ObsLongitudeSaved, GLOBAL.ObsLongitude);
     QCOMPARE(GLOBAL.LocateCancelled, 0);
     QVERIFY2(GLOBAL.LocationName.empty(), "a typed location has no name");
-    QCOMPARE(viewer_->Label3->text(), panelLine);
+    QCOMPARE(viewer_->Information->Line(2), panelLine);
   }
 
   void pickedNameBelongsToThePickedPlace_data() {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("name");
-    QTest::newRow("as picked") << ""
-                               << "Seoul";
-    QTest::newRow("daylight saving ticked") << "dst"
-                                            << "Seoul";
-    QTest::newRow("latitude edited") << "latitude"
-                                     << "";
-    QTest::newRow("zone edited") << "zone"
-                                 << "";
-    QTest::newRow("option changed") << "option"
-                                    << "";
-    QTest::newRow("edited back to the pick") << "back"
-                                             << "Seoul";
+    struct Row {
+      const char* label;
+      QString change;  // made after the pick
+      QString name;    // LocationName after OK
+    };
+    const Row rows[] = {
+        {"as picked", "", "Seoul"},
+        {"daylight saving ticked", "dst", "Seoul"},  // not part of the place
+        {"latitude edited", "latitude", ""},
+        {"zone edited", "zone", ""},
+        {"option changed", "option", ""},
+        {"edited back to the pick", "back", "Seoul"},
+    };
+    for (const Row& row : rows) {
+      QTest::newRow(row.label) << row.change << row.name;
+    }
   }
 
   void pickedNameBelongsToThePickedPlace() {
     QFETCH(QString, change);
     QFETCH(QString, name);
-    Locate dialog(*viewer_);
+    Locate dialog(*viewer_->Information);
     dialog.show();
     dialog.PickEntry(1);
     if (change == "dst") dialog.Check3D1->setChecked(true);
@@ -296,30 +303,26 @@ class TestLocate : public QObject {
     QTest::addColumn<QString>("longitude");
     QTest::addColumn<QString>("zone");
     QTest::addColumn<bool>("south");
-    QTest::newRow("zone not a number") << "10"
-                                       << "20"
-                                       << "ten" << false;
-    QTest::newRow("zone out of range") << "10"
-                                       << "20"
-                                       << "15" << false;
-    QTest::newRow("latitude not a number") << "1O"
-                                           << "20"
-                                           << "1" << false;
-    QTest::newRow("latitude past the pole") << "91"
-                                            << "20"
-                                            << "1" << false;
-    QTest::newRow("longitude past 180") << "10"
-                                        << "180.5"
-                                        << "1" << false;
-    QTest::newRow("sign typed and S chosen") << "-33.5"
-                                             << "20"
-                                             << "1" << true;
-    QTest::newRow("sign alone") << "-"
-                                << "20"
-                                << "1" << false;
-    QTest::newRow("decimal comma") << "33,5"
-                                   << "20"
-                                   << "1" << false;
+    struct Row {
+      const char* name;
+      QString latitude;
+      QString longitude;
+      QString zone;
+      bool south;
+    };
+    const Row rows[] = {
+        {"zone not a number", "10", "20", "ten", false},
+        {"zone out of range", "10", "20", "15", false},
+        {"latitude not a number", "1O", "20", "1", false},
+        {"latitude past the pole", "91", "20", "1", false},
+        {"longitude past 180", "10", "180.5", "1", false},
+        {"sign typed and S chosen", "-33.5", "20", "1", true},
+        {"sign alone", "-", "20", "1", false},
+        {"decimal comma", "33,5", "20", "1", false},
+    };
+    for (const Row& row : rows) {
+      QTest::newRow(row.name) << row.latitude << row.longitude << row.zone << row.south;
+    }
   }
 
   void refusedEntryKeepsDialogAndStoresNothing() {
@@ -334,9 +337,9 @@ class TestLocate : public QObject {
     GLOBAL.LocationName = "Kept";
     GLOBAL.LocateCancelled = 1;
     const StoredLocation before = Stored();
-    viewer_->Label3->setText(QStringLiteral("line 2"));
+    viewer_->Information->SetLine(PanelWriter::Location, 2, QStringLiteral("line 2"));
 
-    Locate dialog(*viewer_);
+    Locate dialog(*viewer_->Information);
     dialog.show();
     dialog.PickEntry(2);
     Type(dialog.Text1, latitude);
@@ -349,7 +352,7 @@ class TestLocate : public QObject {
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), 0);
     QVERIFY(Stored() == before);
-    QCOMPARE(viewer_->Label3->text(), QStringLiteral("line 2"));
+    QCOMPARE(viewer_->Information->Line(2), QStringLiteral("line 2"));
     QCOMPARE(dialog.Text1->text(), latitude);
     QCOMPARE(dialog.Text2->text(), longitude);
     QCOMPARE(dialog.Text3->text(), zone);
@@ -378,10 +381,9 @@ class TestLocate : public QObject {
     GLOBAL.ObsTimeZone = "-3";
     GLOBAL.ObsLongitudeSaved = "+2";
     GLOBAL.LocationName = "Kept";
-    for (QLabel* line : {viewer_->Label2, viewer_->Label3, viewer_->Label7, viewer_->Label8}) {
-      line->setText(QStringLiteral("other"));
-    }
-    Locate dialog(*viewer_);
+    const QString other = QStringLiteral("other");
+    viewer_->Information->ShowLines(PanelWriter::RiseSet, other, other, other, other);
+    Locate dialog(*viewer_->Information);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.PickEntry(4);
@@ -401,7 +403,7 @@ class TestLocate : public QObject {
   void missingListSaysWhichFileAndTypingStillWorks() {
     const std::string folder = kFixtures + "/no-list-here";
     ProgramFolder::Set(folder);
-    Locate dialog(*viewer_);
+    Locate dialog(*viewer_->Information);
     dialog.show();
     QCOMPARE(dialog.Combo1->count(), 0);
     QVERIFY(!dialog.ListProblem->isHidden());
@@ -421,7 +423,7 @@ class TestLocate : public QObject {
 
   void emptyListFileGivesEmptyList() {
     ProgramFolder::Set(kFixtures + "/empty");
-    Locate dialog(*viewer_);
+    Locate dialog(*viewer_->Information);
     QCOMPARE(dialog.Combo1->count(), 0);
     QVERIFY(dialog.ListProblem->isHidden());
   }
@@ -437,7 +439,7 @@ class TestLocate : public QObject {
     };
     write("Austria,Vienna,1,48,12,0,N,16,22,0,E\r\n");
     ProgramFolder::Set(folder.path().toStdString());
-    Locate dialog(*viewer_);
+    Locate dialog(*viewer_->Information);
     dialog.show();
 
     write("Austria,Vienna,2,48,12,0,N,16,22,0,E\r\n");
@@ -454,7 +456,7 @@ class TestLocate : public QObject {
   void okKeepsTheChosenPhaseFolder() {
     // The north-up set chosen in Options must survive a southern location.
     GLOBAL.PhaseFolder = kListFolder + "\\phase\\north";
-    Locate dialog(*viewer_);
+    Locate dialog(*viewer_->Information);
     dialog.PickEntry(4);
     dialog.Confirm();
     QCOMPARE(GLOBAL.ObsLatitude.substr(0, 1), std::string("-"));

@@ -19,6 +19,7 @@
 #include "map/map_panel.h"
 #include "map/vquad.h"
 #include "map_fixture.h"
+#include "widgets/information_panel.h"
 
 // A fresh main window on a fixture program folder, with messages captured.
 class MapWindow {
@@ -46,10 +47,7 @@ class MapWindow {
     return !viewer->Option3D1->isEnabled() && !viewer->Option3D2->isEnabled() &&
            !viewer->Option3D3->isEnabled() && !viewer->Command16->isEnabled();
   }
-  QStringList PanelLines() const {
-    return {viewer->Label2->text(), viewer->Label3->text(), viewer->Label7->text(),
-            viewer->Label8->text()};
-  }
+  QStringList PanelLines() const { return viewer->Information->Lines(); }
   // Pixels of a colour in a rectangle given in map units.
   int CountColour(QColor colour, double x1, double y1, double x2, double y2) const {
     const MapUnits& scale = Canvas().Scale();

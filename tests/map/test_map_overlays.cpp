@@ -3,6 +3,7 @@
 #include "map/overlay_controls.h"
 #include "map/overlay_tables.h"
 #include "map_window.h"
+#include "widgets/information_panel.h"
 
 namespace {
 const QColor kOrange(255, 128, 0);
@@ -213,7 +214,7 @@ class MapOverlaysTest : public QObject {
     MapWindow window(*folder_);
     GLOBAL.EphemerisShown = 1;
     GLOBAL.LocateCancelled = 1;
-    window.viewer->Label2->setText("Date  5 Mar 2024");
+    window.viewer->Information->SetLine(PanelWriter::Ephemeris, 1, "Date  5 Mar 2024");
     window.viewer->Command1->click();
     QCOMPARE(GLOBAL.EphemerisShown, 0);
     QCOMPARE(GLOBAL.LocateCancelled, 0);

@@ -19,6 +19,7 @@
 #include "app/program_folder.h"
 #include "app/viewer.h"
 #include "map/map_canvas.h"
+#include "widgets/information_panel.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ class TestFaultMatrix : public QObject {
       viewer.Command1->click();
       viewer.Command7->click();  // d+
       QCOMPARE(viewer.Label15->text(), QStringLiteral("14"));
-      QVERIFY(viewer.Label3->text().startsWith(QStringLiteral("Age Days:")));
+      QVERIFY(viewer.Information->Line(2).startsWith(QStringLiteral("Age Days:")));
       for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != &viewer) window->close();
       }
