@@ -88,259 +88,80 @@ class TestDateStepper : public QObject {
     QTest::addColumn<int>("yearStepStartedAfter");
 
     const QStringList dUp{"d+"}, dDown{"d-"}, mUp{"m+"}, mDown{"m-"}, yUp{"+"}, yDown{"-"};
-    // d+
-    QTest::newRow("d+ start-up form, day loses its zero") << "05"
-                                                          << "3"
-                                                          << "2005" << 0 << dUp << "6"
-                                                          << "3"
-                                                          << "2005"
-                                                          << "d+" << 0;
-    QTest::newRow("d+ 28 Feb 2005") << "28"
-                                    << "2"
-                                    << "2005" << 0 << dUp << "1"
-                                    << "3"
-                                    << "2005"
-                                    << "d+" << 0;
-    QTest::newRow("d+ 28 Feb 2004") << "28"
-                                    << "2"
-                                    << "2004" << 0 << dUp << "29"
-                                    << "2"
-                                    << "2004"
-                                    << "d+" << 0;
-    QTest::newRow("d+ d+ 28 Feb 2004") << "28"
-                                       << "2"
-                                       << "2004" << 0 << QStringList{"d+", "d+"} << "1"
-                                       << "3"
-                                       << "2004"
-                                       << "d+" << 0;
-    QTest::newRow("d+ 28 Feb 2008") << "28"
-                                    << "2"
-                                    << "2008" << 0 << dUp << "29"
-                                    << "2"
-                                    << "2008"
-                                    << "d+" << 0;
-    QTest::newRow("d+ 28 Feb 2000, leap century") << "28"
-                                                  << "2"
-                                                  << "2000" << 0 << dUp << "29"
-                                                  << "2"
-                                                  << "2000"
-                                                  << "d+" << 0;
-    QTest::newRow("d+ 28 Feb 1948, leap year before 1952") << "28"
-                                                           << "2"
-                                                           << "1948" << 0 << dUp << "29"
-                                                           << "2"
-                                                           << "1948"
-                                                           << "d+" << 0;
-    QTest::newRow("d+ 28 Feb 2052, leap year after 2048") << "28"
-                                                          << "2"
-                                                          << "2052" << 0 << dUp << "29"
-                                                          << "2"
-                                                          << "2052"
-                                                          << "d+" << 0;
-    QTest::newRow("d+ 28 Feb 1900, common century") << "28"
-                                                    << "2"
-                                                    << "1900" << 0 << dUp << "1"
-                                                    << "3"
-                                                    << "1900"
-                                                    << "d+" << 0;
-    QTest::newRow("d+ 28 Feb 2100, common century") << "28"
-                                                    << "2"
-                                                    << "2100" << 0 << dUp << "1"
-                                                    << "3"
-                                                    << "2100"
-                                                    << "d+" << 0;
-    QTest::newRow("d+ 30 Apr") << "30"
-                               << "4"
-                               << "2005" << 0 << dUp << "1"
-                               << "5"
-                               << "2005"
-                               << "d+" << 0;
-    QTest::newRow("d+ 31 Jan") << "31"
-                               << "1"
-                               << "2005" << 0 << dUp << "1"
-                               << "2"
-                               << "2005"
-                               << "d+" << 0;
-    QTest::newRow("d+ 31 Dec 2050, no year limit") << "31"
-                                                   << "12"
-                                                   << "2050" << 0 << dUp << "1"
-                                                   << "1"
-                                                   << "2051"
-                                                   << "d+" << 0;
-    // d-
-    QTest::newRow("d- 1 Mar 2005") << "1"
-                                   << "3"
-                                   << "2005" << 0 << dDown << "28"
-                                   << "2"
-                                   << "2005"
-                                   << "d-" << 0;
-    QTest::newRow("d- 1 Mar 2004") << "1"
-                                   << "3"
-                                   << "2004" << 0 << dDown << "29"
-                                   << "2"
-                                   << "2004"
-                                   << "d-" << 0;
-    QTest::newRow("d- 1 Mar 1900") << "1"
-                                   << "3"
-                                   << "1900" << 0 << dDown << "28"
-                                   << "2"
-                                   << "1900"
-                                   << "d-" << 0;
-    QTest::newRow("d- 1 Mar 2052") << "1"
-                                   << "3"
-                                   << "2052" << 0 << dDown << "29"
-                                   << "2"
-                                   << "2052"
-                                   << "d-" << 0;
-    QTest::newRow("d- 1 Jan 2006") << "1"
-                                   << "1"
-                                   << "2006" << 0 << dDown << "31"
-                                   << "12"
-                                   << "2005"
-                                   << "d-" << 0;
-    QTest::newRow("d- 1 May") << "1"
-                              << "5"
-                              << "2005" << 0 << dDown << "30"
-                              << "4"
-                              << "2005"
-                              << "d-" << 0;
-    QTest::newRow("d- 1 Feb") << "1"
-                              << "2"
-                              << "2005" << 0 << dDown << "31"
-                              << "1"
-                              << "2005"
-                              << "d-" << 0;
-    // m+
-    QTest::newRow("m+ start-up form, day keeps its zero") << "05"
-                                                          << "3"
-                                                          << "2005" << 0 << mUp << "05"
-                                                          << "4"
-                                                          << "2005"
-                                                          << "m+" << 0;
-    QTest::newRow("m+ 31 Jan 2005") << "31"
-                                    << "1"
-                                    << "2005" << 0 << mUp << "1"
-                                    << "2"
-                                    << "2005"
-                                    << "m+" << 0;
-    QTest::newRow("m+ 30 Jan 2004") << "30"
-                                    << "1"
-                                    << "2004" << 0 << mUp << "1"
-                                    << "2"
-                                    << "2004"
-                                    << "m+" << 0;
-    QTest::newRow("m+ 29 Jan 2004, never 29 Feb") << "29"
-                                                  << "1"
-                                                  << "2004" << 0 << mUp << "1"
-                                                  << "2"
-                                                  << "2004"
-                                                  << "m+" << 0;
-    QTest::newRow("m+ 31 Mar") << "31"
-                               << "3"
-                               << "2005" << 0 << mUp << "1"
-                               << "4"
-                               << "2005"
-                               << "m+" << 0;
-    QTest::newRow("m+ December keeps the year") << "15"
-                                                << "12"
-                                                << "2005" << 0 << mUp << "15"
-                                                << "1"
-                                                << "2005"
-                                                << "m+" << 0;
-    QTest::newRow("m+ into December, then d+ past the 31st")
-        << "30"
-        << "11"
-        << "2005" << 0 << QStringList{"m+", "d+", "d+"} << "1"
-        << "1"
-        << "2006"
-        << "d+" << 0;
-    // m-
-    QTest::newRow("m- 31 Mar 2005") << "31"
-                                    << "3"
-                                    << "2005" << 0 << mDown << "28"
-                                    << "2"
-                                    << "2005"
-                                    << "m-" << 0;
-    QTest::newRow("m- 31 Mar 2004, never 29 Feb") << "31"
-                                                  << "3"
-                                                  << "2004" << 0 << mDown << "28"
-                                                  << "2"
-                                                  << "2004"
-                                                  << "m-" << 0;
-    QTest::newRow("m- 31 May") << "31"
-                               << "5"
-                               << "2005" << 0 << mDown << "1"
-                               << "4"
-                               << "2005"
-                               << "m-" << 0;
-    QTest::newRow("m- January keeps the year") << "15"
-                                               << "1"
-                                               << "2005" << 0 << mDown << "15"
-                                               << "12"
-                                               << "2005"
-                                               << "m-" << 0;
-    // + and -
-    QTest::newRow("+ first press shows today's year") << "31"
-                                                      << "12"
-                                                      << "1999" << 0 << yUp << "31"
-                                                      << "12"
-                                                      << "2005"
-                                                      << "" << 1;
-    QTest::newRow("+ second press steps") << "31"
-                                          << "12"
-                                          << "1999" << 0 << QStringList{"+", "+"} << "31"
-                                          << "12"
-                                          << "2006"
-                                          << "" << 1;
-    QTest::newRow("- first press shows today's year") << "05"
-                                                      << "3"
-                                                      << "1990" << 0 << yDown << "05"
-                                                      << "3"
-                                                      << "2005"
-                                                      << "" << 1;
-    QTest::newRow("+ 2050 wraps") << "1"
-                                  << "6"
-                                  << "2050" << 1 << yUp << "1"
-                                  << "6"
-                                  << "1950"
-                                  << "" << 1;
-    QTest::newRow("+ 2051 after d+ wraps") << "1"
-                                           << "6"
-                                           << "2051" << 1 << yUp << "1"
-                                           << "6"
-                                           << "1950"
-                                           << "" << 1;
-    QTest::newRow("+ 29 Feb 2004") << "29"
-                                   << "2"
-                                   << "2004" << 1 << yUp << "1"
-                                   << "2"
-                                   << "2005"
-                                   << "" << 1;
-    QTest::newRow("- 1950 wraps to 2050") << "1"
-                                          << "6"
-                                          << "1950" << 1 << yDown << "1"
-                                          << "6"
-                                          << "2050"
-                                          << "" << 1;
-    QTest::newRow("- 2045 steps") << "1"
-                                  << "6"
-                                  << "2045" << 1 << yDown << "1"
-                                  << "6"
-                                  << "2044"
-                                  << "" << 1;
-    QTest::newRow("- 29 Feb 2004") << "29"
-                                   << "2"
-                                   << "2004" << 1 << yDown << "1"
-                                   << "2"
-                                   << "2003"
-                                   << "" << 1;
-    QTest::newRow("year steps leave the step flags")
-        << "10"
-        << "6"
-        << "2005" << 1 << QStringList{"d-", "+", "-"} << "9"
-        << "6"
-        << "2005"
-        << "d-" << 1;
+    struct Row {
+      const char* name;
+      QString day;
+      QString month;
+      QString year;
+      int yearStepStarted;
+      QStringList buttons;
+      QString dayField;
+      QString monthField;
+      QString yearField;
+      QString flags;
+      int yearStepStartedAfter;
+    };
+    const Row rows[] = {
+        // d+
+        {"d+ start-up form, day loses its zero", "05", "3", "2005", 0, dUp, "6", "3", "2005", "d+",
+         0},
+        {"d+ 28 Feb 2005", "28", "2", "2005", 0, dUp, "1", "3", "2005", "d+", 0},
+        {"d+ 28 Feb 2004", "28", "2", "2004", 0, dUp, "29", "2", "2004", "d+", 0},
+        {"d+ d+ 28 Feb 2004", "28", "2", "2004", 0, QStringList{"d+", "d+"}, "1", "3", "2004", "d+",
+         0},
+        {"d+ 28 Feb 2008", "28", "2", "2008", 0, dUp, "29", "2", "2008", "d+", 0},
+        {"d+ 28 Feb 2000, leap century", "28", "2", "2000", 0, dUp, "29", "2", "2000", "d+", 0},
+        {"d+ 28 Feb 1948, leap year before 1952", "28", "2", "1948", 0, dUp, "29", "2", "1948",
+         "d+", 0},
+        {"d+ 28 Feb 2052, leap year after 2048", "28", "2", "2052", 0, dUp, "29", "2", "2052", "d+",
+         0},
+        {"d+ 28 Feb 1900, common century", "28", "2", "1900", 0, dUp, "1", "3", "1900", "d+", 0},
+        {"d+ 28 Feb 2100, common century", "28", "2", "2100", 0, dUp, "1", "3", "2100", "d+", 0},
+        {"d+ 30 Apr", "30", "4", "2005", 0, dUp, "1", "5", "2005", "d+", 0},
+        {"d+ 31 Jan", "31", "1", "2005", 0, dUp, "1", "2", "2005", "d+", 0},
+        {"d+ 31 Dec 2050, no year limit", "31", "12", "2050", 0, dUp, "1", "1", "2051", "d+", 0},
+        // d-
+        {"d- 1 Mar 2005", "1", "3", "2005", 0, dDown, "28", "2", "2005", "d-", 0},
+        {"d- 1 Mar 2004", "1", "3", "2004", 0, dDown, "29", "2", "2004", "d-", 0},
+        {"d- 1 Mar 1900", "1", "3", "1900", 0, dDown, "28", "2", "1900", "d-", 0},
+        {"d- 1 Mar 2052", "1", "3", "2052", 0, dDown, "29", "2", "2052", "d-", 0},
+        {"d- 1 Jan 2006", "1", "1", "2006", 0, dDown, "31", "12", "2005", "d-", 0},
+        {"d- 1 May", "1", "5", "2005", 0, dDown, "30", "4", "2005", "d-", 0},
+        {"d- 1 Feb", "1", "2", "2005", 0, dDown, "31", "1", "2005", "d-", 0},
+        // m+
+        {"m+ start-up form, day keeps its zero", "05", "3", "2005", 0, mUp, "05", "4", "2005", "m+",
+         0},
+        {"m+ 31 Jan 2005", "31", "1", "2005", 0, mUp, "1", "2", "2005", "m+", 0},
+        {"m+ 30 Jan 2004", "30", "1", "2004", 0, mUp, "1", "2", "2004", "m+", 0},
+        {"m+ 29 Jan 2004, never 29 Feb", "29", "1", "2004", 0, mUp, "1", "2", "2004", "m+", 0},
+        {"m+ 31 Mar", "31", "3", "2005", 0, mUp, "1", "4", "2005", "m+", 0},
+        {"m+ December keeps the year", "15", "12", "2005", 0, mUp, "15", "1", "2005", "m+", 0},
+        {"m+ into December, then d+ past the 31st", "30", "11", "2005", 0,
+         QStringList{"m+", "d+", "d+"}, "1", "1", "2006", "d+", 0},
+        // m-
+        {"m- 31 Mar 2005", "31", "3", "2005", 0, mDown, "28", "2", "2005", "m-", 0},
+        {"m- 31 Mar 2004, never 29 Feb", "31", "3", "2004", 0, mDown, "28", "2", "2004", "m-", 0},
+        {"m- 31 May", "31", "5", "2005", 0, mDown, "1", "4", "2005", "m-", 0},
+        {"m- January keeps the year", "15", "1", "2005", 0, mDown, "15", "12", "2005", "m-", 0},
+        // + and -
+        {"+ first press shows today's year", "31", "12", "1999", 0, yUp, "31", "12", "2005", "", 1},
+        {"+ second press steps", "31", "12", "1999", 0, QStringList{"+", "+"}, "31", "12", "2006",
+         "", 1},
+        {"- first press shows today's year", "05", "3", "1990", 0, yDown, "05", "3", "2005", "", 1},
+        {"+ 2050 wraps", "1", "6", "2050", 1, yUp, "1", "6", "1950", "", 1},
+        {"+ 2051 after d+ wraps", "1", "6", "2051", 1, yUp, "1", "6", "1950", "", 1},
+        {"+ 29 Feb 2004", "29", "2", "2004", 1, yUp, "1", "2", "2005", "", 1},
+        {"- 1950 wraps to 2050", "1", "6", "1950", 1, yDown, "1", "6", "2050", "", 1},
+        {"- 2045 steps", "1", "6", "2045", 1, yDown, "1", "6", "2044", "", 1},
+        {"- 29 Feb 2004", "29", "2", "2004", 1, yDown, "1", "2", "2003", "", 1},
+        {"year steps leave the step flags", "10", "6", "2005", 1, QStringList{"d-", "+", "-"}, "9",
+         "6", "2005", "d-", 1},
+    };
+    for (const Row& row : rows) {
+      QTest::newRow(row.name) << row.day << row.month << row.year << row.yearStepStarted
+                              << row.buttons << row.dayField << row.monthField << row.yearField
+                              << row.flags << row.yearStepStartedAfter;
+    }
   }
   void steps() {
     QFETCH(QString, day);

@@ -50,85 +50,58 @@ class TestMoonEphemeris : public QObject {
     QTest::addColumn<int>("picture");
     QTest::addColumn<QString>("dateLine");
 
-    QTest::newRow("6 Jan 2000, age 29 wraps to picture 0")
-        << "06"
-        << "1"
-        << "2000" << false << 2451550.0 << 29.430 << "Age Days:  29"
-        << "Dist Earth Radii:  63"
-        << "Dist Kms:  405267.2" << 0.0 << 0 << "Date: 06 Jan 2000";
-    QTest::newRow("13 Sep 2005, age cut not rounded")
-        << "13"
-        << "9"
-        << "2005" << false << 2453627.0 << -1.0 << "Age Days:  9."
-        << "Dist Earth Radii:  57"
-        << "Dist Kms:  368184.7" << 9.0 << 9 << "Date: 13 Sep 2005";
-    QTest::newRow("1 Jan 2005") << "01"
-                                << "1"
-                                << "2005" << false << 0.0 << -1.0 << "Age Days:  20"
-                                << "Dist Earth Radii:  62"
-                                << "Dist Kms:  397534.1" << 20.0 << 20 << "Date: 01 Jan 2005";
-    QTest::newRow("9 Feb 2005, tenths under one day")
-        << "09"
-        << "2"
-        << "2005" << false << 0.0 << 0.473 << "Age Days:  .4"
-        << ""
-        << "" << 0.4 << 0 << "Date: 09 Feb 2005";
-    QTest::newRow("11 Jan 2005, just over a day")
-        << "11"
-        << "1"
-        << "2005" << false << 0.0 << 1.003 << "Age Days:  1."
-        << ""
-        << "" << 1.0 << 1 << "Date: 11 Jan 2005";
-    QTest::newRow("25 Mar 2005, last of the waxing pictures")
-        << "25"
-        << "3"
-        << "2005" << false << 0.0 << -1.0 << "Age Days:  14"
-        << ""
-        << "" << 14.0 << 14 << "Date: 25 Mar 2005";
-    QTest::newRow("9 Jan 2005, last picture") << "09"
-                                              << "1"
-                                              << "2005" << false << 0.0 << -1.0 << "Age Days:  28"
-                                              << ""
-                                              << "" << 28.0 << 28 << "Date: 09 Jan 2005";
-    QTest::newRow("10 Jan 2005 by Current: computed age")
-        << "10"
-        << "1"
-        << "2005" << false << 0.0 << -1.0 << "Age Days:  .0"
-        << ""
-        << "" << 0.0 << 0 << "Date: 10 Jan 2005";
-    QTest::newRow("10 Jan 2005 by a step: fixed-date table")
-        << "10"
-        << "1"
-        << "2005" << true << 0.0 << -1.0 << "Age Days: 0.5"
-        << ""
-        << "" << 0.0 << 0 << "Date: 10 Jan 2005";
-    QTest::newRow("21 Feb 1993, age without exponent")
-        << "21"
-        << "2"
-        << "1993" << true << 0.0 << 0.0000525 << "Age Days:  .0"
-        << ""
-        << "" << 0.0 << 0 << "Date: 21 Feb 1993";
-    QTest::newRow("15 Oct 1582, first Gregorian day") << "15"
-                                                      << "10"
-                                                      << "1582" << true << 2299161.0 << -1.0 << ""
-                                                      << ""
-                                                      << "" << 0.0 << 0 << "Date: 15 Oct 1582";
-    QTest::newRow("4 Oct 1582, last Julian day") << "4"
-                                                 << "10"
-                                                 << "1582" << true << 2299160.0 << -1.0 << ""
-                                                 << ""
-                                                 << "" << 0.0 << 0 << "Date: 4 Oct 1582";
-    QTest::newRow("start-up day form kept by a month step")
-        << "05"
-        << "4"
-        << "2005" << true << 0.0 << -1.0 << ""
-        << ""
-        << "" << 0.0 << 0 << "Date: 05 Apr 2005";
-    QTest::newRow("plain day after a day step") << "6"
-                                                << "4"
-                                                << "2005" << true << 0.0 << -1.0 << ""
-                                                << ""
-                                                << "" << 0.0 << 0 << "Date: 6 Apr 2005";
+    struct Row {
+      const char* name;
+      QString day;
+      QString month;
+      QString year;
+      bool byStep;
+      double julianDay;
+      double ageDays;
+      QString ageLine;
+      QString radiiLine;
+      QString kmLine;
+      double ageDay;
+      int picture;
+      QString dateLine;
+    };
+    const Row rows[] = {
+        {"6 Jan 2000, age 29 wraps to picture 0", "06", "1", "2000", false, 2451550.0, 29.430,
+         "Age Days:  29", "Dist Earth Radii:  63", "Dist Kms:  405267.2", 0.0, 0,
+         "Date: 06 Jan 2000"},
+        {"13 Sep 2005, age cut not rounded", "13", "9", "2005", false, 2453627.0, -1.0,
+         "Age Days:  9.", "Dist Earth Radii:  57", "Dist Kms:  368184.7", 9.0, 9,
+         "Date: 13 Sep 2005"},
+        {"1 Jan 2005", "01", "1", "2005", false, 0.0, -1.0, "Age Days:  20",
+         "Dist Earth Radii:  62", "Dist Kms:  397534.1", 20.0, 20, "Date: 01 Jan 2005"},
+        {"9 Feb 2005, tenths under one day", "09", "2", "2005", false, 0.0, 0.473, "Age Days:  .4",
+         "", "", 0.4, 0, "Date: 09 Feb 2005"},
+        {"11 Jan 2005, just over a day", "11", "1", "2005", false, 0.0, 1.003, "Age Days:  1.", "",
+         "", 1.0, 1, "Date: 11 Jan 2005"},
+        {"25 Mar 2005, last of the waxing pictures", "25", "3", "2005", false, 0.0, -1.0,
+         "Age Days:  14", "", "", 14.0, 14, "Date: 25 Mar 2005"},
+        {"9 Jan 2005, last picture", "09", "1", "2005", false, 0.0, -1.0, "Age Days:  28", "", "",
+         28.0, 28, "Date: 09 Jan 2005"},
+        {"10 Jan 2005 by Current: computed age", "10", "1", "2005", false, 0.0, -1.0,
+         "Age Days:  .0", "", "", 0.0, 0, "Date: 10 Jan 2005"},
+        {"10 Jan 2005 by a step: fixed-date table", "10", "1", "2005", true, 0.0, -1.0,
+         "Age Days: 0.5", "", "", 0.0, 0, "Date: 10 Jan 2005"},
+        {"21 Feb 1993, age without exponent", "21", "2", "1993", true, 0.0, 0.0000525,
+         "Age Days:  .0", "", "", 0.0, 0, "Date: 21 Feb 1993"},
+        {"15 Oct 1582, first Gregorian day", "15", "10", "1582", true, 2299161.0, -1.0, "", "", "",
+         0.0, 0, "Date: 15 Oct 1582"},
+        {"4 Oct 1582, last Julian day", "4", "10", "1582", true, 2299160.0, -1.0, "", "", "", 0.0,
+         0, "Date: 4 Oct 1582"},
+        {"start-up day form kept by a month step", "05", "4", "2005", true, 0.0, -1.0, "", "", "",
+         0.0, 0, "Date: 05 Apr 2005"},
+        {"plain day after a day step", "6", "4", "2005", true, 0.0, -1.0, "", "", "", 0.0, 0,
+         "Date: 6 Apr 2005"},
+    };
+    for (const Row& row : rows) {
+      QTest::newRow(row.name) << row.day << row.month << row.year << row.byStep << row.julianDay
+                              << row.ageDays << row.ageLine << row.radiiLine << row.kmLine
+                              << row.ageDay << row.picture << row.dateLine;
+    }
   }
   void moonForDate() {
     QFETCH(QString, day);
@@ -230,21 +203,23 @@ class TestMoonEphemeris : public QObject {
     QTest::addColumn<QString>("month");
     QTest::addColumn<QString>("year");
     QTest::addColumn<bool>("fixed");
-    QTest::newRow("listed") << "10"
-                            << "1"
-                            << "2005" << true;
-    QTest::newRow("last listed") << "27"
-                                 << "12"
-                                 << "2008" << true;
-    QTest::newRow("month with leading zero") << "10"
-                                             << "01"
-                                             << "2005" << false;
-    QTest::newRow("other year") << "10"
-                                << "1"
-                                << "2004" << false;
-    QTest::newRow("next day") << "11"
-                              << "1"
-                              << "2005" << false;
+    struct Row {
+      const char* name;
+      QString day;
+      QString month;
+      QString year;
+      bool fixed;
+    };
+    const Row rows[] = {
+        {"listed", "10", "1", "2005", true},
+        {"last listed", "27", "12", "2008", true},
+        {"month with leading zero", "10", "01", "2005", false},
+        {"other year", "10", "1", "2004", false},
+        {"next day", "11", "1", "2005", false},
+    };
+    for (const Row& row : rows) {
+      QTest::newRow(row.name) << row.day << row.month << row.year << row.fixed;
+    }
   }
   void fixedDatesCompareExactText() {
     QFETCH(QString, day);

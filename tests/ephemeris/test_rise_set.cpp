@@ -2,6 +2,8 @@
 #include <QtTest>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "ephemeris/moon_rise_set.h"
 
@@ -10,6 +12,9 @@ namespace {
 // The series keep the Moon's place to a few arcminutes; at the shallow angles of 70 degrees
 // north that moves a rise or set by a few minutes (the reference rows differ by 4.3 at most).
 constexpr double kToleranceMinutes = 6;
+// Over the whole reference the errors average out well below a minute (0.73 min RMS); only a
+// few shallow risings far north take several minutes.
+constexpr double kRmsToleranceMinutes = 1.0;
 constexpr double kMinutesPerDay = 1440;
 constexpr double kDayNumberTolerance = 1e-9;  // days; whole and half days are exact in double
 
@@ -38,9 +43,44 @@ struct ErrorStats {
     maxAbs = std::max(maxAbs, std::fabs(error));
     sumSquares += error * error;
   }
+  double Rms() const { return count > 0 ? std::sqrt(sumSquares / count) : 0; }
 };
 
-ErrorStats g_stats;
+struct ReferenceRow {
+  QString name;
+  MoonRiseSetInput input;
+  double rise = 0;  // minutes after local midnight, NaN for none
+  double set = 0;
+  int endUp = 0;
+};
+
+// The rows of the reference file; nothing when it cannot be read or a row is malformed.
+std::optional<std::vector<ReferenceRow>> ReadReference() {
+  QFile file(QString::fromLatin1(kReferenceFile));
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
+  std::vector<ReferenceRow> rows;
+  while (!file.atEnd()) {
+    const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+    const QStringList c = line.split(QLatin1Char('\t'));
+    if (c.size() != 12) return std::nullopt;
+    ReferenceRow row;
+    row.input.LatitudeDeg = c[1].toDouble();
+    row.input.LongitudeDeg = c[2].toDouble();
+    row.input.HoursToUniversal = c[3].toDouble();
+    row.input.Year = c[4].toDouble();
+    row.input.Month = c[5].toDouble();
+    row.input.Day = c[6].toDouble();
+    row.name = c[0] + QLatin1Char(' ') + c[4] + QLatin1Char('-') + c[5] + QLatin1Char('-') + c[6];
+    if (c[8].toInt() > 1) row.name += QStringLiteral(" (two rises)");
+    if (c[10].toInt() > 1) row.name += QStringLiteral(" (two sets)");
+    row.rise = ReferenceMinutes(c[7]);
+    row.set = ReferenceMinutes(c[9]);
+    row.endUp = c[11].toInt();
+    rows.push_back(row);
+  }
+  return rows;
+}
 
 }  // namespace
 
@@ -119,30 +159,12 @@ class TestRiseSet : public QObject {
     QTest::addColumn<double>("refSet");
     QTest::addColumn<int>("refEndUp");
 
-    QFile file(QString::fromLatin1(kReferenceFile));
-    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), kReferenceFile);
-    int rows = 0;
-    while (!file.atEnd()) {
-      const QString line = QString::fromUtf8(file.readLine()).trimmed();
-      if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-      const QStringList c = line.split(QLatin1Char('\t'));
-      QCOMPARE(c.size(), 12);
-      MoonRiseSetInput input;
-      input.LatitudeDeg = c[1].toDouble();
-      input.LongitudeDeg = c[2].toDouble();
-      input.HoursToUniversal = c[3].toDouble();
-      input.Year = c[4].toDouble();
-      input.Month = c[5].toDouble();
-      input.Day = c[6].toDouble();
-      QString name =
-          c[0] + QLatin1Char(' ') + c[4] + QLatin1Char('-') + c[5] + QLatin1Char('-') + c[6];
-      if (c[8].toInt() > 1) name += QStringLiteral(" (two rises)");
-      if (c[10].toInt() > 1) name += QStringLiteral(" (two sets)");
-      QTest::newRow(qPrintable(name))
-          << input << ReferenceMinutes(c[7]) << ReferenceMinutes(c[9]) << c[11].toInt();
-      ++rows;
+    const std::optional<std::vector<ReferenceRow>> rows = ReadReference();
+    QVERIFY2(rows, kReferenceFile);
+    QVERIFY(rows->size() > 100);
+    for (const ReferenceRow& row : *rows) {
+      QTest::newRow(qPrintable(row.name)) << row.input << row.rise << row.set << row.endUp;
     }
-    QVERIFY(rows > 100);
   }
 
   // Each event within the tolerance of the reference's last event of that kind; an event that
@@ -163,7 +185,6 @@ class TestRiseSet : public QObject {
       const bool refFound = !std::isnan(e.reference);
       if (e.ours && refFound) {
         const double error = *e.ours - e.reference;
-        g_stats.Add(error);
         QVERIFY2(std::fabs(error) <= kToleranceMinutes,
                  qPrintable(QStringLiteral("%1 off by %2 min").arg(e.kind).arg(error)));
       } else if (e.ours) {
@@ -270,11 +291,22 @@ class TestRiseSet : public QObject {
     }
   }
 
-  void cleanupTestCase() {
-    if (g_stats.count > 0) {
-      qInfo("rise/set against the reference: %d events, max %.1f min, RMS %.2f min", g_stats.count,
-            g_stats.maxAbs, std::sqrt(g_stats.sumSquares / g_stats.count));
+  // The whole reference at once: the worst event and the spread over all of them.
+  void errorsOverTheReference() {
+    const std::optional<std::vector<ReferenceRow>> rows = ReadReference();
+    QVERIFY2(rows, kReferenceFile);
+    ErrorStats stats;
+    for (const ReferenceRow& row : *rows) {
+      const MoonRiseSetResult r = MoonRiseSet(row.input);
+      if (r.RiseFound && !std::isnan(row.rise))
+        stats.Add(r.RiseHour * 60.0 + r.RiseMinute - row.rise);
+      if (r.SetFound && !std::isnan(row.set)) stats.Add(r.SetHour * 60.0 + r.SetMinute - row.set);
     }
+    qInfo("rise/set against the reference: %d events, max %.1f min, RMS %.2f min", stats.count,
+          stats.maxAbs, stats.Rms());
+    QVERIFY(stats.count > 200);
+    QVERIFY2(stats.maxAbs <= kToleranceMinutes, qPrintable(QString::number(stats.maxAbs)));
+    QVERIFY2(stats.Rms() <= kRmsToleranceMinutes, qPrintable(QString::number(stats.Rms())));
   }
 };
 

@@ -73,30 +73,25 @@ class TestLocationRules : public QObject {
     QTest::addColumn<QString>("degrees");
     QTest::addColumn<QString>("minutes");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Sydney latitude") << "33"
-                                     << "52"
-                                     << "33.87";
-    QTest::newRow("Sydney longitude") << "151"
-                                      << "13"
-                                      << "151.22";
-    QTest::newRow("whole degrees") << "34"
-                                   << "0"
-                                   << "34.00";
-    QTest::newRow("half degree") << "51"
-                                 << "30"
-                                 << "51.50";
-    QTest::newRow("leading zero minutes") << "0"
-                                          << "07"
-                                          << "0.12";
-    QTest::newRow("empty minutes") << "12"
-                                   << ""
-                                   << "12.00";
-    QTest::newRow("59 minutes rounds up") << "89"
-                                          << "59.9"
-                                          << "90.00";
-    QTest::newRow("not numbers are joined") << "3x"
-                                            << "52"
-                                            << "3x.52";
+    struct Row {
+      const char* name;
+      QString degrees;
+      QString minutes;
+      QString text;
+    };
+    const Row rows[] = {
+        {"Sydney latitude", "33", "52", "33.87"},
+        {"Sydney longitude", "151", "13", "151.22"},
+        {"whole degrees", "34", "0", "34.00"},
+        {"half degree", "51", "30", "51.50"},
+        {"leading zero minutes", "0", "07", "0.12"},
+        {"empty minutes", "12", "", "12.00"},
+        {"59 minutes rounds up", "89", "59.9", "90.00"},
+        {"not numbers are joined", "3x", "52", "3x.52"},
+    };
+    for (const Row& row : rows) {
+      QTest::newRow(row.name) << row.degrees << row.minutes << row.text;
+    }
   }
 
   void decimalDegrees() {
@@ -127,33 +122,39 @@ class TestLocationRules : public QObject {
     const int lon = static_cast<int>(EntryProblem::Longitude);
     const int zone = static_cast<int>(EntryProblem::TimeZone);
 
-    QTest::newRow("south east") << "33.87" << S << "151.22" << E << "10" << ok << "-33.87"
-                                << "+151.22";
-    QTest::newRow("north west") << "40.72" << N << "74.00" << W << "-5" << ok << "+40.72"
-                                << "-74.00";
-    QTest::newRow("no options: typed sign kept")
-        << "-33.5" << NS << "18.5" << EW << "2" << ok << "-33.5"
-        << "18.5";
-    QTest::newRow("blanks trimmed") << " 12.5 " << N << " 7 " << E << "1" << ok << "+12.5"
-                                    << "+7";
-    QTest::newRow("poles and antimeridian") << "90" << S << "180" << W << "12" << ok << "-90"
-                                            << "-180";
-    QTest::newRow("sign and option: two signs") << "-33.5" << S << "18" << E << "2" << lat << ""
-                                                << "";
-    QTest::newRow("empty latitude") << "" << N << "18" << E << "2" << lat << ""
-                                    << "";
-    QTest::newRow("latitude past a pole") << "90.5" << N << "18" << E << "2" << lat << ""
-                                          << "";
-    QTest::newRow("longitude past 180") << "10" << N << "180.01" << E << "2" << lon << ""
-                                        << "";
-    QTest::newRow("longitude not a number") << "10" << N << "east" << E << "2" << lon << ""
-                                            << "";
-    QTest::newRow("zone not a number") << "10" << N << "18" << E << "two" << zone << ""
-                                       << "";
-    QTest::newRow("zone out of range") << "10" << N << "18" << E << "15" << zone << ""
-                                       << "";
-    QTest::newRow("latitude reported first") << "x" << N << "y" << E << "z" << lat << ""
-                                             << "";
+    struct Row {
+      const char* name;
+      QString latitude;
+      NorthSouthChoice northSouth;
+      QString longitude;
+      EastWestChoice eastWest;
+      QString zone;
+      int problem;
+      QString obsLatitude;
+      QString obsLongitude;
+    };
+    const Row rows[] = {
+        {"south east", "33.87", S, "151.22", E, "10", ok, "-33.87", "+151.22"},
+        {"north west", "40.72", N, "74.00", W, "-5", ok, "+40.72", "-74.00"},
+        {"no options: typed sign kept", "-33.5", NS, "18.5", EW, "2", ok, "-33.5", "18.5"},
+        {"blanks trimmed", " 12.5 ", N, " 7 ", E, "1", ok, "+12.5", "+7"},
+        {"poles and antimeridian", "90", S, "180", W, "12", ok, "-90", "-180"},
+        {"sign and option: two signs", "-33.5", S, "18", E, "2", lat, "", ""},
+        {"empty latitude", "", N, "18", E, "2", lat, "", ""},
+        {"latitude past a pole", "90.5", N, "18", E, "2", lat, "", ""},
+        {"latitude past the south pole", "90.5", S, "18", E, "2", lat, "", ""},
+        {"typed latitude past the south pole", "-90.5", NS, "18", EW, "2", lat, "", ""},
+        {"typed longitude past -180", "10", N, "-180.01", EW, "2", lon, "", ""},
+        {"longitude past 180", "10", N, "180.01", E, "2", lon, "", ""},
+        {"longitude not a number", "10", N, "east", E, "2", lon, "", ""},
+        {"zone not a number", "10", N, "18", E, "two", zone, "", ""},
+        {"zone out of range", "10", N, "18", E, "15", zone, "", ""},
+        {"latitude reported first", "x", N, "y", E, "z", lat, "", ""},
+    };
+    for (const Row& row : rows) {
+      QTest::newRow(row.name) << row.latitude << row.northSouth << row.longitude << row.eastWest
+                              << row.zone << row.problem << row.obsLatitude << row.obsLongitude;
+    }
   }
 
   void confirm() {
@@ -259,16 +260,24 @@ class TestLocationRules : public QObject {
     QTest::addColumn<QString>("eastWest");
     QTest::addColumn<NorthSouthChoice>("expectedNorthSouth");
     QTest::addColumn<EastWestChoice>("expectedEastWest");
-    // The dialog held S and W before the pick.
-    QTest::newRow("N E") << "N"
-                         << "E" << NorthSouthChoice::North << EastWestChoice::East;
-    QTest::newRow("S W") << "S"
-                         << "W" << NorthSouthChoice::South << EastWestChoice::West;
-    QTest::newRow("lower case leaves the pair")
-        << "n"
-        << "e" << NorthSouthChoice::South << EastWestChoice::West;
-    QTest::newRow("empty leaves the pair") << ""
-                                           << "" << NorthSouthChoice::South << EastWestChoice::West;
+    struct Row {
+      const char* name;
+      QString northSouth;
+      QString eastWest;
+      NorthSouthChoice expectedNorthSouth;
+      EastWestChoice expectedEastWest;
+    };
+    const Row rows[] = {
+        // The dialog held S and W before the pick.
+        {"N E", "N", "E", NorthSouthChoice::North, EastWestChoice::East},
+        {"S W", "S", "W", NorthSouthChoice::South, EastWestChoice::West},
+        {"lower case leaves the pair", "n", "e", NorthSouthChoice::South, EastWestChoice::West},
+        {"empty leaves the pair", "", "", NorthSouthChoice::South, EastWestChoice::West},
+    };
+    for (const Row& row : rows) {
+      QTest::newRow(row.name) << row.northSouth << row.eastWest << row.expectedNorthSouth
+                              << row.expectedEastWest;
+    }
   }
 
   void entryFromRecord() {
@@ -326,18 +335,25 @@ class TestLocationRules : public QObject {
     QTest::addColumn<int>("endSign");
     QTest::addColumn<QString>("line3");
     QTest::addColumn<QString>("line4");
-    QTest::newRow("both") << true << true << -1 << "RISE:  6: 5"
-                          << "SET :  24: 0";
-    QTest::newRow("rise only") << true << false << 1 << "RISE:  6: 5"
-                               << "No Set Today";
-    QTest::newRow("set only") << false << true << 1 << "No Rise Today"
-                              << "SET :  24: 0";
-    QTest::newRow("up all day") << false << false << 1 << "Up all day"
-                                << "";
-    QTest::newRow("down all day") << false << false << -1 << "Down all day"
-                                  << "";
-    QTest::newRow("on the horizon") << false << false << 0 << "No Rise Today"
-                                    << "No Set Today";
+    struct Row {
+      const char* name;
+      bool rise;
+      bool set;
+      int endSign;
+      QString line3;
+      QString line4;
+    };
+    const Row rows[] = {
+        {"both", true, true, -1, "RISE:  6: 5", "SET :  24: 0"},
+        {"rise only", true, false, 1, "RISE:  6: 5", "No Set Today"},
+        {"set only", false, true, 1, "No Rise Today", "SET :  24: 0"},
+        {"up all day", false, false, 1, "Up all day", ""},
+        {"down all day", false, false, -1, "Down all day", ""},
+        {"on the horizon", false, false, 0, "No Rise Today", "No Set Today"},
+    };
+    for (const Row& row : rows) {
+      QTest::newRow(row.name) << row.rise << row.set << row.endSign << row.line3 << row.line4;
+    }
   }
 
   void riseSetLines() {

@@ -126,6 +126,9 @@ class FeatureTableTest : public QObject {
     QTest::newRow("just inside Tycho") << 238.0 << 48.0 << "Tycho";
     QTest::newRow("top edge of Tycho") << 240.0 << 42.0 << "";
     QTest::newRow("fraction inside the bottom") << 240.0 << 53.99 << "Tycho";
+    QTest::newRow("bottom edge of Tycho") << 240.0 << 54.0 << "";
+    QTest::newRow("fraction inside the right") << 251.99 << 48.0 << "Tycho";
+    QTest::newRow("right edge of Tycho") << 252.0 << 48.0 << "";
     QTest::newRow("Timocharis and Beer") << 253.0 << 275.0 << "Beer";
     QTest::newRow("Sinus Iridum and Mons Gruithuisen") << 308.5 << 318.0 << "Mons Gruithuisen";
     QTest::newRow("Kies and Nicollet") << 279.5 << 95.0 << "Nicollet";

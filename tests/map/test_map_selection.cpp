@@ -2,6 +2,7 @@
 
 #include "map/moon_projection.h"
 #include "map_window.h"
+#include "widgets/information_panel.h"
 
 namespace {
 const QStringList kMoonFacts = {"Object    The Moon", "Diam      3476 kms", "Perigee 356400 kms",
@@ -29,6 +30,10 @@ class MapSelectionTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::newRow("left edge of Tycho") << 237.0 << 48.0 << "";
     QTest::newRow("inside Tycho") << 238.0 << 48.0 << "Tycho";
+    QTest::newRow("right edge of Tycho") << 252.0 << 48.0 << "";
+    QTest::newRow("just inside the right edge") << 251.99 << 48.0 << "Tycho";
+    QTest::newRow("bottom edge of Tycho") << 240.0 << 54.0 << "";
+    QTest::newRow("just inside the bottom edge") << 240.0 << 53.99 << "Tycho";
     QTest::newRow("rows 31 and 73") << 253.0 << 275.0 << "Beer";
     QTest::newRow("rows 38 and 83") << 308.5 << 318.0 << "Mons Gruithuisen";
     QTest::newRow("rows 94 and 146") << 279.5 << 95.0 << "Nicollet";
@@ -156,14 +161,14 @@ class MapSelectionTest : public QObject {
     // The selection, the lock, the panel, the map and the disabled overlays remain.
     QVERIFY(!GLOBAL.SelectedImagePath.empty());
     QCOMPARE(GLOBAL.MapLocked, 1);
-    QCOMPARE(window.viewer->Label2->text(), QString("Crater  Tycho"));
+    QCOMPARE(window.viewer->Information->Line(1), QString("Crater  Tycho"));
     QCOMPARE(window.Canvas().PixelAt(100, 100), MapFixtureFolder::MapColour(1));
     QVERIFY(window.OverlayControlsDisabled());
 
     // Further clicks stay ignored until Clear.
     window.panel->MouseUp(253, 275);
     QVERIFY(!window.CloseUp());
-    QCOMPARE(window.viewer->Label2->text(), QString("Crater  Tycho"));
+    QCOMPARE(window.viewer->Information->Line(1), QString("Crater  Tycho"));
   }
 
   void clicksThatSelectNothing() {
@@ -199,7 +204,7 @@ class MapSelectionTest : public QObject {
     window.panel->Hover(245, 48);
     window.panel->MouseUp(245, 48);
     QVERIFY(window.CloseUp());
-    QCOMPARE(window.viewer->Label2->text(), QString("Crater  Tycho"));
+    QCOMPARE(window.viewer->Information->Line(1), QString("Crater  Tycho"));
     QCOMPARE(window.Canvas().Image(), before);
     QCOMPARE(GLOBAL.MapLocked, 1);
     window.panel->Hover(253, 275);
@@ -255,7 +260,7 @@ class MapSelectionTest : public QObject {
     Vquad* closeUp = window.CloseUp();
     QVERIFY(closeUp && closeUp->isVisible());
     QCOMPARE(closeUp->windowTitle(), QString("Kies"));
-    QCOMPARE(window.viewer->Label2->text(), QString("Crater  Kies"));
+    QCOMPARE(window.viewer->Information->Line(1), QString("Crater  Kies"));
     QCOMPARE(window.Canvas().Image() == before, mapKept);
   }
 
@@ -286,7 +291,7 @@ class MapSelectionTest : public QObject {
     window.viewer->RegionalOption(5)->click();
     QCOMPARE(window.Canvas().PixelAt(100, 100), MapFixtureFolder::MapColour(5));
     QVERIFY(window.CloseUp());
-    QCOMPARE(window.viewer->Label2->text(), QString("Crater  Tycho"));
+    QCOMPARE(window.viewer->Information->Line(1), QString("Crater  Tycho"));
   }
 };
 
