@@ -18,7 +18,8 @@ install(FILES packaging/io.example.Selenara.metainfo.xml DESTINATION ${CMAKE_INS
 
 set(CPACK_PACKAGE_NAME selenara)
 set(CPACK_PACKAGE_VENDOR "Skyward Goods")
-set(CPACK_PACKAGE_CONTACT "support@skyward-goods.example")
+set(CPACK_PACKAGE_CONTACT "Skyward Goods <support@skyward-goods.example>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Moon viewer for amateur observers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_GENERATOR DEB)

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and either starts the program or runs every test.
 #   tools/selenara.sh run    build in Release and start Selenara
-#   tools/selenara.sh test   build Release and the sanitizer build, run the whole suite in both
+#   tools/selenara.sh test   build Release with warnings as errors and the sanitizer build, run
+#                            the whole suite in both (the window-system tests on a private Xvfb)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libbenchmark-dev
-          fonts-liberation2 fonts-dejavu-core clang-format)
+          fonts-liberation2 fonts-dejavu-core clang-format xvfb xauth)
 
 install_missing() {
   local missing=()
@@ -35,8 +36,8 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    build release
-    ctest --preset release
+    build ci
+    ctest --preset ci
     build asan
     ctest --preset asan
     ;;
