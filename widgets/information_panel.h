@@ -54,21 +54,18 @@ class InformationPanel : public QObject {
   QStringList Lines() const;
   PanelWriter LastWriter() const { return lastWriter_; }
 
-  // The rule for an uncovered window, applied now.
-  void ApplyRule();
-
-  // The window system reports `region` (window coordinates) of the window uncovered; an
-  // empty region or `exposed` false means the window is off the screen.
-  void WindowExposed(const QRegion& region, bool exposed);
-  // A window of this program that stood at `frame` (screen coordinates) went away.
-  void WindowClosedOver(const QRect& frame);
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool Claimed() const;
+  void ApplyRule();
   void Wrote(PanelWriter writer);
+  // The window system reports `region` (window coordinates) of the window uncovered; an
+  // empty region or `exposed` false means the window is off the screen.
+  void WindowExposed(const QRegion& region, bool exposed);
+  // A window of this program that stood at `frame` (screen coordinates) went away.
+  void WindowClosedOver(const QRect& frame);
 
   QWidget& window_;
   std::array<QLabel*, 4> lines_;
