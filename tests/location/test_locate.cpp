@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -17,12 +18,14 @@
 #include "app/viewer.h"
 #include "location/locate.h"
 #include "tests/support/fresh_program.h"
+#include "tests/support/user_locales.h"
 
 namespace {
 
 const QStringList kMoonFacts = {"Object    The Moon", "Diam      3476 kms", "Perigee 356400 kms",
                                 "Apogee 406700 kms"};
 const QString kIncorrectEntry = QStringLiteral("  Incorrect Entry");
+const QString kDecimalPointExpected = QStringLiteral("\nA decimal point is expected, as in 51.5.");
 const std::string kFixtures = SELENARA_SOURCE_DIR "/tests/data/location";
 const std::string kListFolder = kFixtures + "/list";
 
@@ -77,7 +80,11 @@ class TestLocate : public QObject {
   Q_OBJECT
 
  private slots:
+  // "51.5" is a number in every language; "51,5" in none.
+  void initTestCase_data() { AddUserLocaleRows(); }
+  void cleanupTestCase() { LeaveUserLocale(); }
   void init() {
+    ENTER_USER_LOCALE();
     StartFreshProgram(SELENARA_SOURCE_DIR, QDate(2005, 9, 13), &messages_);
     viewer_ = std::make_unique<Viewer>();
     ProgramFolder::Set(kListFolder);
@@ -296,30 +303,35 @@ class TestLocate : public QObject {
     QTest::addColumn<QString>("longitude");
     QTest::addColumn<QString>("zone");
     QTest::addColumn<bool>("south");
+    QTest::addColumn<QString>("message");
     QTest::newRow("zone not a number") << "10"
                                        << "20"
-                                       << "ten" << false;
+                                       << "ten" << false << kIncorrectEntry;
     QTest::newRow("zone out of range") << "10"
                                        << "20"
-                                       << "15" << false;
+                                       << "15" << false << kIncorrectEntry;
     QTest::newRow("latitude not a number") << "1O"
                                            << "20"
-                                           << "1" << false;
+                                           << "1" << false << kIncorrectEntry;
     QTest::newRow("latitude past the pole") << "91"
                                             << "20"
-                                            << "1" << false;
+                                            << "1" << false << kIncorrectEntry;
     QTest::newRow("longitude past 180") << "10"
                                         << "180.5"
-                                        << "1" << false;
+                                        << "1" << false << kIncorrectEntry;
     QTest::newRow("sign typed and S chosen") << "-33.5"
                                              << "20"
-                                             << "1" << true;
+                                             << "1" << true << kIncorrectEntry;
     QTest::newRow("sign alone") << "-"
                                 << "20"
-                                << "1" << false;
+                                << "1" << false << kIncorrectEntry;
     QTest::newRow("decimal comma") << "33,5"
                                    << "20"
-                                   << "1" << false;
+                                   << "1" << false << kIncorrectEntry + kDecimalPointExpected;
+    QTest::newRow("decimal comma in the zone")
+        << "10"
+        << "20"
+        << "5,5" << false << kIncorrectEntry + kDecimalPointExpected;
   }
 
   void refusedEntryKeepsDialogAndStoresNothing() {
@@ -345,7 +357,8 @@ class TestLocate : public QObject {
     if (south) QTest::mouseClick(dialog.Option3D2, Qt::LeftButton);
     QTest::mouseClick(dialog.Command1, Qt::LeftButton);
 
-    QCOMPARE(messages_, QStringList{kIncorrectEntry});
+    QFETCH(QString, message);
+    QCOMPARE(messages_, QStringList{message});
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), 0);
     QVERIFY(Stored() == before);
@@ -417,6 +430,22 @@ class TestLocate : public QObject {
     QTest::mouseClick(dialog.Command1, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(GLOBAL.ObsLatitude, std::string("48.2"));
+  }
+
+  // A pipe in place of the list is refused at once, and the message shows the folder's own
+  // letters, not their UTF-8 bytes read as Latin-1.
+  void listProblemIsDecodedAndAPipeIsRefused() {
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("Mond \u00e4\u00f6\u00fc"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/data")));
+    const QString list = folder + QStringLiteral("/data/latlong.dat");
+    QCOMPARE(mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+    ProgramFolder::Set(folder.toStdString());
+    Locate dialog(*viewer_);
+    QCOMPARE(dialog.Combo1->count(), 0);
+    QCOMPARE(dialog.ListProblem->text(),
+             QStringLiteral("Cannot read %1: not a regular file. The location can still be typed.")
+                 .arg(list));
   }
 
   void emptyListFileGivesEmptyList() {
