@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "app/picture_file.h"
+#include "tests/support/hang_guard.h"
 
 namespace {
 QByteArray Encode(const QImage& image, const char* format) {
@@ -86,6 +87,7 @@ class TestPictureFile : public QObject {
       QVERIFY(file.open(QIODevice::WriteOnly));
       QVERIFY(file.resize(qint64(kPictureFileLimitBytes) + 1));
     }
+    const HangGuard guard(QTest::currentDataTag(), std::chrono::seconds(10));
     const PictureLoad result = LoadPictureFile(path.toStdString());
     QTEST(result.reason, "reason");
     QVERIFY(result.image.isNull());

@@ -18,6 +18,7 @@
 #include "app/viewer.h"
 #include "location/locate.h"
 #include "tests/support/fresh_program.h"
+#include "tests/support/hang_guard.h"
 #include "tests/support/user_locales.h"
 
 namespace {
@@ -441,6 +442,7 @@ class TestLocate : public QObject {
     const QString list = folder + QStringLiteral("/data/latlong.dat");
     QCOMPARE(mkfifo(QFile::encodeName(list).constData(), 0600), 0);
     ProgramFolder::Set(folder.toStdString());
+    const HangGuard guard("a pipe as the location list", std::chrono::seconds(60));
     Locate dialog(*viewer_);
     QCOMPARE(dialog.Combo1->count(), 0);
     QCOMPARE(dialog.ListProblem->text(),

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "location/sequential_fields.h"
+#include "tests/support/hang_guard.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ class TestSequentialFields : public QObject {
     } else {
       path = kind.toStdString();
     }
+    const HangGuard guard(QTest::currentDataTag(), std::chrono::seconds(10));
     const FileBytes file = ReadFileBytes(path);
     if (reason.isEmpty()) {
       QVERIFY2(file.ok, file.error.c_str());
