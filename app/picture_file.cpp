@@ -1,30 +1,30 @@
 #include "app/picture_file.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <optional>
 
+#include "app/file_bytes.h"
 #include "map/bitmap_check.h"
 
 PictureLoad LoadPictureFile(const std::string& nativePath) {
-  const QString path = QString::fromStdString(nativePath);
   PictureLoad result;
-  QFile file(path);
-  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-    result.reason = QFileInfo::exists(path) ? QStringLiteral("the file cannot be opened")
-                                            : QStringLiteral("the file is missing");
+  const FileBytes file = ReadFileBytes(nativePath, kPictureFileLimitBytes);
+  if (!file.ok) {
+    result.missing = file.missing;
+    result.reason = file.missing ? QStringLiteral("the file is missing")
+                                 : QStringLiteral("the file cannot be read: ") +
+                                       QString::fromLocal8Bit(file.reason.c_str());
     return result;
   }
-  const QByteArray bytes = file.readAll();
-  if (bytes.isEmpty()) {
+  if (file.bytes.empty()) {
     result.reason = QStringLiteral("the file is empty");
     return result;
   }
-  if (const std::optional<std::string> problem =
-          BitmapCheck::Problem(std::string(bytes.constData(), std::size_t(bytes.size())))) {
+  if (const std::optional<std::string> problem = BitmapCheck::Problem(file.bytes)) {
     result.reason = QString::fromStdString(*problem);
     return result;
   }
+  const QByteArray bytes =
+      QByteArray::fromRawData(file.bytes.data(), static_cast<qsizetype>(file.bytes.size()));
   if (!result.image.loadFromData(bytes) || result.image.isNull()) {
     result.image = QImage();
     result.reason = QStringLiteral("the file holds no picture");

@@ -28,8 +28,12 @@ std::string Join(const std::string& relativePath) {
 
 std::string NativePath(const std::string& tablePath) {
   std::string path = tablePath;
-  for (char& c : path) {
-    if (c == '\\') c = '/';
+  const std::string folder = ProgramFolder::Path();
+  const bool inFolder = !folder.empty() && path.compare(0, folder.size(), folder) == 0 &&
+                        (path.size() == folder.size() || path[folder.size()] == '\\');
+  const std::size_t tableStart = inFolder ? folder.size() : 0;
+  for (std::size_t i = tableStart; i < path.size(); ++i) {
+    if (path[i] == '\\') path[i] = '/';
   }
   return path;
 }

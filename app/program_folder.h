@@ -18,5 +18,6 @@ std::string Join(const std::string& relativePath);
 
 }  // namespace ProgramFolder
 
-// Backslashes become slashes; nothing else changes.
+// Backslashes of the table part become slashes; a path that starts with the program folder
+// keeps that folder's own characters (a backslash is a legal character in a folder name here).
 std::string NativePath(const std::string& tablePath);

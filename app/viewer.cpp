@@ -5,10 +5,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cerrno>
+#include <cstring>
 
 #include "app/clock.h"
 #include "app/fonts.h"
@@ -241,10 +244,19 @@ void Viewer::BuildLayout() {
 
 void Viewer::StartUp() {
   const std::string dataFolder = ProgramFolder::Join("\\data");
-  if (!QDir::setCurrent(QString::fromStdString(NativePath(dataFolder)))) {
-    Messages::Problem(this, QStringLiteral("The data folder %1 is missing; features that read it "
+  const QString dataPath = QString::fromStdString(NativePath(dataFolder));
+  if (!QDir::setCurrent(dataPath)) {
+    // "missing" only when nothing is there; otherwise the system's reason.
+    const int error = errno;
+    const QFileInfo info(dataPath);
+    const QString problem = !info.exists() ? QStringLiteral("is missing")
+                            : !info.isDir()
+                                ? QStringLiteral("is not a folder")
+                                : QStringLiteral("cannot be opened (%1)")
+                                      .arg(QString::fromLocal8Bit(std::strerror(error)));
+    Messages::Problem(this, QStringLiteral("The data folder %1 %2; features that read it "
                                            "will report what they cannot find.")
-                                .arg(QString::fromStdString(NativePath(dataFolder))));
+                                .arg(dataPath, problem));
   }
   const QImage disc = MapPictures::WholeDisc();
   Picture3->setPixmap(QPixmap::fromImage(disc));

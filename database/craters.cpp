@@ -59,6 +59,9 @@ constexpr int kRowPaddingPixels = 4;
 // The notice naming an unreadable file keeps clear of the grid's edges and scroll bar.
 constexpr int kNoticeInsetPixels = 8;
 
+// The most of a cell shown in the grid and its tooltip.
+constexpr qsizetype kCellCharacterLimit = 4000;
+
 const QColor kWindowGrey(192, 192, 192);
 const QColor kCaptionBlue(0, 0, 255);
 const QColor kProblemRed(160, 0, 0);
@@ -78,6 +81,11 @@ constexpr Caption kCaptions[] = {
 };
 
 QString Cell(const std::string& bytes) {
+  // Laying out a cell of megabytes stalls every repaint; the longest shipped cell is a few
+  // hundred characters.
+  if (bytes.size() > kCellCharacterLimit) {
+    return QString::fromLatin1(bytes.data(), kCellCharacterLimit) + QChar(0x2026);  // "…"
+  }
   return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 

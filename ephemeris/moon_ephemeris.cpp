@@ -1,8 +1,8 @@
 #include "ephemeris/moon_ephemeris.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -70,15 +70,24 @@ std::string NumberText(double x) {
   const double magnitude = std::fabs(x);
   if (magnitude == 0.0) return text + "0";
 
-  // Scientific form gives the correctly rounded digits and where the point goes.
+  // Scientific form gives the correctly rounded digits and where the point goes; to_chars
+  // ignores the user's locale, which would otherwise turn the point into a comma.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, magnitude);
+  const std::to_chars_result written =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
+                    kSignificantDigits - 1);
+  const char* const end = written.ptr;
   std::string digits;
   const char* p = buffer;
-  for (; *p != 'e'; ++p) {
+  for (; p != end && *p != 'e'; ++p) {
     if (*p != '.') digits += *p;
   }
-  const int exponent = std::atoi(p + 1);
+  int exponent = 0;
+  if (p != end) {
+    ++p;
+    if (p != end && *p == '+') ++p;
+    std::from_chars(p, end, exponent);
+  }
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
 
   const int wholeDigits = exponent + 1;
@@ -100,13 +109,14 @@ std::string NumberText(double x) {
 
 double ReadNumber(const std::string& text) {
   std::string number;
+  bool negative = false;
   bool signAllowed = true;
   bool pointSeen = false;
   bool digitSeen = false;
   for (char c : text) {
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
     if (signAllowed && (c == '-' || c == '+')) {
-      number += c;
+      negative = c == '-';
     } else if (c >= '0' && c <= '9') {
       number += c;
       digitSeen = true;
@@ -119,7 +129,9 @@ double ReadNumber(const std::string& text) {
     signAllowed = false;
   }
   if (!digitSeen) return 0.0;
-  return std::strtod(number.c_str(), nullptr);
+  double value = 0.0;
+  std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
+  return negative ? -value : value;
 }
 
 EphemerisLines EphemerisTexts(double ageDays, double distanceEarthRadii) {

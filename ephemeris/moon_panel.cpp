@@ -82,17 +82,23 @@ void MoonPanel::ShowPhasePicture() {
   const PictureLoad picture = LoadPictureFile(path.toStdString());
   if (picture.ok()) {
     box->setToolTip(QString());
-    box->setPixmap(QPixmap::fromImage(picture.image));
+    // A picture larger than its box would show only its corner.
+    const QSize room = box->contentsRect().size();
+    const bool fits =
+        picture.image.width() <= room.width() && picture.image.height() <= room.height();
+    box->setPixmap(QPixmap::fromImage(
+        fits ? picture.image
+             : picture.image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     return;
   }
   // A box on every date step would make stepping unusable; name the file in the box instead.
   const QString shortName = QFileInfo(path).fileName();
   const QString problem =
-      QFileInfo(path).isFile() ? QStringLiteral("unreadable") : QStringLiteral("missing");
+      picture.missing ? QStringLiteral("missing") : QStringLiteral("unreadable");
   box->setFont(Fonts::Small(kMissingPictureFontPoints));
   box->setWordWrap(true);
   box->setText(shortName + QLatin1Char('\n') + problem);
-  box->setToolTip(QStringLiteral("Phase picture %1: %2").arg(problem, path));
+  box->setToolTip(QStringLiteral("Phase picture %1: %2").arg(path, picture.reason));
 }
 
 DateStepState MoonPanel::ReadState() const {

@@ -1,5 +1,5 @@
 // libFuzzer target for the feature table reader and the hover lookup. Seed with
-// map/feature_table.tsv and tests/data/map/listed_rows.tsv.
+// map/feature_table.tsv and tests/data/assets/listed_rows.tsv.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

@@ -37,6 +37,8 @@ const QColor kFormGrey(192, 192, 192);
 const QColor kProblemRed(128, 0, 0);
 
 const char* const kIncorrectEntry = "  Incorrect Entry";
+// Said under it when the refused box holds a comma: decimal-comma users type one by habit.
+const char* const kDecimalPointExpected = "A decimal point is expected, as in 51.5.";
 
 QString Latin1(const std::string& text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -189,7 +191,9 @@ void Locate::FillList() {
 }
 
 void Locate::ShowListProblem(const std::string& error) {
-  ListProblem->setText(Latin1(error) + QStringLiteral(". The location can still be typed."));
+  // The message names the file by its path, which is UTF-8 like every path of the program.
+  ListProblem->setText(QString::fromStdString(error) +
+                       QStringLiteral(". The location can still be typed."));
   if (!ListProblem->isHidden()) return;
   ListProblem->show();
   setFixedSize(Twips::Size(kClientWidth, kProblemTop + kProblemHeight + kProblemGap));
@@ -267,10 +271,13 @@ void Locate::Confirm() {
   const LocationEntry entry = CurrentEntry();
   const ConfirmedLocation confirmed = ConfirmLocation(entry);
   if (confirmed.problem != EntryProblem::None) {
-    Messages::Problem(this, QString::fromLatin1(kIncorrectEntry));
     QLineEdit* box = confirmed.problem == EntryProblem::Latitude    ? Text1
                      : confirmed.problem == EntryProblem::Longitude ? Text2
                                                                     : Text3;
+    QString message = QString::fromLatin1(kIncorrectEntry);
+    if (box->text().contains(QLatin1Char(',')))
+      message += QLatin1Char('\n') + QString::fromLatin1(kDecimalPointExpected);
+    Messages::Problem(this, message);
     box->setFocus();
     box->selectAll();
     return;

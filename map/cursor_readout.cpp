@@ -1,7 +1,7 @@
 #include "map/cursor_readout.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "map/moon_projection.h"
 
@@ -9,12 +9,18 @@ namespace CursorReadout {
 namespace {
 constexpr int kSignificantDigits = 7;  // what a single-precision value holds
 
+// Fixed-point text with a point whatever the user's locale.
+std::string FixedText(double value, int decimals) {
+  char text[400];  // room for any double in full
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+  return written.ec == std::errc() ? std::string(text, written.ptr) : std::string();
+}
+
 // "N 12.3" style: the letter follows the sign of the value as shown, so 0.0 is never "S".
 std::string SideText(double value, const char* positive, const char* negative) {
   const double tenths = std::round(value * 10.0);
-  char digits[32];
-  std::snprintf(digits, sizeof digits, "%.1f", std::fabs(tenths) / 10.0);
-  return std::string(tenths < 0 ? negative : positive) + digits;
+  return std::string(tenths < 0 ? negative : positive) + FixedText(std::fabs(tenths) / 10.0, 1);
 }
 }  // namespace
 
@@ -27,9 +33,7 @@ std::string PlainNumber(double value) {
     ++integerDigits;
   }
   const int decimals = integerDigits >= kSignificantDigits ? 0 : kSignificantDigits - integerDigits;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(single));
-  std::string result(text);
+  std::string result = FixedText(static_cast<double>(single), decimals);
   if (result.find('.') != std::string::npos) {
     while (result.back() == '0') result.pop_back();
     if (result.back() == '.') result.pop_back();

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <cstring>
 
 #include "app/fonts.h"
 #include "app/global.h"
@@ -43,6 +44,12 @@ constexpr int kDesignFrameHeight = 405;
 constexpr int kEdgeMargin = 120;
 
 const char* const kCaptionsFile = "\\data\\captions.dat";
+// The longest description shown; the longest shipped one is about 600 characters, and laying
+// out megabytes without a space takes minutes.
+constexpr qsizetype kCaptionCharacterLimit = 8000;
+// The largest close-up shown; a bigger picture is scaled down to fit (shipped ones are 256 x
+// 192), so the window stays on the screen.
+const QSize kLargestPicturePixels(640, 480);
 
 int Px(double twips) {
   return Twips::ToPixels(twips);
@@ -96,8 +103,13 @@ void Vquad::LoadPicture() {
     Image1->clear();
     return;
   }
-  Image1->setPixmap(QPixmap::fromImage(picture.image));
-  Image1->resize(picture.image.size());
+  QImage image = picture.image;
+  if (image.width() > kLargestPicturePixels.width() ||
+      image.height() > kLargestPicturePixels.height()) {
+    image = image.scaled(kLargestPicturePixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
+  Image1->setPixmap(QPixmap::fromImage(image));
+  Image1->resize(image.size());
   SizeToPicture();
 }
 
@@ -127,7 +139,11 @@ void Vquad::LookUpDescription() {
   const QByteArray key = windowTitle().toLatin1();
   const CaptionLookup lookup = LookupCaption(file.bytes, key.toStdString());
   GLOBAL.CaptionKey = QString::fromLatin1(lookup.lastKeyRead.c_str()).toStdString();
-  Text1->setPlainText(QString::fromLatin1(lookup.Text().c_str()));
+  const std::string text = lookup.Text();
+  const qsizetype length = qsizetype(std::strlen(text.c_str()));  // up to a stray NUL, as before
+  QString shown = QString::fromLatin1(text.data(), std::min(length, kCaptionCharacterLimit));
+  if (length > kCaptionCharacterLimit) shown += QChar(0x2026);  // "…"
+  Text1->setPlainText(shown);
 }
 
 void Vquad::closeEvent(QCloseEvent* event) {

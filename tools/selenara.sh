@@ -7,7 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libbenchmark-dev
-          fonts-liberation2 fonts-dejavu-core clang-format xvfb xauth)
+          fonts-liberation2 fonts-dejavu-core clang-format locales xvfb xauth)
+
+# The tests also run in two decimal-comma languages.
+test_locales=(de_DE tr_TR)
 
 install_missing() {
   local missing=()
@@ -23,6 +26,12 @@ install_missing() {
   fi
 }
 
+generate_locales() {
+  for name in "${test_locales[@]}"; do
+    locale -a 2>/dev/null | grep -qix "$name.utf-\?8" || localedef -i "$name" -f UTF-8 "$name.UTF-8"
+  done
+}
+
 build() {
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1"
@@ -36,6 +45,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing
+    generate_locales
     build ci
     ctest --preset ci
     build asan

@@ -1,8 +1,10 @@
+#include <sys/stat.h>
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/picture_file.h"
+#include "tests/support/hang_guard.h"
 
 namespace {
 QByteArray Encode(const QImage& image, const char* format) {
@@ -53,14 +55,42 @@ class TestPictureFile : public QObject {
     }
   }
 
-  void missingFileAndFolderAreTold() {
+  // Only what is absent is "missing"; anything else that is there but unusable gets its reason.
+  // A pipe without a writer and an endless device must be refused, not waited on.
+  void unusablePathsAreTold_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing"
+                             << "the file is missing";
+    QTest::newRow("folder") << "folder"
+                            << "the file cannot be read: Is a directory";
+    QTest::newRow("named pipe") << "fifo"
+                                << "the file cannot be read: not a regular file";
+    QTest::newRow("device") << "device"
+                            << "the file cannot be read: not a regular file";
+    QTest::newRow("over the size limit")
+        << "huge"
+        << "the file cannot be read: larger than 128 MB, the most this program reads";
+  }
+  void unusablePathsAreTold() {
+    QFETCH(QString, kind);
     QTemporaryDir folder;
-    const PictureLoad missing =
-        LoadPictureFile(folder.filePath(QStringLiteral("none.bmp")).toStdString());
-    QCOMPARE(missing.reason, QStringLiteral("the file is missing"));
-    const PictureLoad aFolder = LoadPictureFile(folder.path().toStdString());
-    QCOMPARE(aFolder.reason, QStringLiteral("the file cannot be opened"));
-    QVERIFY(aFolder.image.isNull());
+    QString path = folder.filePath(QStringLiteral("009.bmp"));
+    if (kind == QLatin1String("folder")) {
+      path = folder.path();
+    } else if (kind == QLatin1String("fifo")) {
+      QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("device")) {
+      path = QStringLiteral("/dev/zero");
+    } else if (kind == QLatin1String("huge")) {
+      QFile file(path);  // sparse: takes no room on disk
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QVERIFY(file.resize(qint64(kPictureFileLimitBytes) + 1));
+    }
+    const HangGuard guard(QTest::currentDataTag(), std::chrono::seconds(10));
+    const PictureLoad result = LoadPictureFile(path.toStdString());
+    QTEST(result.reason, "reason");
+    QVERIFY(result.image.isNull());
   }
 };
 

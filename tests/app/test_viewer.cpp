@@ -54,12 +54,30 @@ class TestViewer : public QObject {
     QVERIFY(messages_.isEmpty());
   }
 
-  void missingDataFolderIsReportedByName() {
-    QTemporaryDir empty;
-    ProgramFolder::Set(empty.path().toStdString());
+  // "missing" only when nothing is there; a file in its place is told as such, and a folder
+  // name outside ASCII is shown as typed.
+  void unusableDataFolderIsReportedByName_data() {
+    QTest::addColumn<bool>("fileInItsPlace");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("missing") << false << "is missing";
+    QTest::newRow("a file in its place") << true << "is not a folder";
+  }
+  void unusableDataFolderIsReportedByName() {
+    QFETCH(bool, fileInItsPlace);
+    QFETCH(QString, problem);
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("Mond \u00e4\u00f6\u00fc"));
+    QVERIFY(QDir().mkpath(folder));
+    if (fileInItsPlace) {
+      QFile file(folder + QStringLiteral("/data"));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    ProgramFolder::Set(folder.toStdString());
     Viewer viewer;
-    QCOMPARE(messages_.size(), 1);
-    QVERIFY(messages_.first().contains(empty.path() + QStringLiteral("/data")));
+    QCOMPARE(messages_,
+             QStringList{QStringLiteral("The data folder %1/data %2; features that read it will "
+                                        "report what they cannot find.")
+                             .arg(folder, problem)});
     QCOMPARE(PanelLines(viewer), kMoonFacts);
   }
 

@@ -9,6 +9,7 @@
 #include "ephemeris/fixed_dates.h"
 #include "ephemeris/moon_ephemeris.h"
 #include "ephemeris/panel_ephemeris.h"
+#include "tests/support/user_locales.h"
 
 namespace {
 
@@ -33,6 +34,11 @@ class TestMoonEphemeris : public QObject {
   Q_OBJECT
 
  private slots:
+  // Numbers become text and back the same way in every language.
+  void initTestCase_data() { AddUserLocaleRows(); }
+  void cleanupTestCase() { LeaveUserLocale(); }
+  void init() { ENTER_USER_LOCALE(); }
+
   // Every quoted date: the panel lines, the picture and the day number, through "Current"
   // (fields in start-up form, no fixed-date table) or a date step (fields as the step left
   // them, fixed-date table applied).

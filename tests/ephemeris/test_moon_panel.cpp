@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 #include "app/clock.h"
 #include "app/global.h"
@@ -15,6 +17,7 @@
 #include "app/viewer.h"
 #include "ephemeris/panel_ephemeris.h"
 #include "tests/support/fresh_program.h"
+#include "tests/support/user_locales.h"
 #include "widgets/information_panel.h"
 
 namespace {
@@ -77,13 +80,19 @@ class TestMoonPanel : public QObject {
   Q_OBJECT
 
  private slots:
+  // The panel reads the same in every language (the window under de_DE and tr_TR too).
+  void initTestCase_data() { AddUserLocaleRows(); }
+  void cleanupTestCase() { LeaveUserLocale(); }
   void initTestCase() {
     QVERIFY(folder_.isValid());
     QVERIFY(QDir().mkpath(folder_.path() + QStringLiteral("/data")));
     QVERIFY(WritePictures(folder_.path() + QStringLiteral("/phase"), 0));
   }
 
-  void init() { StartFreshProgram(folder_.path().toStdString(), QDate(2005, 3, 5), &messages_); }
+  void init() {
+    ENTER_USER_LOCALE();
+    StartFreshProgram(folder_.path().toStdString(), QDate(2005, 3, 5), &messages_);
+  }
   void cleanup() {
     Messages::SetSinkForTesting({});
     Clock::SetTodayForTesting(QDate());
@@ -226,22 +235,34 @@ class TestMoonPanel : public QObject {
     QCOMPARE(ShownPicture(viewer, 200), 9);
   }
 
+  // "missing" only for what is absent; the tooltip gives the reason.
   void missingOrUnreadablePictureIsNamedInTheBox_data() {
-    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("present");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("missing") << false << "missing";
-    QTest::newRow("unreadable") << true << "unreadable";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << ""
+                             << "missing"
+                             << "the file is missing";
+    QTest::newRow("garbage") << "garbage"
+                             << "unreadable"
+                             << "the file holds no picture";
+    // The system's reason, in the user's language.
+    QTest::newRow("folder") << "folder"
+                            << "unreadable"
+                            << "the file cannot be read: %1";
   }
   void missingOrUnreadablePictureIsNamedInTheBox() {
-    QFETCH(bool, present);
+    QFETCH(QString, present);
     QTemporaryDir broken;
     QVERIFY(WritePictures(broken.path(), 0));
     const QString path = broken.path() + QStringLiteral("/009.bmp");
     QVERIFY(QFile::remove(path));
-    if (present) {
+    if (present == QLatin1String("garbage")) {
       QFile garbage(path);
       QVERIFY(garbage.open(QIODevice::WriteOnly));
       garbage.write("not a bitmap");
+    } else if (present == QLatin1String("folder")) {
+      QVERIFY(QDir().mkpath(path));
     }
     Viewer viewer;
     GLOBAL.PhaseFolder = broken.path().toStdString();
@@ -256,6 +277,10 @@ class TestMoonPanel : public QObject {
     QFETCH(QString, problem);
     QVERIFY(viewer.Picture2->text().contains(problem));
     QVERIFY(viewer.Picture2->toolTip().contains(path));
+    QFETCH(QString, reason);
+    if (reason.contains(QLatin1String("%1")))
+      reason = reason.arg(QString::fromLocal8Bit(std::strerror(EISDIR)));
+    QVERIFY2(viewer.Picture2->toolTip().endsWith(reason), qPrintable(viewer.Picture2->toolTip()));
     QCOMPARE(viewer.Information->Line(2), QStringLiteral("Age Days:  9."));
     QVERIFY(messages_.isEmpty());  // no box on every step
 

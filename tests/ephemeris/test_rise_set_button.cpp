@@ -17,6 +17,7 @@
 #include "app/viewer.h"
 #include "location/locate.h"
 #include "tests/support/fresh_program.h"
+#include "tests/support/user_locales.h"
 #include "widgets/information_panel.h"
 
 namespace {
@@ -54,7 +55,11 @@ class TestRiseSetButton : public QObject {
   Q_OBJECT
 
  private slots:
+  // The panel reads the same in every language (the window under de_DE and tr_TR too).
+  void initTestCase_data() { AddUserLocaleRows(); }
+  void cleanupTestCase() { LeaveUserLocale(); }
   void init() {
+    ENTER_USER_LOCALE();
     StartFreshProgram(SELENARA_SOURCE_DIR, QDate(2005, 9, 13), &messages_);
     viewer_ = std::make_unique<Viewer>();
     ProgramFolder::Set(kListFolder);

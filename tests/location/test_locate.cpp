@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -17,6 +18,8 @@
 #include "app/viewer.h"
 #include "location/locate.h"
 #include "tests/support/fresh_program.h"
+#include "tests/support/hang_guard.h"
+#include "tests/support/user_locales.h"
 #include "widgets/information_panel.h"
 
 namespace {
@@ -24,6 +27,7 @@ namespace {
 const QStringList kMoonFacts = {"Object    The Moon", "Diam      3476 kms", "Perigee 356400 kms",
                                 "Apogee 406700 kms"};
 const QString kIncorrectEntry = QStringLiteral("  Incorrect Entry");
+const QString kDecimalPointExpected = QStringLiteral("\nA decimal point is expected, as in 51.5.");
 const std::string kFixtures = SELENARA_SOURCE_DIR "/tests/data/location";
 const std::string kListFolder = kFixtures + "/list";
 
@@ -77,7 +81,11 @@ class TestLocate : public QObject {
   Q_OBJECT
 
  private slots:
+  // "51.5" is a number in every language; "51,5" in none.
+  void initTestCase_data() { AddUserLocaleRows(); }
+  void cleanupTestCase() { LeaveUserLocale(); }
   void init() {
+    ENTER_USER_LOCALE();
     StartFreshProgram(SELENARA_SOURCE_DIR, QDate(2005, 9, 13), &messages_);
     viewer_ = std::make_unique<Viewer>();
     ProgramFolder::Set(kListFolder);
@@ -303,25 +311,30 @@ class TestLocate : public QObject {
     QTest::addColumn<QString>("longitude");
     QTest::addColumn<QString>("zone");
     QTest::addColumn<bool>("south");
+    QTest::addColumn<QString>("message");
     struct Row {
       const char* name;
       QString latitude;
       QString longitude;
       QString zone;
       bool south;
+      QString message;
     };
     const Row rows[] = {
-        {"zone not a number", "10", "20", "ten", false},
-        {"zone out of range", "10", "20", "15", false},
-        {"latitude not a number", "1O", "20", "1", false},
-        {"latitude past the pole", "91", "20", "1", false},
-        {"longitude past 180", "10", "180.5", "1", false},
-        {"sign typed and S chosen", "-33.5", "20", "1", true},
-        {"sign alone", "-", "20", "1", false},
-        {"decimal comma", "33,5", "20", "1", false},
+        {"zone not a number", "10", "20", "ten", false, kIncorrectEntry},
+        {"zone out of range", "10", "20", "15", false, kIncorrectEntry},
+        {"latitude not a number", "1O", "20", "1", false, kIncorrectEntry},
+        {"latitude past the pole", "91", "20", "1", false, kIncorrectEntry},
+        {"longitude past 180", "10", "180.5", "1", false, kIncorrectEntry},
+        {"sign typed and S chosen", "-33.5", "20", "1", true, kIncorrectEntry},
+        {"sign alone", "-", "20", "1", false, kIncorrectEntry},
+        {"decimal comma", "33,5", "20", "1", false, kIncorrectEntry + kDecimalPointExpected},
+        {"decimal comma in the zone", "10", "20", "5,5", false,
+         kIncorrectEntry + kDecimalPointExpected},
     };
     for (const Row& row : rows) {
-      QTest::newRow(row.name) << row.latitude << row.longitude << row.zone << row.south;
+      QTest::newRow(row.name) << row.latitude << row.longitude << row.zone << row.south
+                              << row.message;
     }
   }
 
@@ -348,7 +361,8 @@ class TestLocate : public QObject {
     if (south) QTest::mouseClick(dialog.Option3D2, Qt::LeftButton);
     QTest::mouseClick(dialog.Command1, Qt::LeftButton);
 
-    QCOMPARE(messages_, QStringList{kIncorrectEntry});
+    QFETCH(QString, message);
+    QCOMPARE(messages_, QStringList{message});
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), 0);
     QVERIFY(Stored() == before);
@@ -419,6 +433,23 @@ class TestLocate : public QObject {
     QTest::mouseClick(dialog.Command1, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(GLOBAL.ObsLatitude, std::string("48.2"));
+  }
+
+  // A pipe in place of the list is refused at once, and the message shows the folder's own
+  // letters, not their UTF-8 bytes read as Latin-1.
+  void listProblemIsDecodedAndAPipeIsRefused() {
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("Mond \u00e4\u00f6\u00fc"));
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/data")));
+    const QString list = folder + QStringLiteral("/data/latlong.dat");
+    QCOMPARE(mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+    ProgramFolder::Set(folder.toStdString());
+    const HangGuard guard("a pipe as the location list", std::chrono::seconds(60));
+    Locate dialog(*viewer_->Information);
+    QCOMPARE(dialog.Combo1->count(), 0);
+    QCOMPARE(dialog.ListProblem->text(),
+             QStringLiteral("Cannot read %1: not a regular file. The location can still be typed.")
+                 .arg(list));
   }
 
   void emptyListFileGivesEmptyList() {

@@ -6,6 +6,7 @@
 #include "location/location_list.h"
 #include "location/rise_set_lines.h"
 #include "location/time_zone_rule.h"
+#include "tests/support/user_locales.h"
 
 Q_DECLARE_METATYPE(NorthSouthChoice)
 Q_DECLARE_METATYPE(EastWestChoice)
@@ -24,6 +25,11 @@ class TestLocationRules : public QObject {
   Q_OBJECT
 
  private slots:
+  // Numbers become text and back the same way in every language.
+  void initTestCase_data() { AddUserLocaleRows(); }
+  void cleanupTestCase() { LeaveUserLocale(); }
+  void init() { ENTER_USER_LOCALE(); }
+
   void timeZone_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("daylightSaving");

@@ -1,8 +1,11 @@
+#include <sys/stat.h>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <string>
 #include <vector>
 
 #include "location/sequential_fields.h"
+#include "tests/support/hang_guard.h"
 
 namespace {
 
@@ -99,6 +102,49 @@ class TestSequentialFields : public QObject {
     const FileBytes file = ReadFileBytes(path);
     QVERIFY(!file.ok);
     QVERIFY2(file.error.rfind("Cannot read " + path + ": ", 0) == 0, file.error.c_str());
+  }
+
+  // Pipes and devices never end or never start; they are refused at once, as are files over
+  // the size limit (sparse here, so they take no room on disk).
+  void onlyRegularFilesWithinTheLimit_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("reason");  // empty: read
+    const qint64 limit = qint64(kTextFileLimitBytes);
+    QTest::newRow("named pipe") << "fifo" << qint64(0) << "not a regular file";
+    QTest::newRow("device") << "/dev/zero" << qint64(0) << "not a regular file";
+    QTest::newRow("one byte over")
+        << "file" << limit + 1 << "larger than 64 MB, the most this program reads";
+    QTest::newRow("at the limit") << "file" << limit << "";
+  }
+  void onlyRegularFilesWithinTheLimit() {
+    QFETCH(QString, kind);
+    QFETCH(qint64, size);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    std::string path =
+        QFile::encodeName(folder.filePath(QStringLiteral("latlong.dat"))).toStdString();
+    if (kind == QLatin1String("fifo")) {
+      QCOMPARE(mkfifo(path.c_str(), 0600), 0);
+    } else if (kind == QLatin1String("file")) {
+      QFile file(QString::fromStdString(path));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QVERIFY(file.resize(size));
+    } else {
+      path = kind.toStdString();
+    }
+    const HangGuard guard(QTest::currentDataTag(), std::chrono::seconds(10));
+    const FileBytes file = ReadFileBytes(path);
+    if (reason.isEmpty()) {
+      QVERIFY2(file.ok, file.error.c_str());
+      QCOMPARE(qint64(file.bytes.size()), size);
+      return;
+    }
+    QVERIFY(!file.ok);
+    QVERIFY(!file.missing);
+    QVERIFY(file.bytes.empty());
+    QCOMPARE(QString::fromStdString(file.error),
+             QString::fromStdString("Cannot read " + path + ": ") + reason);
   }
 };
 

@@ -6,6 +6,7 @@
 #include "map/map_units.h"
 #include "map/moon_projection.h"
 #include "map/regional_maps.h"
+#include "tests/support/user_locales.h"
 
 namespace {
 // Double arithmetic on values of a few hundred units; anything larger is a real error.
@@ -17,6 +18,11 @@ class MapGeometryTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Numbers become text and back the same way in every language.
+  void initTestCase_data() { AddUserLocaleRows(); }
+  void cleanupTestCase() { LeaveUserLocale(); }
+  void init() { ENTER_USER_LOCALE(); }
+
   void unitsToDevicePixels_data() {
     QTest::addColumn<double>("dpi");
     QTest::addColumn<double>("ratio");

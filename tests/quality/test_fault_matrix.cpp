@@ -1,29 +1,51 @@
 // Every data file and picture the program reads, missing, empty, truncated, filled with
-// garbage or replaced by a folder, under the real windows: no crash, a message that names the
-// file where the file is unusable, the rest of the program still working, nothing written.
+// garbage, replaced by a folder, a named pipe or a device, or over the size limit, under the
+// real windows: no crash and no hang, a message that names the file where the file is
+// unusable, the rest of the program still working, nothing written. Then the hostile cases
+// that need their own fixture: bitmap headers that lie, over-long texts, oversized pictures
+// and a backslash in the program folder.
+#include <sys/stat.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QDirIterator>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QTableWidget>
 #include <QtTest>
+
 #include <functional>
 
 #include "app/clock.h"
+#include "app/file_bytes.h"
 #include "app/global.h"
 #include "app/messages.h"
+#include "app/picture_file.h"
 #include "app/program_folder.h"
 #include "app/viewer.h"
 #include "map/map_canvas.h"
+#include "tests/support/hang_guard.h"
 #include "widgets/information_panel.h"
 
 namespace {
 
-enum class Fault { Missing, Empty, Truncated, Garbage, Folder };
+enum class Fault {
+  Missing,
+  Empty,
+  Truncated,
+  Garbage,
+  Folder,
+  Pipe,
+  Device,
+  Oversized,
+  BitmapShortHeader,  // pictures only: the header size field says 13, the file ends after it
+  BitmapDepth,        // pictures only: a bit depth of 65535
+};
 
 const char* FaultName(Fault fault) {
   switch (fault) {
@@ -37,8 +59,42 @@ const char* FaultName(Fault fault) {
       return "garbage";
     case Fault::Folder:
       return "folder";
+    case Fault::Pipe:
+      return "named pipe";
+    case Fault::Device:
+      return "device";
+    case Fault::Oversized:
+      return "over the size limit";
+    case Fault::BitmapShortHeader:
+      return "bitmap header cut short";
+    case Fault::BitmapDepth:
+      return "bitmap bit depth 65535";
   }
   return "";
+}
+
+// Far more than any row takes, even under the sanitizers.
+constexpr std::chrono::seconds kRowTimeLimit(60);
+
+// The 27 bytes of a bitmap whose information header claims 13 bytes, and a whole 40-byte
+// header with a bit depth of 65535.
+QByteArray HostileBitmap(Fault fault) {
+  QByteArray bytes(fault == Fault::BitmapShortHeader ? 27 : 60, '\0');
+  const auto put = [&bytes](int at, quint32 value, int size) {
+    for (int i = 0; i < size; ++i) bytes[at + i] = char((value >> (8 * i)) & 0xff);
+  };
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  const quint32 infoBytes = fault == Fault::BitmapShortHeader ? 13 : 40;
+  put(10, 14 + infoBytes, 4);
+  put(14, infoBytes, 4);
+  if (fault == Fault::BitmapDepth) {
+    put(18, 64, 4);
+    put(22, 64, 4);
+    put(26, 1, 2);
+    put(28, 65535, 2);
+  }
+  return bytes;
 }
 
 // Tycho's hot rectangle is 237 < x < 252, 42 < y < 54 in map units; a unit down is 0.990123 px.
@@ -133,6 +189,27 @@ bool BuildProgramFolder(const QString& root, const QString& broken, Fault fault)
     }
   }
   const QString target = root + QLatin1Char('/') + broken;
+  switch (fault) {
+    case Fault::Pipe:
+      return mkfifo(QFile::encodeName(target).constData(), 0600) == 0;
+    case Fault::Device:
+      return QFile::link(QStringLiteral("/dev/zero"), target);
+    case Fault::Oversized: {
+      QFile out(target);  // sparse: takes no room on disk
+      return out.open(QIODevice::WriteOnly) &&
+             out.resize(qint64(broken.endsWith(QLatin1String(".bmp")) ? kPictureFileLimitBytes
+                                                                      : kTextFileLimitBytes) +
+                        1);
+    }
+    case Fault::BitmapShortHeader:
+    case Fault::BitmapDepth: {
+      QFile out(target);
+      const QByteArray bytes = HostileBitmap(fault);
+      return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    }
+    default:
+      break;
+  }
   QFile original(source.filePath(broken));
   if (!original.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = original.readAll();
@@ -153,6 +230,8 @@ bool BuildProgramFolder(const QString& root, const QString& broken, Fault fault)
       for (char& c : content) c = static_cast<char>(random.bounded(256));
       break;
     }
+    default:
+      return false;
   }
   QFile out(target);
   return out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
@@ -175,6 +254,32 @@ QStringList Snapshot(const QString& root) {
   return entries;
 }
 
+// A program folder like BuildProgramFolder's with one file holding the given bytes.
+bool BuildProgramFolderWith(const QString& root, const QString& file, const QByteArray& bytes) {
+  if (!BuildProgramFolder(root, file, Fault::Empty)) return false;
+  QFile out(root + QLatin1Char('/') + file);
+  return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+}
+
+QByteArray BitmapOf(const QSize& size, QImage::Format format) {
+  QImage picture(size, QImage::Format_RGB32);
+  picture.fill(QColor(90, 120, 150));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  picture.convertToFormat(format).save(&buffer, "BMP");
+  return bytes;
+}
+
+QWidget* TopLevel(const char* objectName) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->objectName() == QLatin1String(objectName) && window->isVisible()) return window;
+  }
+  return nullptr;
+}
+
+const QChar kEllipsis(0x2026);
+
 }  // namespace
 
 class TestFaultMatrix : public QObject {
@@ -195,8 +300,11 @@ class TestFaultMatrix : public QObject {
     QTest::addColumn<int>("fault");
     const std::vector<Driver> drivers = Drivers();
     for (int i = 0; i < static_cast<int>(drivers.size()); ++i) {
-      for (Fault fault :
-           {Fault::Missing, Fault::Empty, Fault::Truncated, Fault::Garbage, Fault::Folder}) {
+      for (Fault fault : {Fault::Missing, Fault::Empty, Fault::Truncated, Fault::Garbage,
+                          Fault::Folder, Fault::Pipe, Fault::Device, Fault::Oversized,
+                          Fault::BitmapShortHeader, Fault::BitmapDepth}) {
+        const bool bitmapOnly = fault == Fault::BitmapShortHeader || fault == Fault::BitmapDepth;
+        if (bitmapOnly && !drivers[i].pictureFile) continue;
         QTest::addRow("%s %s", drivers[i].file, FaultName(fault)) << i << static_cast<int>(fault);
       }
     }
@@ -218,6 +326,7 @@ class TestFaultMatrix : public QObject {
     const QStringList shippedBefore = Snapshot(QStringLiteral(SELENARA_SOURCE_DIR "/data"));
 
     {
+      const HangGuard guard(QTest::currentDataTag(), kRowTimeLimit);
       Viewer viewer;
       viewer.show();
       QVERIFY(QTest::qWaitForWindowExposed(&viewer));
@@ -227,7 +336,8 @@ class TestFaultMatrix : public QObject {
       seen << VisibleTexts(messages);
 
       const bool unusable = kind == Fault::Missing || kind == Fault::Folder ||
-                            (driver.pictureFile && kind != Fault::Missing);
+                            kind == Fault::Pipe || kind == Fault::Device ||
+                            kind == Fault::Oversized || driver.pictureFile;
       if (unusable) {
         const QString name = QFileInfo(QLatin1String(driver.file)).fileName();
         const bool named = std::any_of(
@@ -249,6 +359,137 @@ class TestFaultMatrix : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(Snapshot(folder.path()), before);
     QCOMPARE(Snapshot(QStringLiteral(SELENARA_SOURCE_DIR "/data")), shippedBefore);
+  }
+
+  // One line of megabytes in a category file and a caption of a megabyte without a space: the
+  // window opens at once with the text cut to a few thousand characters and marked, the tooltip
+  // the same, and repaints stay quick.
+  void overLongTextsAreCut_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("shown");  // characters before the mark
+    const QByteArray line(16 << 20, 'x');
+    QTest::newRow("category file, one 16 MB line")
+        << "data/moondata.001" << QByteArray("Tycho\t" + line + "\r\n") << 4000;
+    QTest::newRow("caption of 1 MB without a space")
+        << "data/captions.dat" << QByteArray("Tycho," + QByteArray(1 << 20, 'y') + "\r\n") << 8000;
+  }
+  void overLongTextsAreCut() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, shown);
+    QTemporaryDir folder;
+    QVERIFY(BuildProgramFolderWith(folder.path(), file, bytes));
+    ProgramFolder::Set(folder.path().toStdString());
+    QStringList messages;
+    Messages::SetSinkForTesting([&messages](const QString& text) { messages << text; });
+    const HangGuard guard(QTest::currentDataTag(), kRowTimeLimit);
+    Viewer viewer;
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QString text;
+    QString tip;
+    if (file.endsWith(QLatin1String(".dat"))) {
+      ReleaseOnTycho(viewer);
+      QWidget* closeUp = TopLevel("Vquad");
+      QVERIFY(closeUp);
+      text = closeUp->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText();
+      tip = text;
+      closeUp->grab();  // lays the text out and paints it
+      closeUp->close();
+    } else {
+      WithModal([&viewer] { viewer.Command12->click(); },
+                [&text, &tip](QWidget& craters) {
+                  auto* grid = craters.findChild<QTableWidget*>(QStringLiteral("Grid1"));
+                  for (int row = 0; grid && row < grid->rowCount(); ++row) {
+                    const QTableWidgetItem* name = grid->item(row, 0);
+                    if (!name || name->text() != QLatin1String("Tycho")) continue;
+                    text = grid->item(row, 1)->text();
+                    tip = grid->item(row, 1)->toolTip();
+                  }
+                  craters.grab();
+                });
+    }
+    QCOMPARE(text.size(), shown + 1);
+    QCOMPARE(text.back(), kEllipsis);
+    QVERIFY(text.left(shown).endsWith(QString(shown / 2, text.at(shown - 1))));
+    QCOMPARE(tip, text);
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('|'))));
+  }
+
+  // A picture larger than its place is scaled down to fit, keeping its shape: the close-up
+  // window stays on the screen and the phase box shows the whole Moon, not its corner.
+  void oversizedPicturesFitTheirPlace_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("close-up 5000 x 5000") << "images/ltycho8.bmp" << QSize(5000, 5000);
+    QTest::newRow("close-up 3000 x 1000") << "images/ltycho8.bmp" << QSize(3000, 1000);
+    QTest::newRow("phase picture 640 x 320") << "phase/009.bmp" << QSize(640, 320);
+  }
+  void oversizedPicturesFitTheirPlace() {
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    QTemporaryDir folder;
+    QVERIFY(BuildProgramFolderWith(folder.path(), file, BitmapOf(size, QImage::Format_Indexed8)));
+    ProgramFolder::Set(folder.path().toStdString());
+    QStringList messages;
+    Messages::SetSinkForTesting([&messages](const QString& text) { messages << text; });
+    Viewer viewer;
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QSize shown;
+    QSize room;
+    if (file.startsWith(QLatin1String("images"))) {
+      ReleaseOnTycho(viewer);
+      QWidget* closeUp = TopLevel("Vquad");
+      QVERIFY(closeUp);
+      const auto* image = closeUp->findChild<QLabel*>(QStringLiteral("Image1"));
+      shown = image->pixmap().size();
+      room = QSize(640, 480);  // the largest close-up shown
+      QVERIFY2(closeUp->width() < 800 && closeUp->height() < 1000,
+               qPrintable(QStringLiteral("%1 x %2").arg(closeUp->width()).arg(closeUp->height())));
+      closeUp->close();
+    } else {
+      viewer.Command5->click();  // Current: 13 Sep 2005 is age 9
+      shown = viewer.Picture2->pixmap().size();
+      room = viewer.Picture2->contentsRect().size();
+    }
+    QVERIFY2(shown.width() <= room.width() && shown.height() <= room.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
+    QVERIFY(shown.width() == room.width() || shown.height() == room.height());
+    const double aspect = double(size.width()) / size.height();
+    QVERIFY(std::abs(double(shown.width()) / shown.height() - aspect) < 0.02 * aspect);
+    QVERIFY(messages.isEmpty());
+  }
+
+  // A backslash is a legal character in a folder name: the program folder keeps it, and only
+  // the table paths after it are converted.
+  void backslashInProgramFolder() {
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("back\\slash"));
+    // Garbage in the Mare file, which this test never opens: every other file is intact.
+    QVERIFY(BuildProgramFolder(folder, QStringLiteral("data/moondata.002"), Fault::Garbage));
+    ProgramFolder::Set(folder.toStdString());
+    QStringList messages;
+    Messages::SetSinkForTesting([&messages](const QString& text) { messages << text; });
+    Viewer viewer;
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    viewer.Command5->click();  // the phase picture
+    QVERIFY(!viewer.Picture2->pixmap().isNull());
+    ReleaseOnTycho(viewer);  // the close-up picture and its caption
+    QWidget* closeUp = TopLevel("Vquad");
+    QVERIFY(closeUp);
+    QVERIFY(!closeUp->findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
+    QVERIFY(!closeUp->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText().isEmpty());
+    closeUp->close();
+    int rows = 0;
+    WithModal([&viewer] { viewer.Command12->click(); },
+              [&rows](QWidget& craters) {
+                rows = craters.findChild<QTableWidget*>(QStringLiteral("Grid1"))->rowCount();
+              });
+    QVERIFY(rows > 1000);  // the craters list
+    QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('|'))));
   }
 };
 
