@@ -10,9 +10,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180;
 constexpr double kSecondsPerDay = 86400;
-constexpr double kMoonMeanRadiusKm = 1737.4;          // IAU mean radius
-constexpr double kMeanSynodicRateRadPerDay = 0.2127;  // 360 degrees per 29.53 days
-constexpr double kSameInstantDays = 1.0 / kSecondsPerDay;
+constexpr double kMoonMeanRadiusKm = 1737.4;                 // IAU mean radius
+constexpr double kMeanSynodicRateRadPerDay = 0.2127;         // 360 degrees per 29.53 days
+constexpr double kSameInstantDays = 0.001 / kSecondsPerDay;  // the search settles far finer
 constexpr int kPhaseIterations = 4;  // Newton steps from a guess within a day: well under a second
 
 double Wrap360(double deg) {
@@ -65,7 +65,7 @@ MoonFigures ComputeMoonFigures(double unixSecondsUtc, const ObserverSite& site) 
   const EphemerisTime time = TimeFromUnix(unixSecondsUtc);
   const EarthFrame frame = MakeEarthFrame(time.ttDays);
   const MoonState moon = MoonGeocentric(time.ttDays);
-  const Vector3 sun = SunGeocentric(frame, time.ttDays, moon.position);
+  const Vector3 sun = SunGeocentric(time.ttDays, moon.position);
   const Vector3 moonToSun = Minus(sun, moon.position);
   const Vector3 moonToEarth{-moon.position.x, -moon.position.y, -moon.position.z};
 

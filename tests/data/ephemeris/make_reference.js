@@ -143,4 +143,18 @@ for (let i = 0; i < 120; ++i) {
   const lat = [70, -70, 67, -67, 64, -64][i % 6];
   events.push(eventsRow(lat, Math.round(random() * 360 - 180), fromUnix, 2));
 }
+// Brief appearances and disappearances: rise and set (or set and rise) under 40 minutes apart,
+// which an hourly scan misses. Day by day through the standstill until twenty are found.
+let brief = 0;
+for (let day = 0; day < 2000 && brief < 20; ++day) {
+  const fromUnix = standstill + day * SECONDS_PER_DAY;
+  const lat = [69, -69, 66, -66][day % 4];
+  const row = eventsRow(lat, (day * 37) % 360 - 180, fromUnix, 1);
+  const times = row.split('\t')[4].split(' ').filter((w) => w[0] !== 'T')
+                   .map((w) => Number(w.slice(2)));
+  if (times.some((t, i) => i > 0 && t - times[i - 1] < 40 * 60)) {
+    events.push(row);
+    ++brief;
+  }
+}
 fs.writeFileSync('events.tsv', events.join('\n') + '\n');
