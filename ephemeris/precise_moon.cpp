@@ -102,7 +102,10 @@ MoonFigures ComputeMoonFigures(double unixSecondsUtc, const ObserverSite& site) 
 }
 
 double MoonAltitudeDeg(double unixSecondsUtc, const ObserverSite& site) {
-  if (!std::isfinite(unixSecondsUtc)) return std::numeric_limits<double>::quiet_NaN();
+  if (!std::isfinite(unixSecondsUtc) || !std::isfinite(site.latitudeDeg) ||
+      !std::isfinite(site.longitudeDeg)) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
   const EphemerisTime time = TimeFromUnix(unixSecondsUtc);
   const EarthFrame frame = MakeEarthFrame(time.ttDays);
   const MoonState moon = MoonGeocentric(time.ttDays);

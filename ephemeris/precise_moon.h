@@ -58,7 +58,7 @@ struct HorizonEvent {
 
 // Every rise, transit and set in [from, to), in time order. Rise and set are the upper limb on
 // the horizon with standard refraction (34'); transit is the upper meridian passage. An empty
-// list for a day means the Moon stays up (or down) all day.
+// list for a day means the Moon stays up (or down) all day. Searches stop 400 days after `from`.
 std::vector<HorizonEvent> MoonHorizonEvents(double fromUnix, double toUnix,
                                             const ObserverSite& site);
 

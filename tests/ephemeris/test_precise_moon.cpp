@@ -195,6 +195,54 @@ class TestPreciseMoon : public QObject {
     QVERIFY(NextLunarPhase(full - 1, LunarPhase::Full) - full < 2);
   }
 
+  void nextMoonEvent_data() {
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("expected");  // unix seconds, or NaN for none within two days
+    const int rise = int(HorizonEventKind::Rise), set = int(HorizonEventKind::Set);
+    const double none = std::nan("");
+    // Rows of events.tsv: a 16-minute appearance at 66 north, two days below the horizon at
+    // 70 south, and an ordinary day at the equator.
+    // clang-format off
+    QTest::newRow("brief appearance, rise") << 66.0 << 178.0 << 1811116800.0 << rise << 1811172377.6;
+    QTest::newRow("brief appearance, set") << 66.0 << 178.0 << 1811116800.0 << set << 1811173342.8;
+    QTest::newRow("down for two days, no rise") << -70.0 << -130.0 << 1741078986.0 << rise << none;
+    QTest::newRow("down for two days, no set") << -70.0 << -130.0 << 1741078986.0 << set << none;
+    QTest::newRow("equator, set") << 0.0 << 74.0 << 1651521797.0 << set << 1651590479.6;
+    // clang-format on
+  }
+
+  void nextMoonEvent() {
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    QFETCH(double, from);
+    QFETCH(int, kind);
+    QFETCH(double, expected);
+    const std::optional<double> found =
+        NextMoonEvent(static_cast<HorizonEventKind>(kind), from, ObserverSite{lat, lon});
+    if (std::isnan(expected)) {
+      QVERIFY2(!found, qPrintable(QString::number(found.value_or(0), 'f', 0)));
+    } else {
+      QVERIFY(found);
+      QVERIFY2(std::fabs(*found - expected) <= kEventToleranceSeconds,
+               qPrintable(QString::number(*found - expected)));
+    }
+  }
+
+  void nonFiniteInput() {
+    const double nan = std::nan("");
+    QVERIFY(std::isnan(ComputeMoonFigures(nan, ObserverSite{}).illuminatedFraction));
+    QVERIFY(std::isnan(ComputeMoonFigures(0, ObserverSite{nan, 0}).altitudeDeg));
+    QVERIFY(std::isnan(MoonAltitudeDeg(HUGE_VAL, ObserverSite{})));
+    QVERIFY(std::isnan(MoonAltitudeDeg(0, ObserverSite{0, -HUGE_VAL})));
+    QVERIFY(std::isnan(NextLunarPhase(nan, LunarPhase::New)));
+    QVERIFY(MoonHorizonEvents(nan, 1e9, ObserverSite{}).empty());
+    QVERIFY(MoonHorizonEvents(1e9, 1e9 - 1, ObserverSite{}).empty());
+    QVERIFY(!NextMoonEvent(HorizonEventKind::Rise, 1e9, ObserverSite{0, nan}));
+  }
+
   // Every rise, transit and set in two-day windows, including the brief appearances near the
   // horizon at high latitude: none missed, none invented, each within a minute.
   void events() {
