@@ -14,14 +14,13 @@ constexpr double kSecondsPerDay = 86400;
 constexpr double kDaysPerCentury = 36525;
 constexpr double kKmPerAu = 149597870.7;  // IAU 2012
 constexpr double kDaysPerTropicalYear = 365.24217;
-constexpr double kLightAuPerDay = 173.1446326846693;  // speed of light
-constexpr int kEarthMoonBarycentre = 3;               // ERFA's planet number
-// Earth over Earth+Moon mass: the solar theory follows the barycentre of the pair.
-constexpr double kMoonToEarthMassRatio = 1 / 81.30056;
-constexpr int kWgs84 = 1;  // ERFA reference ellipsoid number
+constexpr double kLightAuPerDay = 173.1446326846693;    // speed of light
+constexpr int kEarthMoonBarycentre = 3;                 // ERFA's planet number
+constexpr double kMoonToEarthMassRatio = 1 / 81.30056;  // IAU 2009
+constexpr int kWgs84 = 1;                               // ERFA reference ellipsoid number
 
 // Two-part Julian date for ERFA: J2000 plus days, which keeps full precision in the days.
-void Erfa(double days, double& jd1, double& jd2) {
+void TwoPartDate(double days, double& jd1, double& jd2) {
   jd1 = kJ2000Jd;
   jd2 = days;
 }
@@ -100,7 +99,7 @@ EarthFrame MakeEarthFrame(double ttDays) {
   EarthFrame frame;
   frame.ttDays = ttDays;
   double jd1, jd2;
-  Erfa(ttDays, jd1, jd2);
+  TwoPartDate(ttDays, jd1, jd2);
   double dpsi, deps;
   eraNut00b(jd1, jd2, &dpsi, &deps);
   double epsa, rb[3][3], rp[3][3], rbp[3][3], rn[3][3];
@@ -113,7 +112,7 @@ EarthFrame MakeEarthFrame(double ttDays) {
 
 MoonState MoonGeocentric(double ttDays) {
   double jd1, jd2;
-  Erfa(ttDays, jd1, jd2);
+  TwoPartDate(ttDays, jd1, jd2);
   double pv[2][3];
   eraMoon98(jd1, jd2, pv);
   MoonState moon;
@@ -124,8 +123,9 @@ MoonState MoonGeocentric(double ttDays) {
 
 Vector3 SunGeocentric(double ttDays, const Vector3& moonKm) {
   double jd1, jd2;
-  Erfa(ttDays, jd1, jd2);
-  // Earth-Moon barycentre about the Sun, Simon et al. 1994 (a few arcseconds).
+  TwoPartDate(ttDays, jd1, jd2);
+  // Earth-Moon barycentre about the Sun, Simon et al. 1994 (a few arcseconds), on the J2000
+  // mean equator: the 23 mas frame bias to the GCRS does not matter here.
   double barycentre[2][3];
   eraPlan94(jd1, jd2, kEarthMoonBarycentre, barycentre);
   // From the barycentre to the Earth's centre.
@@ -156,7 +156,7 @@ ObserverPlace MakeObserverPlace(const ObserverSite& site) {
 TopocentricMoon MoonFromPlace(const EarthFrame& frame, const Vector3& moonGcrs, double utDays,
                               const ObserverPlace& place) {
   double jd1, jd2;
-  Erfa(utDays, jd1, jd2);
+  TwoPartDate(utDays, jd1, jd2);
   const double era = eraEra00(jd1, jd2);
   const Vector3 intermediate = Apply(frame.toIntermediate, moonGcrs);
   const double c = std::cos(era), s = std::sin(era);
