@@ -13,7 +13,8 @@ constexpr double kSecondsPerDay = 86400;
 constexpr double kMoonMeanRadiusKm = 1737.4;                 // IAU mean radius
 constexpr double kMeanSynodicRateRadPerDay = 0.2127;         // 360 degrees per 29.53 days
 constexpr double kSameInstantDays = 0.001 / kSecondsPerDay;  // the search settles far finer
-constexpr int kPhaseIterations = 4;  // Newton steps from a guess within a day: well under a second
+constexpr int kMostPhaseIterations = 6;  // Newton from a guess within a day needs three
+constexpr double kPhaseSettledDays = 0.01 / kSecondsPerDay;
 
 double Wrap360(double deg) {
   const double wrapped = std::fmod(deg, 360.0);
@@ -41,9 +42,12 @@ double PositionAngleDeg(const Vector3& at, const Vector3& toward) {
 // Newton's method on the Moon-Sun longitude difference from a first guess near the target.
 double SolvePhase(const EarthFrame& frame, double ttGuess, double targetRad) {
   double tt = ttGuess;
-  for (int i = 0; i < kPhaseIterations; ++i) {
+  for (int i = 0; i < kMostPhaseIterations; ++i) {
     const EclipticMotion phase = PhaseLongitude(frame, tt);
-    tt -= std::remainder(phase.longitudeRad - targetRad, 2 * kPi) / phase.rateRadPerDay;
+    const double step =
+        std::remainder(phase.longitudeRad - targetRad, 2 * kPi) / phase.rateRadPerDay;
+    tt -= step;
+    if (std::fabs(step) < kPhaseSettledDays) break;
   }
   return tt;
 }
