@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libbenchmark-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libbenchmark-dev liberfa-dev
           fonts-liberation2 fonts-dejavu-core clang-format locales xvfb xauth)
 
 # The tests also run in two decimal-comma languages.
