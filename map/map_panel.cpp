@@ -194,7 +194,7 @@ void MapPanel::FullReset() {
 
 const FeatureCatalog& MapPanel::Catalog() {
   if (!catalog_) {
-    catalog_ = LoadFeatureCatalog(NativePath(ProgramFolder::Path()), features_);
+    catalog_ = LoadFeatureCatalog(ProgramFolder::Path(), features_);
     for (const std::string& error : catalog_->errors) {
       Messages::Problem(&viewer_, QStringLiteral("%1. Its names are left out of the features "
                                                  "you can find by name.")
