@@ -281,7 +281,8 @@ class FindFeatureTest : public QObject {
   void ctrlFFocusesTheBoxAndEscLeavesIt() {
     MapWindow window(*folder_);
     window.viewer->show();
-    QApplication::setActiveWindow(window.viewer.get());
+    QVERIFY(QTest::qWaitForWindowExposed(window.viewer.get()));
+    window.viewer->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.viewer.get()));
     QLineEdit* box = window.viewer->FindFeature;
     QVERIFY(!box->hasFocus());
