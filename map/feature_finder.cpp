@@ -10,8 +10,8 @@
 #include <QTreeView>
 #include <algorithm>
 #include <charconv>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 #include "app/fonts.h"
 #include "app/viewer.h"
