@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cerrno>
@@ -24,6 +25,7 @@
 #include "app/window_launcher.h"
 #include "ephemeris/moon_panel.h"
 #include "ephemeris/rise_set_button.h"
+#include "map/feature_finder.h"
 #include "map/map_canvas.h"
 #include "map/map_panel.h"
 #include "map/map_pictures.h"
@@ -45,6 +47,11 @@ constexpr int kMinimumOuterHeight = 7200;
 constexpr int kRemoteOuterWidth = 2600;
 constexpr int kRemoteOuterHeight = 7200;
 constexpr int kPanelFromRightEdge = 2650;  // control panel left = outer width - this
+// The find box fills the empty strip of the command panel above "Clear" and "Current".
+constexpr int kFindLeft = 150;
+constexpr int kFindTop = 100;
+constexpr int kFindWidth = 1785;
+constexpr int kFindHeight = 300;
 
 const QColor kPanelGrey(192, 192, 192);
 
@@ -90,7 +97,8 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent) {
   StartUp();
   new MoonPanel(*this);
   new RiseSetButton(*this);
-  new MapPanel(*this);
+  mapPanel_ = new MapPanel(*this);
+  new FeatureFinder(*this, *mapPanel_);
   new WindowLauncher(*this);
 }
 
@@ -143,9 +151,12 @@ void Viewer::BuildLayout() {
       MakeLabel(Picture4, "Label3", 120, 390, 1815, 225, QColor(255, 192, 128), nullptr),
       MakeLabel(Picture4, "Label7", 120, 720, 1815, 225, QColor(255, 128, 128), nullptr),
       MakeLabel(Picture4, "Label8", 120, 1020, 1815, 195, QColor(255, 192, 192), nullptr)};
-  // An ephemeris or a selected feature keeps the panel over an uncovering.
+  // An ephemeris, a selected feature or a located one keeps the panel over an uncovering.
   Information = new InformationPanel(
-      *this, lines, [] { return GLOBAL.EphemerisShown == 1 || !GLOBAL.SelectedImagePath.empty(); });
+      *this, lines, [] {
+        return GLOBAL.EphemerisShown == 1 || !GLOBAL.SelectedImagePath.empty() ||
+               !GLOBAL.LocatedFeatureName.empty();
+      });
 
   Label15 = MakeLabel(Panel3D1, "Label15", 170, 2610, 255, 255, red, &darkBlue);
   Label16 = MakeLabel(Panel3D1, "Label16", 170, 2910, 255, 255, red, &darkBlue);
@@ -231,6 +242,10 @@ void Viewer::BuildLayout() {
   Command2 = MakeButton(Panel3D3, "Command2", "About", 1080, 760, 855, 275);
   Command16 = MakeButton(Panel3D3, "Command16", "Sites", 150, 1080, 855, 275);
   Command3 = MakeButton(Panel3D3, "Command3", "Quit", 1080, 1080, 855, 275);
+  FindFeature = new QLineEdit(Panel3D3);
+  FindFeature->setObjectName(QStringLiteral("FindFeature"));
+  FindFeature->setAccessibleName(QStringLiteral("FindFeature"));
+  Place(FindFeature, kFindLeft, kFindTop, kFindWidth, kFindHeight);
 
   // The coordinates readout reaches under the panel's lower edge; keep it on top and let the
   // panel show through around its text.

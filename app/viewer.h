@@ -8,10 +8,12 @@ class QButtonGroup;
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class InformationPanel;
 class MapCanvas;
+class MapPanel;
 
 // The main window: map canvas on the left, control panel on the right, status labels below.
 // Controls carry their designed names (also as Qt object names); the handlers of each
@@ -48,6 +50,9 @@ class Viewer : public QWidget {
 
   // Outer (frame) size in twips.
   QSize OuterSizeTwips() const;
+
+  // The map's handlers: hover, selection, features found by name, Clear.
+  MapPanel& Map() const { return *mapPanel_; }
 
   // Map canvas.
   MapCanvas* Picture1 = nullptr;
@@ -120,6 +125,8 @@ class Viewer : public QWidget {
   QPushButton* Command2 = nullptr;   // About
   QPushButton* Command16 = nullptr;  // Sites
   QPushButton* Command3 = nullptr;   // Quit
+  // Finds a feature by name; in the strip above "Clear" and "Current".
+  QLineEdit* FindFeature = nullptr;
 
   QButtonGroup* OverlayGroup = nullptr;
   QButtonGroup* RegionalGroup = nullptr;
@@ -140,5 +147,6 @@ class Viewer : public QWidget {
 
   // Regional-map options by map number - 1.
   std::array<QRadioButton*, 12> regionalOptions_{};
+  MapPanel* mapPanel_ = nullptr;
   bool applyingSizeRule_ = false;
 };

@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QWidget>
 
+#include <vector>
+
+#include "map/elliptic_arc.h"
 #include "map/map_drawing.h"
 #include "map/map_units.h"
 
@@ -29,6 +32,13 @@ class MapCanvas : public QWidget, public MapDrawing {
   // The colour of the persistent image at a map position.
   QColor PixelAt(double x, double y) const;
   UnitPoint TextPosition() const { return textPosition_; }
+
+  // A mark laid over the picture but not part of it: painted at every repaint until
+  // cleared or the picture is replaced. Polylines in map units.
+  using Strokes = std::vector<std::vector<UnitPoint>>;
+  void SetMarker(Strokes strokes);
+  void ClearMarker();
+  const Strokes& Marker() const { return marker_; }
 
   // MapDrawing
   void SetForeColour(Rgb colour) override { foreColour_ = colour; }
@@ -68,4 +78,5 @@ class MapCanvas : public QWidget, public MapDrawing {
   Rgb foreColour_ = kStartForeColour;
   double fontPoints_ = kStartFontPoints;
   UnitPoint textPosition_;
+  Strokes marker_;
 };

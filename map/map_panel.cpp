@@ -7,13 +7,17 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
+#include <utility>
 
 #include "app/global.h"
 #include "app/messages.h"
 #include "app/picture_file.h"
 #include "app/program_folder.h"
 #include "app/viewer.h"
+#include "database/located_feature_lines.h"
 #include "map/cursor_readout.h"
+#include "map/feature_marker.h"
 #include "map/map_canvas.h"
 #include "map/map_pictures.h"
 #include "map/overlay_controls.h"
@@ -25,6 +29,22 @@
 namespace {
 // The selenographic readout beside the hover name.
 const QColor kReadoutColour(255, 255, 0);
+
+// A point where a click selects the row: its rectangle's centre unless a later row covers
+// that, else the first whole-unit point that the row alone names.
+std::optional<std::pair<double, double>> PointNaming(const std::vector<MapFeature>& rows,
+                                                     std::size_t row) {
+  const MapFeature& feature = rows[row];
+  const double centreX = (feature.Left + feature.Right) / 2.0;
+  const double centreY = (feature.Top + feature.Bottom) / 2.0;
+  if (LastFeatureAt(rows, centreX, centreY) == row) return std::pair{centreX, centreY};
+  for (int x = feature.Left + 1; x < feature.Right; ++x) {
+    for (int y = feature.Top + 1; y < feature.Bottom; ++y) {
+      if (LastFeatureAt(rows, x, y) == row) return std::pair{double(x), double(y)};
+    }
+  }
+  return std::nullopt;
+}
 
 QString FromUtf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -93,6 +113,7 @@ void MapPanel::MouseUp(double x, double y) {
 
 void MapPanel::SelectFeature(const MapFeature& feature) {
   UnloadCloseUp();
+  EndLocated();
   GLOBAL.SelectedImagePath = ProgramFolder::Join(feature.ImagePath);
   viewer_.Information->ShowLines(PanelWriter::SelectedFeature, FromUtf8(feature.TitleLine),
                                  FromUtf8(feature.SizeLine), FromUtf8(feature.LatitudeLine),
@@ -139,12 +160,18 @@ void MapPanel::UnloadCloseUp() {
 
 void MapPanel::Clear() {
   UnloadCloseUp();
+  // A located feature ends as a closed close-up does, so this press is a full reset.
+  if (!GLOBAL.LocatedFeatureName.empty()) GLOBAL.OverlayReset = 0;
   if (GLOBAL.OverlayReset == 1) {
     viewer_.DeselectOverlayOptions();
     GLOBAL.OverlayReset = 0;
     viewer_.RestoreDefaultMap();
     return;
   }
+  FullReset();
+}
+
+void MapPanel::FullReset() {
   viewer_.RestoreDefaultMap();
   OverlayControls::SetUsable(viewer_, true);
   viewer_.DeselectRegionalOptions();
@@ -162,5 +189,73 @@ void MapPanel::Clear() {
   GLOBAL.LocateCancelled = 0;
   GLOBAL.MapLocked = 0;
   GLOBAL.CloseUpOpen = 0;
+  GLOBAL.LocatedFeatureName.clear();
   GLOBAL.OverlayReset = 1;
+}
+
+const FeatureCatalog& MapPanel::Catalog() {
+  if (!catalog_) {
+    catalog_ = LoadFeatureCatalog(ProgramFolder::Path(), features_);
+    // One box for all files, not one per file.
+    QStringList problems;
+    for (const std::string& error : catalog_->errors) {
+      problems << QString::fromLocal8Bit(error.c_str());
+    }
+    if (!problems.isEmpty()) {
+      Messages::Problem(&viewer_,
+                        QStringLiteral("The find box leaves out what it could not read:\n%1")
+                            .arg(problems.join(QLatin1Char('\n'))));
+    }
+  }
+  return *catalog_;
+}
+
+void MapPanel::LocateFeature(const NamedFeature& feature) {
+  const bool tableRow =
+      feature.tableRow >= 0 && static_cast<std::size_t>(feature.tableRow) < features_.size();
+  // A selection or a regional map gives way as on "Clear"; a located mark is replaced.
+  const bool mapInUse = !GLOBAL.SelectedImagePath.empty() || viewer_.AnyRegionalOptionSelected() ||
+                        GLOBAL.MapLocked == 1;
+  if (mapInUse) {
+    UnloadCloseUp();
+    FullReset();
+  }
+  if (tableRow) {
+    SelectTableRow(static_cast<std::size_t>(feature.tableRow));
+    return;
+  }
+
+  const FeatureMarker marker =
+      FeatureMarkers::Mark(feature.latDeg, feature.lonDeg, feature.diameterKm);
+  ShowPanelLines(LocatedFeatureLines(feature, marker.placement));
+  if (marker.placement == FeatureMarker::Placement::OnDisc) {
+    viewer_.Picture1->SetMarker(marker.strokes);
+  } else {
+    viewer_.Picture1->ClearMarker();
+  }
+  GLOBAL.LocatedFeatureName = feature.name;
+}
+
+void MapPanel::SelectTableRow(std::size_t row) {
+  const MapFeature& feature = features_[row];
+  if (const std::optional<std::pair<double, double>> point = PointNaming(features_, row)) {
+    Hover(point->first, point->second);
+    MouseUp(point->first, point->second);
+    return;
+  }
+  // Wholly under a later row: no click reaches it, so select it as one would.
+  GLOBAL.HoverFeatureName = feature.Name;
+  viewer_.Picture1->Repaint();
+  SelectFeature(feature);
+}
+
+void MapPanel::EndLocated() {
+  if (GLOBAL.LocatedFeatureName.empty()) return;
+  GLOBAL.LocatedFeatureName.clear();
+  viewer_.Picture1->ClearMarker();
+}
+
+void MapPanel::ShowPanelLines(const std::array<std::string, 4>& lines) {
+  viewer_.Information->ShowLines(PanelWriter::LocatedFeature, FromUtf8(lines[0]),
+                                 FromUtf8(lines[1]), FromUtf8(lines[2]), FromUtf8(lines[3]));
 }

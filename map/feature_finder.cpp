@@ -1,0 +1,153 @@
+#include "map/feature_finder.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTreeView>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include "app/fonts.h"
+#include "app/viewer.h"
+#include "map/map_canvas.h"
+#include "map/map_panel.h"
+#include "map/offer_list.h"
+
+namespace {
+
+constexpr char kPlaceholder[] = "Find a feature";
+// Room around a cell's text in the list: the view's margins and a gap between the columns.
+constexpr int kCellPaddingPixels = 16;
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "43.3S" from -43.3: the position column of the list, as an atlas's index gives it.
+std::string Degrees(double value, char positive, char negative) {
+  char buffer[32];
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 1);
+  if (error != std::errc()) return {};
+  return std::string(buffer, end) + (value < 0 ? negative : positive);
+}
+
+QString Where(const NamedFeature& feature) {
+  return FromUtf8(feature.kindWord + "  " + Degrees(feature.latDeg, 'N', 'S') + " " +
+                  Degrees(feature.lonDeg, 'E', 'W'));
+}
+
+}  // namespace
+
+FeatureFinder::FeatureFinder(Viewer& viewer, MapPanel& map)
+    : QObject(&viewer), viewer_(viewer), map_(map) {
+  QLineEdit* box = viewer_.FindFeature;
+  box->setPlaceholderText(QString::fromLatin1(kPlaceholder));
+  box->setToolTip(QStringLiteral("Find any named feature (Ctrl+F)"));
+  box->installEventFilter(this);
+
+  connect(box, &QLineEdit::textEdited, this, &FeatureFinder::Offer);
+  // Enter without a highlighted offer takes the best one.
+  connect(box, &QLineEdit::returnPressed, this, [this] {
+    if (!(completer_ && completer_->popup()->isVisible()) && !offered_.empty()) Choose(0);
+  });
+
+  auto* focus = new QShortcut(QKeySequence::Find, &viewer_);
+  focus->setContext(Qt::WindowShortcut);
+  connect(focus, &QShortcut::activated, this, [this] {
+    viewer_.FindFeature->setFocus(Qt::ShortcutFocusReason);
+    viewer_.FindFeature->selectAll();
+  });
+}
+
+FeatureFinder::~FeatureFinder() = default;
+
+QCompleter* FeatureFinder::Completer() {
+  if (completer_) return completer_;
+  // Made on first use: the list's font and view cost start-up time and memory.
+  model_ = new OfferList(this);
+  completer_ = new QCompleter(model_, this);
+  completer_->setWidget(viewer_.FindFeature);
+  // The matcher has ranked the features already; the completer only shows them.
+  completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  completer_->setCaseSensitivity(Qt::CaseInsensitive);
+  completer_->setMaxVisibleItems(static_cast<int>(kOffered));
+  auto* list = new QTreeView;
+  list->setHeaderHidden(true);
+  list->setRootIsDecorated(false);
+  list->setUniformRowHeights(true);
+  list->setFont(Fonts::Window(8.25, false));
+  list->header()->setStretchLastSection(false);
+  // Widths come from the offered texts (Offer); measuring every cell per key costs more.
+  list->header()->setSectionResizeMode(QHeaderView::Fixed);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  completer_->setPopup(list);
+  connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+          [this](const QModelIndex& index) { Choose(index.row()); });
+  return completer_;
+}
+
+const FeatureMatcher& FeatureFinder::Matcher() {
+  if (!matcher_) matcher_ = std::make_unique<FeatureMatcher>(map_.Catalog());
+  return *matcher_;
+}
+
+void FeatureFinder::Offer(const QString& text) {
+  const FeatureMatcher& matcher = Matcher();
+  offered_ = matcher.Find(text.toStdString(), kOffered);
+  const std::vector<NamedFeature>& features = map_.Catalog().features;
+  QCompleter* completer = Completer();
+  auto* list = static_cast<QTreeView*>(completer->popup());
+  const QFontMetrics metrics(list->font());
+  int nameWidth = 0;
+  int whereWidth = 0;
+  std::vector<OfferList::Row> rows;
+  for (const FeatureMatcher::Match& match : offered_) {
+    OfferList::Row row{FromUtf8(matcher.OfferText(match)), Where(features[match.feature])};
+    nameWidth = std::max(nameWidth, metrics.horizontalAdvance(row.name));
+    whereWidth = std::max(whereWidth, metrics.horizontalAdvance(row.where));
+    rows.push_back(std::move(row));
+  }
+  model_->Replace(std::move(rows));
+  if (offered_.empty()) {
+    list->hide();
+    return;
+  }
+  // As wide as the names and positions need, at least as wide as the box.
+  list->header()->resizeSection(0, nameWidth + kCellPaddingPixels);
+  list->header()->resizeSection(1, whereWidth + kCellPaddingPixels);
+  const int width = list->header()->length() + list->verticalScrollBar()->sizeHint().width() +
+                    2 * list->frameWidth();
+  QLineEdit* box = viewer_.FindFeature;
+  completer->complete(QRect(0, 0, std::max(width, box->width()), box->height()));
+  // The best offer is highlighted, so Enter takes it.
+  list->setCurrentIndex(model_->index(0, 0));
+}
+
+void FeatureFinder::Choose(int offered) {
+  if (offered < 0 || static_cast<std::size_t>(offered) >= offered_.size()) return;
+  const NamedFeature& feature = map_.Catalog().features[offered_[offered].feature];
+  if (completer_) completer_->popup()->hide();
+  viewer_.FindFeature->setText(FromUtf8(feature.name));
+  map_.LocateFeature(feature);
+}
+
+bool FeatureFinder::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == viewer_.FindFeature) {
+    if (event->type() == QEvent::FocusIn) Matcher();  // read the names before the first key
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      // Back to the map; the text stays for another look.
+      viewer_.FindFeature->clearFocus();
+      viewer_.setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
