@@ -8,7 +8,7 @@ namespace {
 // a little more than the Sun's radius so the edge does not step).
 constexpr double kPenumbraCosine = 0.02;
 // Viewing cosines below this are treated as this: keeps the limb from blowing up.
-constexpr double kMinimumViewCosine = 0.05;
+constexpr double kMinimumViewCosine = 0.2;
 // Maps albedo texture values to screen brightness for the globe picture.
 constexpr double kGlobeExposure = 1.3;
 
@@ -69,7 +69,7 @@ void ReliefRenderer::Relight(const Lighting& lighting) {
     const float edge = std::clamp(
         (sphere + static_cast<float>(kPenumbraCosine)) / static_cast<float>(2 * kPenumbraCosine),
         0.0f, 1.0f);
-    const float lit = std::min(1.5f, surfaceLight) * edge;
+    const float lit = std::min(1.25f, surfaceLight) * edge;
     light_[i] = night + (1.0f - night) * lit;
     sphereCosine_[i] = sphere;
   }
