@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libbenchmark-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libbenchmark-dev liberfa-dev
           fonts-liberation2 fonts-dejavu-core clang-format)
 
 install_missing() {

@@ -1,0 +1,86 @@
+#include "ephemeris/lunar_sites.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = kPi / 180;
+// Shadows read best with the Sun a couple of degrees up; the weight halves 4 degrees away.
+constexpr double kMostStrikingSunDeg = 2.0;
+constexpr double kStrikingWidthDeg = 4.0;
+constexpr double kSmallestSizeKm = 1.0;  // features without a size still count
+// A site counts as near the limb beyond this arc from the mean centre of the disc.
+constexpr double kNearLimbArcDeg = 70.0;
+constexpr double kVisibleArcDeg = 90.0;
+
+// Arc between two places on a sphere, degrees.
+double ArcDeg(double lat1, double lon1, double lat2, double lon2) {
+  const double c = std::sin(lat1 * kDeg) * std::sin(lat2 * kDeg) +
+                   std::cos(lat1 * kDeg) * std::cos(lat2 * kDeg) * std::cos((lon1 - lon2) * kDeg);
+  return std::acos(std::clamp(c, -1.0, 1.0)) / kDeg;
+}
+
+double Wrap360(double deg) {
+  const double wrapped = std::fmod(deg, 360.0);
+  return wrapped < 0 ? wrapped + 360 : wrapped;
+}
+
+}  // namespace
+
+double SunAltitudeAtSiteDeg(double latDeg, double lonDeg, double subsolarLatDeg,
+                            double subsolarLonDeg) {
+  return 90 - ArcDeg(latDeg, lonDeg, subsolarLatDeg, subsolarLonDeg);
+}
+
+std::vector<TerminatorEntry> FeaturesOnTerminator(const std::vector<LunarSite>& sites,
+                                                  const MoonFigures& m) {
+  std::vector<TerminatorEntry> entries;
+  for (std::size_t i = 0; i < sites.size(); ++i) {
+    const LunarSite& site = sites[i];
+    const double altitude =
+        SunAltitudeAtSiteDeg(site.latDeg, site.lonDeg, m.subsolarLatDeg, m.subsolarLonDeg);
+    if (!(altitude >= kTerminatorLowestSunDeg && altitude <= kTerminatorHighestSunDeg)) continue;
+    // The Sun moves west over the Moon: a site with the Sun to its east is in its morning.
+    const bool morning = std::sin((m.subsolarLonDeg - site.lonDeg) * kDeg) > 0;
+    const double offset = (altitude - kMostStrikingSunDeg) / kStrikingWidthDeg;
+    const double size = std::max(site.diameterKm, kSmallestSizeKm);
+    entries.push_back({i, altitude, morning ? TerminatorSide::Sunrise : TerminatorSide::Sunset,
+                       size / (1 + offset * offset)});
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [&](const TerminatorEntry& a, const TerminatorEntry& b) {
+                     if (a.score != b.score) return a.score > b.score;
+                     return sites[a.siteIndex].name < sites[b.siteIndex].name;
+                   });
+  return entries;
+}
+
+LimbFavour FavouredLimb(const std::vector<LunarSite>& sites, const MoonFigures& m) {
+  LimbFavour favour;
+  const double lat = m.librationLatDeg, lon = m.librationLonDeg;
+  favour.amountDeg = ArcDeg(0, 0, lat, lon);
+  // Direction on the disc from the mean centre toward the sub-Earth point, from north toward
+  // selenographic east.
+  const double bearing = Wrap360(std::atan2(lon, lat) / kDeg);
+  static const std::array<const char*, 8> kNames = {"north", "north-east", "east", "south-east",
+                                                    "south", "south-west", "west", "north-west"};
+  favour.limb = favour.amountDeg > 0 ? kNames[static_cast<int>(std::lround(bearing / 45)) % 8] : "";
+  // Selenographic east lies toward the sky's west, so the bearing turns the other way on the sky.
+  favour.positionAngleDeg = Wrap360(m.axisPositionAngleDeg - bearing);
+
+  std::vector<std::pair<double, std::size_t>> helped;
+  for (std::size_t i = 0; i < sites.size(); ++i) {
+    const double meanArc = ArcDeg(0, 0, sites[i].latDeg, sites[i].lonDeg);
+    const double arcNow = ArcDeg(lat, lon, sites[i].latDeg, sites[i].lonDeg);
+    if (meanArc > kNearLimbArcDeg && arcNow < meanArc && arcNow < kVisibleArcDeg) {
+      helped.push_back({meanArc - arcNow, i});
+    }
+  }
+  std::stable_sort(helped.begin(), helped.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& h : helped) favour.sitesBroughtIntoView.push_back(h.second);
+  return favour;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "ephemeris/precise_moon.h"
+
+// Named places on the Moon and what tonight's light and libration do to them. The list comes
+// from the program's data files; this part only reads it.
+
+struct LunarSite {
+  std::string name;
+  double latDeg = 0;  // selenographic, north positive
+  double lonDeg = 0;  // selenographic, east (toward Mare Crisium) positive
+  double diameterKm = 0;
+  int tableRow = -1;  // row of the map's feature table, or -1
+};
+
+// Altitude of the Sun's centre above the local horizon of a point on a smooth sphere.
+double SunAltitudeAtSiteDeg(double latDeg, double lonDeg, double subsolarLatDeg,
+                            double subsolarLonDeg);
+
+enum class TerminatorSide { Sunrise, Sunset };
+
+struct TerminatorEntry {
+  std::size_t siteIndex;
+  double sunAltitudeDeg;
+  TerminatorSide side;
+  double score;  // larger is more striking
+};
+
+// Sun altitudes at which a feature counts as on the terminator: from just below the horizon
+// (peaks and rims still catch the light) to where shadows are still long.
+constexpr double kTerminatorLowestSunDeg = -1.0;
+constexpr double kTerminatorHighestSunDeg = 12.0;
+
+// Sites whose local sun altitude is in [-1, +12] degrees, most striking first: bigger and
+// nearer the low sun that gives the longest shadows.
+std::vector<TerminatorEntry> FeaturesOnTerminator(const std::vector<LunarSite>& sites,
+                                                  const MoonFigures& m);
+
+// The limb that libration tilts toward the Earth. Directions are selenographic, IAU sense:
+// north toward Plato, east toward Mare Crisium (on the sky's west side, to the right, for a
+// northern observer with the naked eye), whatever the observer's instrument does to the view.
+struct LimbFavour {
+  std::string limb;         // "north", "north-east", "east", ... or "" with no libration
+  double amountDeg;         // total libration, degrees of selenographic arc
+  double positionAngleDeg;  // of the favoured limb point on the sky, north through east
+  std::vector<std::size_t> sitesBroughtIntoView;  // near the mean limb, most helped first
+};
+
+LimbFavour FavouredLimb(const std::vector<LunarSite>& sites, const MoonFigures& m);

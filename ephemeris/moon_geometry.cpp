@@ -1,0 +1,274 @@
+#include "ephemeris/moon_geometry.h"
+
+#include <erfa.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = kPi / 180;
+constexpr double kUnixEpochJd = 2440587.5;  // 1970-01-01 0h
+constexpr double kJ2000Jd = 2451545.0;
+constexpr double kSecondsPerDay = 86400;
+constexpr double kDaysPerCentury = 36525;
+constexpr double kKmPerAu = 149597870.7;  // IAU 2012
+constexpr double kDaysPerTropicalYear = 365.24217;
+// Earth over Earth+Moon mass: the solar theory follows the barycentre of the pair.
+constexpr double kMoonToEarthMassRatio = 1 / 81.30056;
+constexpr double kArcsec = kDeg / 3600;
+constexpr int kWgs84 = 1;  // ERFA reference ellipsoid number
+
+// Two-part Julian date for ERFA: J2000 plus days, which keeps full precision in the days.
+void Erfa(double days, double& jd1, double& jd2) {
+  jd1 = kJ2000Jd;
+  jd2 = days;
+}
+
+}  // namespace
+
+double Dot(const Vector3& a, const Vector3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+double Length(const Vector3& a) {
+  return std::sqrt(Dot(a, a));
+}
+
+Vector3 Minus(const Vector3& a, const Vector3& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+Vector3 Apply(const double m[3][3], const Vector3& v) {
+  return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
+          m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+          m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+}
+
+namespace {
+
+Vector3 ApplyTransposed(const double m[3][3], const Vector3& v) {
+  return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z,
+          m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
+          m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
+}
+
+}  // namespace
+
+double DeltaTSeconds(double utDays) {
+  // Years counted so that 2000.0 falls on 2000 January 15, as the polynomials were fitted.
+  const double y = 2000 + (utDays - 14) / kDaysPerTropicalYear;
+  if (y < 1900 || y >= 2150) {
+    const double u = (y - 1820) / 100;
+    return -20 + 32 * u * u;
+  }
+  if (y < 1920) {
+    const double u = y - 1900;
+    return -2.79 + u * (1.494119 + u * (-0.0598939 + u * (0.0061966 + u * -0.000197)));
+  }
+  if (y < 1941) {
+    const double u = y - 1920;
+    return 21.20 + u * (0.84493 + u * (-0.076100 + u * 0.0020936));
+  }
+  if (y < 1961) {
+    const double u = y - 1950;
+    return 29.07 + u * (0.407 + u * (-1.0 / 233 + u / 2547));
+  }
+  if (y < 1986) {
+    const double u = y - 1975;
+    return 45.45 + u * (1.067 + u * (-1.0 / 260 - u / 718));
+  }
+  if (y < 2005) {
+    const double u = y - 2000;
+    return 63.86 +
+           u * (0.3345 + u * (-0.060374 + u * (0.0017275 + u * (0.000651814 + u * 0.00002373599))));
+  }
+  if (y < 2050) {
+    const double u = y - 2000;
+    return 62.92 + u * (0.32217 + u * 0.005589);
+  }
+  const double u = (y - 1820) / 100;
+  return -20 + 32 * u * u - 0.5628 * (2150 - y);
+}
+
+EphemerisTime TimeFromUnix(double unixSecondsUtc) {
+  EphemerisTime t;
+  t.utDays = (unixSecondsUtc / kSecondsPerDay + kUnixEpochJd) - kJ2000Jd;
+  t.ttDays = t.utDays + DeltaTSeconds(t.utDays) / kSecondsPerDay;
+  return t;
+}
+
+double UnixFromTtDays(double ttDays) {
+  // Delta T changes by milliseconds in a day: two rounds settle it.
+  double utDays = ttDays;
+  for (int i = 0; i < 2; ++i) utDays = ttDays - DeltaTSeconds(utDays) / kSecondsPerDay;
+  return (utDays + kJ2000Jd - kUnixEpochJd) * kSecondsPerDay;
+}
+
+EarthFrame MakeEarthFrame(double ttDays) {
+  EarthFrame frame;
+  frame.ttDays = ttDays;
+  double jd1, jd2;
+  Erfa(ttDays, jd1, jd2);
+  double dpsi, deps;
+  eraNut00b(jd1, jd2, &dpsi, &deps);
+  double epsa, rb[3][3], rp[3][3], rbp[3][3], rn[3][3];
+  eraPn00(jd1, jd2, dpsi, deps, &epsa, rb, rp, rbp, rn, frame.toTrueEquator);
+  eraCr(frame.toTrueEquator, frame.toTrueEcliptic);
+  eraRx(epsa + deps, frame.toTrueEcliptic);
+  eraC2ibpn(jd1, jd2, frame.toTrueEquator, frame.toIntermediate);
+  frame.nutationLongitudeRad = dpsi;
+  return frame;
+}
+
+MoonState MoonGeocentric(double ttDays) {
+  double jd1, jd2;
+  Erfa(ttDays, jd1, jd2);
+  double pv[2][3];
+  eraMoon98(jd1, jd2, pv);
+  MoonState moon;
+  moon.position = {pv[0][0] * kKmPerAu, pv[0][1] * kKmPerAu, pv[0][2] * kKmPerAu};
+  moon.velocity = {pv[1][0] * kKmPerAu, pv[1][1] * kKmPerAu, pv[1][2] * kKmPerAu};
+  return moon;
+}
+
+Vector3 SunGeocentric(const EarthFrame& frame, double ttDays, const Vector3& moonKm) {
+  // Earth-Moon barycentre about the Sun from the mean elements and equation of the centre
+  // (good to about 0.005 degree), referred to the mean equinox of date.
+  const double t = ttDays / kDaysPerCentury;
+  const double meanLongitude = 280.46646 + t * (36000.76983 + t * 0.0003032);
+  const double meanAnomaly = (357.52911 + t * (35999.05029 - t * 0.0001537)) * kDeg;
+  const double eccentricity = 0.016708634 - t * (0.000042037 + t * 0.0000001267);
+  const double centre = (1.914602 - t * (0.004817 + t * 0.000014)) * std::sin(meanAnomaly) +
+                        (0.019993 - t * 0.000101) * std::sin(2 * meanAnomaly) +
+                        0.000289 * std::sin(3 * meanAnomaly);
+  const double trueAnomaly = meanAnomaly + centre * kDeg;
+  const double radiusAu =
+      1.000001018 * (1 - eccentricity * eccentricity) / (1 + eccentricity * std::cos(trueAnomaly));
+  // True equinox of date, less the annual aberration (20.4898" at 1 au).
+  const double longitude =
+      (meanLongitude + centre) * kDeg + frame.nutationLongitudeRad - 20.4898 * kArcsec / radiusAu;
+  const double radiusKm = radiusAu * kKmPerAu;
+  const Vector3 ecliptic{radiusKm * std::cos(longitude), radiusKm * std::sin(longitude), 0.0};
+  Vector3 sun = ApplyTransposed(frame.toTrueEcliptic, ecliptic);
+  // From the barycentre to the Earth's centre.
+  const double k = kMoonToEarthMassRatio / (1 + kMoonToEarthMassRatio);
+  sun.x += k * moonKm.x;
+  sun.y += k * moonKm.y;
+  sun.z += k * moonKm.z;
+  return sun;
+}
+
+ObserverPlace MakeObserverPlace(const ObserverSite& site) {
+  ObserverPlace place;
+  const double lat = site.latitudeDeg * kDeg;
+  const double lon = site.longitudeDeg * kDeg;
+  double xyzMetres[3] = {0, 0, 0};
+  eraGd2gc(kWgs84, lon, lat, 0.0, xyzMetres);
+  place.terrestrialKm = {xyzMetres[0] / 1000, xyzMetres[1] / 1000, xyzMetres[2] / 1000};
+  place.east = {-std::sin(lon), std::cos(lon), 0.0};
+  place.north = {-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon), std::cos(lat)};
+  place.up = {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+  place.longitudeRad = lon;
+  return place;
+}
+
+TopocentricMoon MoonFromPlace(const EarthFrame& frame, const Vector3& moonGcrs, double utDays,
+                              const ObserverPlace& place) {
+  double jd1, jd2;
+  Erfa(utDays, jd1, jd2);
+  const double era = eraEra00(jd1, jd2);
+  const Vector3 intermediate = Apply(frame.toIntermediate, moonGcrs);
+  const double c = std::cos(era), s = std::sin(era);
+  const Vector3 terrestrial{c * intermediate.x + s * intermediate.y,
+                            -s * intermediate.x + c * intermediate.y, intermediate.z};
+  const Vector3 topo = Minus(terrestrial, place.terrestrialKm);
+  TopocentricMoon result;
+  result.distanceKm = Length(topo);
+  result.geometricAltitudeDeg = std::asin(Dot(topo, place.up) / result.distanceKm) / kDeg;
+  double azimuth = std::atan2(Dot(topo, place.east), Dot(topo, place.north)) / kDeg;
+  if (azimuth < 0) azimuth += 360;
+  result.azimuthDeg = azimuth;
+  // Hour angle: westward from the local meridian on the equator.
+  const double cl = std::cos(place.longitudeRad), sl = std::sin(place.longitudeRad);
+  const double towardMeridian = cl * topo.x + sl * topo.y;
+  const double towardEast = -sl * topo.x + cl * topo.y;
+  result.hourAngleRad = std::atan2(-towardEast, towardMeridian);
+  return result;
+}
+
+double RefractionDeg(double geometricAltitudeDeg) {
+  if (!(geometricAltitudeDeg > -90) || geometricAltitudeDeg > 90) return 0.0;
+  const double h = std::max(geometricAltitudeDeg, -1.0);
+  double refraction = 1.02 / std::tan((h + 10.3 / (h + 5.11)) * kDeg) / 60;
+  if (geometricAltitudeDeg < -1.0) refraction *= (geometricAltitudeDeg + 90) / 89;
+  return refraction;
+}
+
+EclipticMotion PhaseLongitude(const EarthFrame& frame, double ttDays) {
+  const MoonState moon = MoonGeocentric(ttDays);
+  const Vector3 m = Apply(frame.toTrueEcliptic, moon.position);
+  const Vector3 v = Apply(frame.toTrueEcliptic, moon.velocity);
+  const double moonLon = std::atan2(m.y, m.x);
+  const double moonRate = (m.x * v.y - m.y * v.x) / (m.x * m.x + m.y * m.y);
+  // The Sun's rate from a short difference; its longitude is smooth at this scale.
+  constexpr double kStepDays = 0.01;
+  const Vector3 later{moon.position.x + kStepDays * moon.velocity.x,
+                      moon.position.y + kStepDays * moon.velocity.y,
+                      moon.position.z + kStepDays * moon.velocity.z};
+  const Vector3 s0 = Apply(frame.toTrueEcliptic, SunGeocentric(frame, ttDays, moon.position));
+  const Vector3 s1 = Apply(frame.toTrueEcliptic, SunGeocentric(frame, ttDays + kStepDays, later));
+  const double sunLon = std::atan2(s0.y, s0.x);
+  const double sunRate = std::remainder(std::atan2(s1.y, s1.x) - sunLon, 2 * kPi) / kStepDays;
+  double difference = std::fmod(moonLon - sunLon, 2 * kPi);
+  if (difference < 0) difference += 2 * kPi;
+  return {difference, moonRate - sunRate};
+}
+
+MoonOrientation MoonOrientationAt(double ttDays) {
+  const double d = ttDays;
+  const double t = d / kDaysPerCentury;
+  // Arguments E1..E13 and the series of the IAU working group on cartographic coordinates
+  // and rotational elements (2009), degrees.
+  const double e[14] = {0,
+                        (125.045 - 0.0529921 * d) * kDeg,
+                        (250.089 - 0.1059842 * d) * kDeg,
+                        (260.008 + 13.0120009 * d) * kDeg,
+                        (176.625 + 13.3407154 * d) * kDeg,
+                        (357.529 + 0.9856003 * d) * kDeg,
+                        (311.589 + 26.4057084 * d) * kDeg,
+                        (134.963 + 13.0649930 * d) * kDeg,
+                        (276.617 + 0.3287146 * d) * kDeg,
+                        (34.226 + 1.7484877 * d) * kDeg,
+                        (15.134 - 0.1589763 * d) * kDeg,
+                        (119.743 + 0.0036096 * d) * kDeg,
+                        (239.961 + 0.1643573 * d) * kDeg,
+                        (25.053 + 12.9590088 * d) * kDeg};
+  using std::cos;
+  using std::sin;
+  const double ra = 269.9949 + 0.0031 * t - 3.8787 * sin(e[1]) - 0.1204 * sin(e[2]) +
+                    0.0700 * sin(e[3]) - 0.0172 * sin(e[4]) + 0.0072 * sin(e[6]) -
+                    0.0052 * sin(e[10]) + 0.0043 * sin(e[13]);
+  const double dec = 66.5392 + 0.0130 * t + 1.5419 * cos(e[1]) + 0.0239 * cos(e[2]) -
+                     0.0278 * cos(e[3]) + 0.0068 * cos(e[4]) - 0.0029 * cos(e[6]) +
+                     0.0009 * cos(e[7]) + 0.0008 * cos(e[10]) - 0.0009 * cos(e[13]);
+  const double w = 38.3213 + (13.17635815 - 1.4e-12 * d) * d + 3.5610 * sin(e[1]) +
+                   0.1208 * sin(e[2]) - 0.0642 * sin(e[3]) + 0.0158 * sin(e[4]) +
+                   0.0252 * sin(e[5]) - 0.0066 * sin(e[6]) - 0.0047 * sin(e[7]) -
+                   0.0046 * sin(e[8]) + 0.0028 * sin(e[9]) + 0.0052 * sin(e[10]) +
+                   0.0040 * sin(e[11]) + 0.0019 * sin(e[12]) - 0.0044 * sin(e[13]);
+  MoonOrientation orientation;
+  eraIr(orientation.toBody);
+  eraRz((90 + ra) * kDeg, orientation.toBody);
+  eraRx((90 - dec) * kDeg, orientation.toBody);
+  eraRz(std::fmod(w, 360.0) * kDeg, orientation.toBody);
+  orientation.northPole = {cos(dec * kDeg) * cos(ra * kDeg), cos(dec * kDeg) * sin(ra * kDeg),
+                           sin(dec * kDeg)};
+  return orientation;
+}
+
+Selenographic SelenographicOf(const MoonOrientation& orientation, const Vector3& direction) {
+  const Vector3 body = Apply(orientation.toBody, direction);
+  const double length = Length(body);
+  return {std::asin(body.z / length), std::atan2(body.y, body.x)};
+}

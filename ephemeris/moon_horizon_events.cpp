@@ -1,0 +1,183 @@
+#include <algorithm>
+#include <cmath>
+
+#include "ephemeris/moon_geometry.h"
+#include "ephemeris/precise_moon.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = kPi / 180;
+constexpr double kMoonEquatorialRadiusKm = 1738.1;
+constexpr double kHorizonRefractionDeg = 34.0 / 60;  // standard refraction at the horizon
+// Samples every 20 minutes: between a sample and a turning point of the altitude lie at most
+// 10 minutes, in which the altitude moves less than 3 degrees, so a turning point farther
+// than that from the horizon cannot hide a brief rise and set.
+constexpr double kSampleStepSeconds = 1200;
+constexpr double kGrazeMarginDeg = 3;
+constexpr double kRootToleranceSeconds = 0.5;
+constexpr double kTurningToleranceSeconds = 2;
+constexpr double kFrameReuseSeconds = 86400;  // precession-nutation moves < 0.3" in a day
+constexpr double kGoldenRatio = 0.6180339887498949;
+
+struct Sample {
+  double unix = 0.0;
+  double limbDeg = 0.0;  // upper limb above the refracted horizon; > 0 means up
+  double hourAngleRad = 0.0;
+  double apparentAltitudeDeg = 0.0;
+};
+
+// The Moon seen from one place across a search window.
+class MoonSky {
+ public:
+  explicit MoonSky(const ObserverSite& site) : place_(MakeObserverPlace(site)) {}
+
+  Sample At(double unix) {
+    const EphemerisTime time = TimeFromUnix(unix);
+    if (!haveFrame_ || std::fabs(unix - frameUnix_) > kFrameReuseSeconds) {
+      frame_ = MakeEarthFrame(time.ttDays);
+      frameUnix_ = unix;
+      haveFrame_ = true;
+    }
+    const MoonState moon = MoonGeocentric(time.ttDays);
+    const TopocentricMoon topo = MoonFromPlace(frame_, moon.position, time.utDays, place_);
+    Sample s;
+    s.unix = unix;
+    s.limbDeg = topo.geometricAltitudeDeg +
+                std::asin(kMoonEquatorialRadiusKm / topo.distanceKm) / kDeg + kHorizonRefractionDeg;
+    s.hourAngleRad = topo.hourAngleRad;
+    s.apparentAltitudeDeg = topo.geometricAltitudeDeg + RefractionDeg(topo.geometricAltitudeDeg);
+    return s;
+  }
+
+ private:
+  ObserverPlace place_;
+  EarthFrame frame_;
+  double frameUnix_ = 0.0;
+  bool haveFrame_ = false;
+};
+
+// Regula falsi with the Illinois change, on a bracket whose ends differ in sign.
+template <typename F>
+Sample FindRoot(MoonSky& sky, Sample a, Sample b, F value) {
+  double fa = value(a), fb = value(b);
+  int side = 0;
+  while (b.unix - a.unix > kRootToleranceSeconds) {
+    double t = (a.unix * fb - b.unix * fa) / (fb - fa);
+    if (!(t > a.unix && t < b.unix)) t = (a.unix + b.unix) / 2;
+    const Sample m = sky.At(t);
+    const double fm = value(m);
+    if ((fm > 0) == (fb > 0)) {
+      b = m;
+      fb = fm;
+      if (side == -1) fa /= 2;
+      side = -1;
+    } else {
+      a = m;
+      fa = fm;
+      if (side == +1) fb /= 2;
+      side = +1;
+    }
+    if (fm == 0) return m;
+  }
+  return std::fabs(fa) < std::fabs(fb) ? a : b;
+}
+
+// Golden-section search for the turning point of the limb altitude in [a, b].
+Sample FindTurning(MoonSky& sky, double a, double b, bool maximum) {
+  const double sign = maximum ? 1 : -1;
+  double x1 = b - kGoldenRatio * (b - a), x2 = a + kGoldenRatio * (b - a);
+  Sample s1 = sky.At(x1), s2 = sky.At(x2);
+  while (b - a > kTurningToleranceSeconds) {
+    if (sign * s1.limbDeg > sign * s2.limbDeg) {
+      b = x2;
+      x2 = x1;
+      s2 = s1;
+      x1 = b - kGoldenRatio * (b - a);
+      s1 = sky.At(x1);
+    } else {
+      a = x1;
+      x1 = x2;
+      s1 = s2;
+      x2 = a + kGoldenRatio * (b - a);
+      s2 = sky.At(x2);
+    }
+  }
+  return sign * s1.limbDeg > sign * s2.limbDeg ? s1 : s2;
+}
+
+double LimbValue(const Sample& s) {
+  return s.limbDeg;
+}
+
+HorizonEvent LimbEvent(const Sample& root, bool rising) {
+  return {rising ? HorizonEventKind::Rise : HorizonEventKind::Set, root.unix,
+          root.apparentAltitudeDeg};
+}
+
+}  // namespace
+
+std::vector<HorizonEvent> MoonHorizonEvents(double fromUnix, double toUnix,
+                                            const ObserverSite& site) {
+  std::vector<HorizonEvent> events;
+  if (!std::isfinite(fromUnix) || !std::isfinite(toUnix) || !(toUnix > fromUnix) ||
+      !std::isfinite(site.latitudeDeg) || !std::isfinite(site.longitudeDeg)) {
+    return events;
+  }
+  MoonSky sky(site);
+  // One step beyond each end so that turning points at the ends are bracketed.
+  const double start = fromUnix - kSampleStepSeconds;
+  const int count = static_cast<int>(std::ceil((toUnix - start) / kSampleStepSeconds)) + 2;
+  std::vector<Sample> samples;
+  samples.reserve(count);
+  for (int i = 0; i < count; ++i) samples.push_back(sky.At(start + i * kSampleStepSeconds));
+
+  for (int i = 0; i + 1 < count; ++i) {
+    const Sample& a = samples[i];
+    const Sample& b = samples[i + 1];
+    if ((a.limbDeg > 0) != (b.limbDeg > 0)) {
+      events.push_back(LimbEvent(FindRoot(sky, a, b, LimbValue), b.limbDeg > 0));
+    }
+    // Upper meridian passage: the hour angle turns from east (negative) to west through zero.
+    if (a.hourAngleRad < 0 && b.hourAngleRad >= 0 && b.hourAngleRad - a.hourAngleRad < kPi) {
+      const Sample transit = FindRoot(sky, a, b, [](const Sample& s) { return s.hourAngleRad; });
+      events.push_back({HorizonEventKind::Transit, transit.unix, transit.apparentAltitudeDeg});
+    }
+  }
+  // A turning point near the horizon between samples of one sign may hide a brief appearance
+  // (or disappearance): find the turning point and look across it.
+  for (int i = 1; i + 1 < count; ++i) {
+    const Sample& a = samples[i - 1];
+    const Sample& b = samples[i];
+    const Sample& c = samples[i + 1];
+    const bool up = b.limbDeg > 0;
+    if ((a.limbDeg > 0) != up || (c.limbDeg > 0) != up) continue;
+    const bool maximum = b.limbDeg > a.limbDeg && b.limbDeg >= c.limbDeg;
+    const bool minimum = b.limbDeg < a.limbDeg && b.limbDeg <= c.limbDeg;
+    if (!(maximum && !up) && !(minimum && up)) continue;
+    if (std::fabs(b.limbDeg) > kGrazeMarginDeg) continue;
+    const Sample turning = FindTurning(sky, a.unix, c.unix, maximum);
+    if ((turning.limbDeg > 0) == up) continue;
+    events.push_back(LimbEvent(FindRoot(sky, a, turning, LimbValue), maximum));
+    events.push_back(LimbEvent(FindRoot(sky, turning, c, LimbValue), !maximum));
+  }
+  events.erase(std::remove_if(events.begin(), events.end(),
+                              [&](const HorizonEvent& e) {
+                                return e.unixSecondsUtc < fromUnix || e.unixSecondsUtc >= toUnix;
+                              }),
+               events.end());
+  std::sort(events.begin(), events.end(), [](const HorizonEvent& x, const HorizonEvent& y) {
+    return x.unixSecondsUtc < y.unixSecondsUtc;
+  });
+  return events;
+}
+
+std::optional<double> NextMoonEvent(HorizonEventKind kind, double fromUnix,
+                                    const ObserverSite& site, double searchDays) {
+  constexpr double kSecondsPerDay = 86400;
+  for (const HorizonEvent& e :
+       MoonHorizonEvents(fromUnix, fromUnix + searchDays * kSecondsPerDay, site)) {
+    if (e.kind == kind) return e.unixSecondsUtc;
+  }
+  return std::nullopt;
+}

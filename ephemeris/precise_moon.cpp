@@ -1,0 +1,130 @@
+#include "ephemeris/precise_moon.h"
+
+#include <cmath>
+#include <limits>
+
+#include "ephemeris/moon_geometry.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = kPi / 180;
+constexpr double kSecondsPerDay = 86400;
+constexpr double kMoonMeanRadiusKm = 1737.4;          // IAU mean radius
+constexpr double kMeanSynodicRateRadPerDay = 0.2127;  // 360 degrees per 29.53 days
+constexpr double kSameInstantDays = 1.0 / kSecondsPerDay;
+constexpr int kPhaseIterations = 4;  // Newton steps from a guess within a day: well under a second
+
+double Wrap360(double deg) {
+  const double wrapped = std::fmod(deg, 360.0);
+  return wrapped < 0 ? wrapped + 360 : wrapped;
+}
+
+double Wrap180(double deg) {
+  return std::remainder(deg, 360.0);
+}
+
+double AngleBetweenDeg(const Vector3& a, const Vector3& b) {
+  const Vector3 cross{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  return std::atan2(Length(cross), Dot(a, b)) / kDeg;
+}
+
+// Position angle on the sky, from north through east, of `toward` seen next to `at`.
+double PositionAngleDeg(const Vector3& at, const Vector3& toward) {
+  const double ra = std::atan2(at.y, at.x);
+  const double dec = std::atan2(at.z, std::hypot(at.x, at.y));
+  const Vector3 east{-std::sin(ra), std::cos(ra), 0.0};
+  const Vector3 north{-std::sin(dec) * std::cos(ra), -std::sin(dec) * std::sin(ra), std::cos(dec)};
+  return Wrap360(std::atan2(Dot(toward, east), Dot(toward, north)) / kDeg);
+}
+
+// Newton's method on the Moon-Sun longitude difference from a first guess near the target.
+double SolvePhase(const EarthFrame& frame, double ttGuess, double targetRad) {
+  double tt = ttGuess;
+  for (int i = 0; i < kPhaseIterations; ++i) {
+    const EclipticMotion phase = PhaseLongitude(frame, tt);
+    tt -= std::remainder(phase.longitudeRad - targetRad, 2 * kPi) / phase.rateRadPerDay;
+  }
+  return tt;
+}
+
+}  // namespace
+
+MoonFigures ComputeMoonFigures(double unixSecondsUtc, const ObserverSite& site) {
+  MoonFigures m;
+  m.unixSecondsUtc = unixSecondsUtc;
+  if (!std::isfinite(unixSecondsUtc) || !std::isfinite(site.latitudeDeg) ||
+      !std::isfinite(site.longitudeDeg)) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    m.illuminatedFraction = m.phaseAngleDeg = m.elongationDeg = m.ageDays = nan;
+    m.distanceKm = m.diameterArcmin = m.librationLatDeg = m.librationLonDeg = nan;
+    m.axisPositionAngleDeg = m.brightLimbPositionAngleDeg = nan;
+    m.subsolarLatDeg = m.subsolarLonDeg = m.colongitudeDeg = m.altitudeDeg = m.azimuthDeg = nan;
+    return m;
+  }
+  const EphemerisTime time = TimeFromUnix(unixSecondsUtc);
+  const EarthFrame frame = MakeEarthFrame(time.ttDays);
+  const MoonState moon = MoonGeocentric(time.ttDays);
+  const Vector3 sun = SunGeocentric(frame, time.ttDays, moon.position);
+  const Vector3 moonToSun = Minus(sun, moon.position);
+  const Vector3 moonToEarth{-moon.position.x, -moon.position.y, -moon.position.z};
+
+  m.distanceKm = Length(moon.position);
+  m.diameterArcmin = 2 * std::asin(kMoonMeanRadiusKm / m.distanceKm) / kDeg * 60;
+  m.elongationDeg = AngleBetweenDeg(moon.position, sun);
+  m.phaseAngleDeg = AngleBetweenDeg(moonToEarth, moonToSun);
+  m.illuminatedFraction = (1 + std::cos(m.phaseAngleDeg * kDeg)) / 2;
+
+  const MoonOrientation orientation = MoonOrientationAt(time.ttDays);
+  const Selenographic subEarth = SelenographicOf(orientation, moonToEarth);
+  m.librationLatDeg = subEarth.latRad / kDeg;
+  m.librationLonDeg = Wrap180(subEarth.lonRad / kDeg);
+  const Selenographic subSolar = SelenographicOf(orientation, moonToSun);
+  m.subsolarLatDeg = subSolar.latRad / kDeg;
+  m.subsolarLonDeg = Wrap180(subSolar.lonRad / kDeg);
+  m.colongitudeDeg = Wrap360(90 - m.subsolarLonDeg);
+
+  const Vector3 moonOfDate = Apply(frame.toTrueEquator, moon.position);
+  m.axisPositionAngleDeg =
+      PositionAngleDeg(moonOfDate, Apply(frame.toTrueEquator, orientation.northPole));
+  m.brightLimbPositionAngleDeg =
+      PositionAngleDeg(moonOfDate, Apply(frame.toTrueEquator, moonToSun));
+
+  const double phaseRad = PhaseLongitude(frame, time.ttDays).longitudeRad;
+  const double lastNewTt = SolvePhase(frame, time.ttDays - phaseRad / kMeanSynodicRateRadPerDay, 0);
+  m.ageDays = time.ttDays - lastNewTt;
+
+  const ObserverPlace place = MakeObserverPlace(site);
+  const TopocentricMoon topo = MoonFromPlace(frame, moon.position, time.utDays, place);
+  m.altitudeDeg = topo.geometricAltitudeDeg + RefractionDeg(topo.geometricAltitudeDeg);
+  m.azimuthDeg = topo.azimuthDeg;
+  return m;
+}
+
+double MoonAltitudeDeg(double unixSecondsUtc, const ObserverSite& site) {
+  if (!std::isfinite(unixSecondsUtc)) return std::numeric_limits<double>::quiet_NaN();
+  const EphemerisTime time = TimeFromUnix(unixSecondsUtc);
+  const EarthFrame frame = MakeEarthFrame(time.ttDays);
+  const MoonState moon = MoonGeocentric(time.ttDays);
+  const TopocentricMoon topo =
+      MoonFromPlace(frame, moon.position, time.utDays, MakeObserverPlace(site));
+  return topo.geometricAltitudeDeg + RefractionDeg(topo.geometricAltitudeDeg);
+}
+
+double NextLunarPhase(double unixSecondsUtc, LunarPhase phase) {
+  if (!std::isfinite(unixSecondsUtc)) return std::numeric_limits<double>::quiet_NaN();
+  const double targetRad = static_cast<int>(phase) * kPi / 2;
+  const EphemerisTime time = TimeFromUnix(unixSecondsUtc);
+  const EclipticMotion now = PhaseLongitude(MakeEarthFrame(time.ttDays), time.ttDays);
+  double ahead = std::fmod(targetRad - now.longitudeRad, 2 * kPi);
+  if (ahead < 0) ahead += 2 * kPi;
+  // Guessing with the mean rate can land a few hours either side; the target then decides.
+  const double guess = time.ttDays + ahead / kMeanSynodicRateRadPerDay;
+  double tt = SolvePhase(MakeEarthFrame(guess), guess, targetRad);
+  // A start on the phase itself asks for the next one.
+  if (tt <= time.ttDays + kSameInstantDays) {
+    const double nextGuess = tt + 2 * kPi / kMeanSynodicRateRadPerDay;
+    tt = SolvePhase(MakeEarthFrame(nextGuess), nextGuess, targetRad);
+  }
+  return UnixFromTtDays(tt);
+}

@@ -1,0 +1,260 @@
+#include "ephemeris/tonight_report.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+#include <string_view>
+
+#include "ephemeris/utc_instant.h"
+
+namespace {
+
+constexpr std::string_view kReportFlag = "--tonight";
+constexpr double kMaxLatitudeDeg = 90;
+constexpr double kMaxLongitudeDeg = 180;
+
+struct ReportRequest {
+  std::optional<double> at;
+  ObserverSite site;
+  bool json = false;
+};
+
+// Fixed-point text that ignores the locale; "null" stands in for a missing number in JSON.
+std::string Fixed(double value, int decimals) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  std::string text(buffer, result.ptr);
+  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
+  return text;
+}
+
+std::string JsonNumber(double value, int decimals) {
+  return std::isfinite(value) ? Fixed(value, decimals) : "null";
+}
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out + '"';
+}
+
+std::string JsonInstant(const std::optional<double>& unix) {
+  if (!unix) return "null";
+  const std::string text = UtcInstantText(*unix);
+  return text.empty() ? "null" : JsonString(text);
+}
+
+std::optional<double> ParseDegrees(const std::string& text, double limit) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value);
+  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value) ||
+      std::fabs(value) > limit) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Reads the arguments; on a fault writes one line naming the argument.
+std::optional<ReportRequest> ParseRequest(const std::vector<std::string>& args, std::ostream& err) {
+  ReportRequest request;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (const auto equals = name.find('=');
+        name.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name.erase(equals);
+    }
+    if (name == kReportFlag || name == "--json") {
+      if (value) {
+        err << "selenara: " << name << " takes no value\n";
+        return std::nullopt;
+      }
+      if (name == "--json") request.json = true;
+      continue;
+    }
+    if (name != "--at" && name != "--lat" && name != "--lon") {
+      err << "selenara: unknown argument " << args[i] << '\n';
+      return std::nullopt;
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) {
+        err << "selenara: " << name << " needs a value\n";
+        return std::nullopt;
+      }
+      value = args[++i];
+    }
+    if (name == "--at") {
+      request.at = ParseUtcInstant(*value);
+      if (!request.at) {
+        err << "selenara: --at: expected YYYY-MM-DDTHH:MM:SSZ, got \"" << *value << "\"\n";
+        return std::nullopt;
+      }
+    } else {
+      const bool latitude = name == "--lat";
+      const double limit = latitude ? kMaxLatitudeDeg : kMaxLongitudeDeg;
+      const auto degrees = ParseDegrees(*value, limit);
+      if (!degrees) {
+        err << "selenara: " << name << ": expected degrees from " << -limit << " to " << limit
+            << ", got \"" << *value << "\"\n";
+        return std::nullopt;
+      }
+      (latitude ? request.site.latitudeDeg : request.site.longitudeDeg) = *degrees;
+    }
+  }
+  return request;
+}
+
+const char* SideName(TerminatorSide side) {
+  return side == TerminatorSide::Sunrise ? "sunrise" : "sunset";
+}
+
+void WriteJson(const TonightSummary& s, const std::vector<LunarSite>& sites, std::ostream& out) {
+  const MoonFigures& m = s.figures;
+  out << "{\"instant\":" << JsonInstant(m.unixSecondsUtc)
+      << ",\"illuminated_fraction\":" << JsonNumber(m.illuminatedFraction, 4)
+      << ",\"phase_angle_deg\":" << JsonNumber(m.phaseAngleDeg, 3)
+      << ",\"elongation_deg\":" << JsonNumber(m.elongationDeg, 3)
+      << ",\"age_days\":" << JsonNumber(m.ageDays, 3)
+      << ",\"distance_km\":" << JsonNumber(m.distanceKm, 1)
+      << ",\"diameter_arcmin\":" << JsonNumber(m.diameterArcmin, 3)
+      << ",\"libration_lat_deg\":" << JsonNumber(m.librationLatDeg, 3)
+      << ",\"libration_lon_deg\":" << JsonNumber(m.librationLonDeg, 3)
+      << ",\"axis_position_angle_deg\":" << JsonNumber(m.axisPositionAngleDeg, 3)
+      << ",\"bright_limb_position_angle_deg\":" << JsonNumber(m.brightLimbPositionAngleDeg, 3)
+      << ",\"subsolar_lat_deg\":" << JsonNumber(m.subsolarLatDeg, 3)
+      << ",\"subsolar_lon_deg\":" << JsonNumber(m.subsolarLonDeg, 3)
+      << ",\"colongitude_deg\":" << JsonNumber(m.colongitudeDeg, 3)
+      << ",\"altitude_deg\":" << JsonNumber(m.altitudeDeg, 3)
+      << ",\"azimuth_deg\":" << JsonNumber(m.azimuthDeg, 3)
+      << ",\"next_rise\":" << JsonInstant(s.nextRise)
+      << ",\"next_transit\":" << JsonInstant(s.nextTransit)
+      << ",\"next_set\":" << JsonInstant(s.nextSet)
+      << ",\"next_phases\":{\"new\":" << JsonInstant(s.nextPhases[0])
+      << ",\"first_quarter\":" << JsonInstant(s.nextPhases[1])
+      << ",\"full\":" << JsonInstant(s.nextPhases[2])
+      << ",\"last_quarter\":" << JsonInstant(s.nextPhases[3]) << "},\"terminator\":[";
+  for (std::size_t i = 0; i < s.terminator.size(); ++i) {
+    const TerminatorEntry& e = s.terminator[i];
+    const LunarSite& site = sites[e.siteIndex];
+    out << (i ? "," : "") << "{\"name\":" << JsonString(site.name)
+        << ",\"lat_deg\":" << JsonNumber(site.latDeg, 2)
+        << ",\"lon_deg\":" << JsonNumber(site.lonDeg, 2)
+        << ",\"sun_altitude_deg\":" << JsonNumber(e.sunAltitudeDeg, 2) << ",\"side\":\""
+        << SideName(e.side) << "\"}";
+  }
+  out << "]}\n";
+}
+
+std::string Signed(double value, int decimals) {
+  const std::string text = Fixed(value, decimals);
+  return text[0] == '-' ? text : "+" + text;
+}
+
+std::string InstantOrNone(const std::optional<double>& unix) {
+  if (!unix) return "none in the next " + Fixed(kTonightEventSearchDays, 0) + " days";
+  return UtcInstantText(*unix);
+}
+
+void WriteText(const TonightSummary& s, const ReportRequest& request,
+               const std::vector<LunarSite>& sites, std::ostream& out) {
+  const MoonFigures& m = s.figures;
+  out << "The Moon at " << UtcInstantText(m.unixSecondsUtc) << ", seen from latitude "
+      << Signed(request.site.latitudeDeg, 4) << ", longitude "
+      << Signed(request.site.longitudeDeg, 4) << "\n"
+      << "Illuminated        " << Fixed(m.illuminatedFraction * 100, 1) << " % (phase angle "
+      << Fixed(m.phaseAngleDeg, 2) << " deg, elongation " << Fixed(m.elongationDeg, 2) << " deg)\n"
+      << "Age                " << Fixed(m.ageDays, 2) << " days\n"
+      << "Distance           " << Fixed(m.distanceKm, 0) << " km, apparent diameter "
+      << Fixed(m.diameterArcmin, 2) << " arcmin\n"
+      << "Libration          latitude " << Signed(m.librationLatDeg, 2) << " deg, longitude "
+      << Signed(m.librationLonDeg, 2) << " deg\n";
+  if (!s.limb.limb.empty()) {
+    out << "Favoured limb      " << s.limb.limb << ", by " << Fixed(s.limb.amountDeg, 2)
+        << " deg, at position angle " << Fixed(s.limb.positionAngleDeg, 1) << " deg\n";
+  }
+  out << "Position angles    axis " << Fixed(m.axisPositionAngleDeg, 2) << " deg, bright limb "
+      << Fixed(m.brightLimbPositionAngleDeg, 2) << " deg\n"
+      << "Sub-solar point    latitude " << Signed(m.subsolarLatDeg, 2) << " deg, longitude "
+      << Signed(m.subsolarLonDeg, 2) << " deg\n"
+      << "Colongitude        " << Fixed(m.colongitudeDeg, 2) << " deg\n"
+      << "Altitude           " << Signed(m.altitudeDeg, 2) << " deg, azimuth "
+      << Fixed(m.azimuthDeg, 2) << " deg\n"
+      << "Next rise          " << InstantOrNone(s.nextRise) << "\n"
+      << "Next transit       " << InstantOrNone(s.nextTransit) << "\n"
+      << "Next set           " << InstantOrNone(s.nextSet) << "\n"
+      << "Next new moon      " << UtcInstantText(s.nextPhases[0]) << "\n"
+      << "Next first quarter " << UtcInstantText(s.nextPhases[1]) << "\n"
+      << "Next full moon     " << UtcInstantText(s.nextPhases[2]) << "\n"
+      << "Next last quarter  " << UtcInstantText(s.nextPhases[3]) << "\n";
+  for (const TerminatorSide side : {TerminatorSide::Sunrise, TerminatorSide::Sunset}) {
+    out << "On the terminator, " << SideName(side) << " side:";
+    bool any = false;
+    for (const TerminatorEntry& e : s.terminator) {
+      if (e.side != side) continue;
+      const LunarSite& site = sites[e.siteIndex];
+      out << "\n  " << site.name << " (" << Signed(site.latDeg, 1) << ", " << Signed(site.lonDeg, 1)
+          << "), sun " << Signed(e.sunAltitudeDeg, 1) << " deg";
+      any = true;
+    }
+    out << (any ? "\n" : " none\n");
+  }
+}
+
+}  // namespace
+
+TonightSummary ComputeTonight(double unixSecondsUtc, const ObserverSite& site,
+                              const std::vector<LunarSite>& sites) {
+  TonightSummary s;
+  s.figures = ComputeMoonFigures(unixSecondsUtc, site);
+  constexpr double kSecondsPerDay = 86400;
+  for (const HorizonEvent& e : MoonHorizonEvents(
+           unixSecondsUtc, unixSecondsUtc + kTonightEventSearchDays * kSecondsPerDay, site)) {
+    std::optional<double>& slot = e.kind == HorizonEventKind::Rise      ? s.nextRise
+                                  : e.kind == HorizonEventKind::Transit ? s.nextTransit
+                                                                        : s.nextSet;
+    if (!slot) slot = e.unixSecondsUtc;
+  }
+  for (int phase = 0; phase < 4; ++phase) {
+    s.nextPhases[phase] = NextLunarPhase(unixSecondsUtc, static_cast<LunarPhase>(phase));
+  }
+  s.terminator = FeaturesOnTerminator(sites, s.figures);
+  s.limb = FavouredLimb(sites, s.figures);
+  return s;
+}
+
+bool WantsTonightReport(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == kReportFlag) return true;
+  }
+  return false;
+}
+
+int RunTonightReport(const std::vector<std::string>& args, const std::vector<LunarSite>& sites,
+                     double nowUnixSecondsUtc, std::ostream& out, std::ostream& err) {
+  const std::optional<ReportRequest> request = ParseRequest(args, err);
+  if (!request) return 2;
+  const double instant = request->at.value_or(std::floor(nowUnixSecondsUtc));
+  const TonightSummary summary = ComputeTonight(instant, request->site, sites);
+  if (request->json) {
+    WriteJson(summary, sites, out);
+  } else {
+    WriteText(summary, *request, sites, out);
+  }
+  return 0;
+}

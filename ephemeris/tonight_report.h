@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ephemeris/lunar_sites.h"
+#include "ephemeris/precise_moon.h"
+
+// `selenara --tonight [--at YYYY-MM-DDTHH:MM:SSZ] [--lat DEG] [--lon DEG] [--json]`: the Moon's
+// figures, its next rise, transit and set, the next phases and the features on the terminator,
+// printed as text or as one JSON object, without opening a window.
+
+// Everything the report shows for one instant and place.
+struct TonightSummary {
+  MoonFigures figures;
+  std::optional<double> nextRise, nextTransit, nextSet;  // Unix seconds, within the search
+  std::array<double, 4> nextPhases{};                    // indexed by LunarPhase
+  std::vector<TerminatorEntry> terminator;
+  LimbFavour limb;
+};
+
+// Days searched ahead for the next rise, transit and set.
+constexpr double kTonightEventSearchDays = 2.0;
+
+TonightSummary ComputeTonight(double unixSecondsUtc, const ObserverSite& site,
+                              const std::vector<LunarSite>& sites);
+
+// True when the arguments ask for the report (they contain "--tonight").
+bool WantsTonightReport(const std::vector<std::string>& args);
+
+// `args` are the command-line arguments after the program name. Returns the exit status: 0 when
+// printed, 2 for bad arguments with a one-line message naming the argument on `err`.
+int RunTonightReport(const std::vector<std::string>& args, const std::vector<LunarSite>& sites,
+                     double nowUnixSecondsUtc, std::ostream& out, std::ostream& err);

@@ -1,0 +1,253 @@
+#include <QFile>
+#include <QtTest>
+#include <cmath>
+#include <functional>
+
+#include "ephemeris/precise_moon.h"
+
+namespace {
+
+// Limits against the independent ephemeris; astronomy-engine's own series are good to a few
+// arcseconds, so these leave room for both.
+constexpr double kFractionTolerance = 0.002;
+constexpr double kSubsolarToleranceDeg = 0.1;    // sub-solar point and colongitude
+constexpr double kLibrationToleranceDeg = 0.15;  // its libration is Meeus', ours the IAU model
+constexpr double kDistanceToleranceKm = 30;
+constexpr double kAltitudeToleranceDeg = 0.05;  // and azimuth as arc on the sky
+constexpr double kAngleToleranceDeg = 0.02;     // phase angle, elongation: the compact solar theory
+constexpr double kDiameterToleranceArcmin = 0.005;  // 30 km in 384000 is 0.0025'
+constexpr double kPositionAngleToleranceDeg = 0.1;
+constexpr double kEventToleranceSeconds = 60;
+constexpr double kPhaseToleranceSeconds = 120;
+constexpr double kAgeToleranceDays = kPhaseToleranceSeconds / 86400;
+// Near new and full moon the bright limb's position angle turns on a tiny offset of the Sun.
+constexpr double kBrightLimbMinElongationDeg = 5;
+
+const char* const kFigures = SELENARA_SOURCE_DIR "/tests/data/ephemeris/figures.tsv";
+const char* const kPhases = SELENARA_SOURCE_DIR "/tests/data/ephemeris/phases.tsv";
+const char* const kEvents = SELENARA_SOURCE_DIR "/tests/data/ephemeris/events.tsv";
+
+// Columns of figures.tsv.
+enum Column {
+  kUnix,
+  kLat,
+  kLon,
+  kFraction,
+  kPhaseAngle,
+  kElongation,
+  kAge,
+  kDistance,
+  kDiameter,
+  kLibLat,
+  kLibLon,
+  kAxisPa,
+  kBrightLimbPa,
+  kSubsolarLat,
+  kSubsolarLon,
+  kColongitude,
+  kAltitude,
+  kAzimuth,
+  kColumnCount
+};
+
+QList<QStringList> ReadTable(const char* path, int columns) {
+  QList<QStringList> rows;
+  QFile file(QString::fromLatin1(path));
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return rows;
+  while (!file.atEnd()) {
+    const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+    const QStringList cells = line.split(QLatin1Char('\t'));
+    if (columns > 0 && cells.size() != columns) return {};
+    rows.append(cells);
+  }
+  return rows;
+}
+
+double AngleDifference(double a, double b) {
+  return std::remainder(a - b, 360.0);
+}
+
+struct ErrorStats {
+  int count = 0;
+  double maxAbs = 0;
+  double sumSquares = 0;
+  void Add(double error) {
+    ++count;
+    maxAbs = std::max(maxAbs, std::fabs(error));
+    sumSquares += error * error;
+  }
+  double Rms() const { return count ? std::sqrt(sumSquares / count) : 0; }
+};
+
+// One compared quantity: our error for a reference row, or NaN where it is not compared.
+using ErrorOf = std::function<double(const MoonFigures&, const QStringList&)>;
+
+double Cell(const QStringList& row, Column c) {
+  return row[c].toDouble();
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(ErrorOf)
+
+class TestPreciseMoon : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void figures_data() {
+    QTest::addColumn<ErrorOf>("errorOf");
+    QTest::addColumn<double>("tolerance");
+    auto plain = [](double MoonFigures::*field, Column c) -> ErrorOf {
+      return [=](const MoonFigures& m, const QStringList& r) { return m.*field - Cell(r, c); };
+    };
+    auto angle = [](double MoonFigures::*field, Column c) -> ErrorOf {
+      return [=](const MoonFigures& m, const QStringList& r) {
+        return AngleDifference(m.*field, Cell(r, c));
+      };
+    };
+    using M = MoonFigures;
+    // clang-format off
+    QTest::newRow("illuminated fraction") << plain(&M::illuminatedFraction, kFraction) << kFractionTolerance;
+    QTest::newRow("phase angle") << plain(&M::phaseAngleDeg, kPhaseAngle) << kAngleToleranceDeg;
+    QTest::newRow("elongation") << plain(&M::elongationDeg, kElongation) << kAngleToleranceDeg;
+    QTest::newRow("age") << plain(&M::ageDays, kAge) << kAgeToleranceDays;
+    QTest::newRow("distance") << plain(&M::distanceKm, kDistance) << kDistanceToleranceKm;
+    QTest::newRow("diameter") << plain(&M::diameterArcmin, kDiameter) << kDiameterToleranceArcmin;
+    QTest::newRow("libration in latitude") << plain(&M::librationLatDeg, kLibLat) << kLibrationToleranceDeg;
+    QTest::newRow("libration in longitude") << angle(&M::librationLonDeg, kLibLon) << kLibrationToleranceDeg;
+    QTest::newRow("axis position angle") << angle(&M::axisPositionAngleDeg, kAxisPa) << kPositionAngleToleranceDeg;
+    QTest::newRow("sub-solar latitude") << plain(&M::subsolarLatDeg, kSubsolarLat) << kSubsolarToleranceDeg;
+    QTest::newRow("sub-solar longitude") << angle(&M::subsolarLonDeg, kSubsolarLon) << kSubsolarToleranceDeg;
+    QTest::newRow("colongitude") << angle(&M::colongitudeDeg, kColongitude) << kSubsolarToleranceDeg;
+    QTest::newRow("altitude") << plain(&M::altitudeDeg, kAltitude) << kAltitudeToleranceDeg;
+    // clang-format on
+    QTest::newRow("azimuth, as arc on the sky")
+        << ErrorOf([](const MoonFigures& m, const QStringList& r) {
+             return AngleDifference(m.azimuthDeg, Cell(r, kAzimuth)) *
+                    std::cos(Cell(r, kAltitude) * M_PI / 180);
+           })
+        << kAltitudeToleranceDeg;
+    QTest::newRow("bright limb position angle")
+        << ErrorOf([](const MoonFigures& m, const QStringList& r) {
+             const double elongation = Cell(r, kElongation);
+             if (elongation < kBrightLimbMinElongationDeg ||
+                 elongation > 180 - kBrightLimbMinElongationDeg) {
+               return std::nan("");
+             }
+             return AngleDifference(m.brightLimbPositionAngleDeg, Cell(r, kBrightLimbPa));
+           })
+        << kPositionAngleToleranceDeg;
+  }
+
+  // Instants over 1950-2050, observers from the equator to 70 degrees either side.
+  void figures() {
+    QFETCH(ErrorOf, errorOf);
+    QFETCH(double, tolerance);
+    const QList<QStringList> rows = ReadTable(kFigures, kColumnCount);
+    QVERIFY2(rows.size() >= 300, kFigures);
+    ErrorStats stats;
+    QString worst;
+    for (const QStringList& row : rows) {
+      const MoonFigures m =
+          ComputeMoonFigures(Cell(row, kUnix), ObserverSite{Cell(row, kLat), Cell(row, kLon)});
+      const double error = errorOf(m, row);
+      if (std::isnan(error) && !std::isnan(m.distanceKm)) continue;
+      if (!(std::fabs(error) <= stats.maxAbs)) worst = row[kUnix];
+      stats.Add(std::isnan(error) ? HUGE_VAL : error);
+    }
+    qInfo("%s: max %.5g, RMS %.5g over %d instants (limit %g)", QTest::currentDataTag(),
+          stats.maxAbs, stats.Rms(), stats.count, tolerance);
+    QVERIFY2(stats.maxAbs <= tolerance, qPrintable(QStringLiteral("worst at unix ") + worst));
+  }
+
+  void phases() {
+    const QList<QStringList> rows = ReadTable(kPhases, 5);
+    QVERIFY2(rows.size() >= 100, kPhases);
+    ErrorStats stats;
+    for (const QStringList& row : rows) {
+      for (int phase = 0; phase < 4; ++phase) {
+        const double ours = NextLunarPhase(row[0].toDouble(), static_cast<LunarPhase>(phase));
+        const double error = ours - row[1 + phase].toDouble();
+        stats.Add(error);
+        QVERIFY2(
+            std::fabs(error) <= kPhaseToleranceSeconds,
+            qPrintable(
+                QStringLiteral("phase %1 after %2 off by %3 s").arg(phase).arg(row[0]).arg(error)));
+      }
+    }
+    qInfo("phases: max %.1f s, RMS %.1f s over %d", stats.maxAbs, stats.Rms(), stats.count);
+  }
+
+  void phaseStrictlyAfter() {
+    // From a phase itself, the next one of that kind is a month on.
+    const double full = NextLunarPhase(1.7e9, LunarPhase::Full);
+    const double next = NextLunarPhase(full, LunarPhase::Full);
+    QVERIFY2(next - full > 29 * 86400 && next - full < 30 * 86400,
+             qPrintable(QString::number(next - full)));
+    QVERIFY(NextLunarPhase(full - 1, LunarPhase::Full) - full < 2);
+  }
+
+  // Every rise, transit and set in two-day windows, including the brief appearances near the
+  // horizon at high latitude: none missed, none invented, each within a minute.
+  void events() {
+    const QList<QStringList> rows = ReadTable(kEvents, 5);
+    QVERIFY2(rows.size() >= 200, kEvents);
+    ErrorStats stats;
+    int compared = 0, emptyWindows = 0;
+    for (const QStringList& row : rows) {
+      const ObserverSite site{row[0].toDouble(), row[1].toDouble()};
+      const double from = row[2].toDouble();
+      const double to = from + row[3].toDouble() * 86400;
+      const QString where = QStringLiteral("lat %1 lon %2 from %3").arg(row[0], row[1], row[2]);
+      struct Expected {
+        HorizonEventKind kind;
+        double unix;
+        bool matched = false;
+      };
+      QList<Expected> expected;
+      if (row[4] != QLatin1String("-")) {
+        for (const QString& word : row[4].split(QLatin1Char(' '))) {
+          const QChar letter = word[0];
+          const HorizonEventKind kind = letter == QLatin1Char('R')   ? HorizonEventKind::Rise
+                                        : letter == QLatin1Char('T') ? HorizonEventKind::Transit
+                                                                     : HorizonEventKind::Set;
+          expected.append({kind, word.mid(2).toDouble()});
+        }
+      } else {
+        ++emptyWindows;
+      }
+      const auto nearEdge = [&](double unix) {
+        return unix - from < kEventToleranceSeconds || to - unix < kEventToleranceSeconds;
+      };
+      for (const HorizonEvent& e : MoonHorizonEvents(from, to, site)) {
+        auto match = std::find_if(expected.begin(), expected.end(), [&](const Expected& x) {
+          return !x.matched && x.kind == e.kind &&
+                 std::fabs(x.unix - e.unixSecondsUtc) <= kEventToleranceSeconds;
+        });
+        if (match == expected.end()) {
+          QVERIFY2(nearEdge(e.unixSecondsUtc), qPrintable(QStringLiteral("invented %1 at %2, %3")
+                                                              .arg(static_cast<int>(e.kind))
+                                                              .arg(e.unixSecondsUtc, 0, 'f', 0)
+                                                              .arg(where)));
+          continue;
+        }
+        match->matched = true;
+        stats.Add(e.unixSecondsUtc - match->unix);
+        ++compared;
+      }
+      for (const Expected& x : expected) {
+        QVERIFY2(x.matched || nearEdge(x.unix), qPrintable(QStringLiteral("missed %1 at %2, %3")
+                                                               .arg(static_cast<int>(x.kind))
+                                                               .arg(x.unix, 0, 'f', 0)
+                                                               .arg(where)));
+      }
+    }
+    qInfo("events: max %.1f s, RMS %.1f s over %d events, %d windows without any", stats.maxAbs,
+          stats.Rms(), compared, emptyWindows);
+    QVERIFY(compared > 800);
+  }
+};
+
+QTEST_GUILESS_MAIN(TestPreciseMoon)
+#include "test_precise_moon.moc"
