@@ -1,0 +1,261 @@
+#include "database/feature_catalog.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "database/category_file.h"
+#include "database/search_text.h"
+
+namespace {
+
+struct CategorySource {
+  const char* path;  // relative to the program folder, as the database window opens it
+  const char* kind;
+};
+constexpr CategorySource kCategories[kCatalogCategoryFiles] = {
+    {"\\data\\moondata.001", "Crater"},
+    {"\\data\\moondata.002", "Mare"},
+    {"\\data\\moondata.003", "Mountain"},
+    {"\\data\\moondata.004", "Other"},
+};
+
+// Cells of a category row.
+enum Cell { kName = 0, kLatitude = 1, kLongitude = 2, kDiameter = 3, kDescription = 4 };
+
+// A description that starts "Rille: ..." names the kind; longer heads are prose, not a kind.
+constexpr std::size_t kLongestKindWord = 24;
+
+// Table names whose gazetteer spelling differs by more than case and punctuation.
+struct GazetteerName {
+  const char* tableName;
+  const char* gazetteerName;
+};
+constexpr GazetteerName kGazetteerNames[] = {
+    {"Apennine Mts", "Montes Apenninus"},
+    {"Caucasus Mts", "Montes Caucasus"},
+    {"Mt Piton", "Mons Piton"},
+    {"Alpine Valley", "Vallis Alpes"},
+    {"Ariadaeus Rima", "Rima Ariadaeus"},
+    {"Mons Gruithuisen", "Mons Gruithuisen Gamma"},
+    {"Hadley Rille", "Rima Hadley"},
+    {"Rima Hippalus", "Rimae Hippalus"},
+    {"Nectaris Basin", "Mare Nectaris"},
+    {"Schroter Valley", "Vallis Schroteri"},
+    {"Rumker", "Mons Rumker"},
+};
+
+// The kind a table row's title word names.
+struct TitleWord {
+  const char* word;
+  const char* kind;
+};
+constexpr TitleWord kTitleWords[] = {
+    {"Crater", "Crater"},      {"Basin", "Crater"},   {"Mare", "Mare"},     {"Sinus", "Mare"},
+    {"Lacus", "Mare"},         {"Palus", "Mare"},     {"Oceanus", "Mare"},  {"Region", "Mare"},
+    {"Mountains", "Mountain"}, {"Mount", "Mountain"}, {"Mons", "Mountain"}, {"Montes", "Mountain"},
+    {"Rima", "Other"},         {"Rille", "Other"},    {"Valley", "Other"},  {"Vallis", "Other"},
+    {"Rupes", "Other"},        {"Dorsa", "Other"},    {"Catena", "Other"},
+};
+
+std::string Trim(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const std::size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+// A signed decimal number filling the whole text ("+26.2", "-7", "13"); nothing otherwise.
+std::optional<double> Number(std::string text) {
+  text = Trim(text);
+  if (!text.empty() && text[0] == '+') text.erase(0, 1);
+  if (text.empty() || text[0] == '+') return std::nullopt;
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// The signed numbers in a panel line, as "Lat      +05 to +28" gives +5 and +28.
+std::vector<double> NumbersIn(const std::string& line) {
+  std::vector<double> numbers;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const std::size_t start = line.find_first_of("+-0123456789", i);
+    if (start == std::string::npos) break;
+    std::size_t end = line.find_first_not_of("0123456789.", start + 1);
+    if (end == std::string::npos) end = line.size();
+    if (const std::optional<double> value = Number(line.substr(start, end - start))) {
+      numbers.push_back(*value);
+    }
+    i = end;
+  }
+  return numbers;
+}
+
+// The middle of the range a panel line gives; nothing when it gives no number.
+std::optional<double> Middle(const std::string& line) {
+  const std::vector<double> numbers = NumbersIn(line);
+  if (numbers.empty()) return std::nullopt;
+  return (numbers.front() + numbers.back()) / 2.0;
+}
+
+// Kilometres from a size line that measures the whole feature ("Diam    87 km",
+// "Extent   600 km"); 0 for a height in metres or a line without a number.
+double SizeKm(const std::string& line) {
+  if (line.find("km") == std::string::npos) return 0.0;
+  const std::vector<double> numbers = NumbersIn(line);
+  return numbers.empty() || numbers.front() < 0 ? 0.0 : numbers.front();
+}
+
+std::string FirstWord(const std::string& text) {
+  const std::string trimmed = Trim(text);
+  return trimmed.substr(0, trimmed.find(' '));
+}
+
+const char* KindOfTitleWord(const std::string& word) {
+  for (const TitleWord& entry : kTitleWords) {
+    if (word == entry.word) return entry.kind;
+  }
+  return nullptr;
+}
+
+std::string KindWordOfDescription(const std::string& description, const char* fallback) {
+  const std::size_t colon = description.find(':');
+  if (colon == std::string::npos || colon == 0 || colon > kLongestKindWord) return fallback;
+  if (description.find(',') < colon) return fallback;  // "Fournier, Georges: ..." is a person
+  return Trim(description.substr(0, colon));
+}
+
+NamedFeature FromTableRow(const MapFeature& row, int index) {
+  NamedFeature feature;
+  feature.name = row.Name;
+  feature.tableRow = index;
+  const std::string title = Trim(row.TitleLine);
+  const std::string word = FirstWord(title);
+  // A bare title ("Longomontanus") names no kind; a matching category row supplies it.
+  if (title != row.Name || KindOfTitleWord(word)) {
+    feature.kindWord = word;
+    if (const char* kind = KindOfTitleWord(word)) feature.kind = kind;
+  }
+  feature.latDeg = Middle(row.LatitudeLine).value_or(0.0);
+  feature.lonDeg = Middle(row.LongitudeLine).value_or(0.0);
+  feature.diameterKm = SizeKm(row.SizeLine);
+  for (const GazetteerName& other : kGazetteerNames) {
+    if (row.Name == other.tableName) feature.otherNames.push_back(other.gazetteerName);
+  }
+  return feature;
+}
+
+// Which table entry a category row repeats: the one whose title is the row's name
+// ("Montes Apenninus"), else the first with that name or gazetteer spelling.
+std::optional<std::size_t> RepeatedTableEntry(
+    const std::multimap<std::string, std::size_t>& tableKeys,
+    const std::vector<NamedFeature>& features, const std::vector<MapFeature>& tableRows,
+    const std::string& key) {
+  const auto [first, last] = tableKeys.equal_range(key);
+  if (first == last) return std::nullopt;
+  for (auto it = first; it != last; ++it) {
+    const int row = features[it->second].tableRow;
+    if (SearchText::Fold(tableRows[static_cast<std::size_t>(row)].TitleLine) == key) {
+      return it->second;
+    }
+  }
+  return first->second;
+}
+
+}  // namespace
+
+const char* CatalogCategoryPath(int categoryFile) {
+  if (categoryFile < 1 || categoryFile > kCatalogCategoryFiles) return nullptr;
+  return kCategories[categoryFile - 1].path;
+}
+
+std::optional<std::size_t> FeatureCatalog::FindCategoryRow(int categoryFile, int row) const {
+  for (std::size_t i = 0; i < features.size(); ++i) {
+    if (features[i].categoryFile == categoryFile && features[i].categoryRow == row) return i;
+  }
+  return std::nullopt;
+}
+
+FeatureCatalog LoadFeatureCatalog(const std::string& programFolder,
+                                  const std::vector<MapFeature>& tableRows) {
+  FeatureCatalog catalog;
+  std::multimap<std::string, std::size_t> tableKeys;  // folded name or spelling -> entry
+  for (std::size_t i = 0; i < tableRows.size(); ++i) {
+    NamedFeature feature = FromTableRow(tableRows[i], static_cast<int>(i));
+    tableKeys.emplace(SearchText::Fold(feature.name), i);
+    for (const std::string& other : feature.otherNames) {
+      tableKeys.emplace(SearchText::Fold(other), i);
+    }
+    catalog.features.push_back(std::move(feature));
+  }
+
+  for (int file = 1; file <= kCatalogCategoryFiles; ++file) {
+    const CategorySource& source = kCategories[file - 1];
+    std::string path = programFolder + source.path;
+    for (char& c : path) {
+      if (c == '\\') c = '/';
+    }
+    const CategoryFile::Result read = CategoryFile::Read(path);
+    if (!read.ok()) {
+      catalog.errors.push_back(read.error);
+      continue;
+    }
+    bool reportedBadRow = false;
+    for (std::size_t r = 0; r < read.rows.size(); ++r) {
+      const CategoryFile::Row& cells = read.rows[r];
+      const std::string name = SearchText::Latin1ToUtf8(Trim(cells[kName]));
+      if (name.empty()) continue;
+      const std::optional<double> lat = Number(cells[kLatitude]);
+      const std::optional<double> lon = Number(cells[kLongitude]);
+      if (!lat || !lon || std::fabs(*lat) > 90.0 || std::fabs(*lon) > 360.0) {
+        if (!reportedBadRow) {
+          catalog.errors.push_back(path + " line " + std::to_string(r + 1) + ": \"" + name +
+                                   "\" has no latitude and longitude; it is left out");
+          reportedBadRow = true;
+        }
+        continue;
+      }
+      const std::optional<double> diameter = Number(cells[kDiameter]);
+      const std::string key = SearchText::Fold(name);
+
+      NamedFeature fresh;
+      NamedFeature* feature = &fresh;
+      const std::optional<std::size_t> repeated =
+          RepeatedTableEntry(tableKeys, catalog.features, tableRows, key);
+      if (repeated && catalog.features[*repeated].categoryFile == 0) {
+        feature = &catalog.features[*repeated];
+        if (key != SearchText::Fold(feature->name)) {
+          bool known = false;
+          for (const std::string& other : feature->otherNames) known |= other == name;
+          if (!known) feature->otherNames.push_back(name);
+        }
+      } else {
+        fresh.name = name;
+        fresh.kind = source.kind;
+      }
+      if (feature->kind.empty()) feature->kind = source.kind;
+      if (feature->kindWord.empty()) {
+        // Crater rows describe the person the crater is named after, not the kind.
+        feature->kindWord =
+            file == 1 ? source.kind : KindWordOfDescription(cells[kDescription], source.kind);
+      }
+      feature->latDeg = *lat;
+      feature->lonDeg = *lon;
+      feature->diameterKm = diameter && *diameter > 0 ? *diameter : 0.0;
+      feature->categoryFile = file;
+      feature->categoryRow = static_cast<int>(r);
+      feature->latitudeText = Trim(cells[kLatitude]);
+      feature->longitudeText = Trim(cells[kLongitude]);
+      feature->diameterText = Trim(cells[kDiameter]);
+      if (feature == &fresh) catalog.features.push_back(std::move(fresh));
+    }
+  }
+  for (NamedFeature& feature : catalog.features) {
+    if (feature.kind.empty()) feature.kind = "Other";
+  }
+  return catalog;
+}
