@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QWindow>
 
 #include "app/clock.h"
@@ -16,7 +17,9 @@
 #include "app/form_controls.h"
 #include "app/global.h"
 #include "app/messages.h"
+#include "app/night_vision.h"
 #include "app/program_folder.h"
+#include "app/tonight_controls.h"
 #include "app/twips.h"
 #include "app/vendor.h"
 #include "app/window_launcher.h"
@@ -96,6 +99,10 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent) {
   new RiseSetButton(*this);
   new MapPanel(*this);
   new WindowLauncher(*this);
+  new TonightControls(*this);
+  auto* nightVision = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), this);
+  nightVision->setContext(Qt::ApplicationShortcut);
+  connect(nightVision, &QShortcut::activated, this, [] { NightVision::Instance().Toggle(); });
 }
 
 void Viewer::BuildLayout() {

@@ -61,7 +61,8 @@ QImage MapCanvas::DevicePicture(const QImage& picture) const {
 }
 
 void MapCanvas::SetBackgroundShading(const QImage& source, const QImage& shaded) {
-  shadingSource_ = source;
+  // Compared by content: the same picture may arrive in another pixel format.
+  shadingSource_ = source.convertToFormat(QImage::Format_RGB32);
   shadedDevice_ = source.isNull() || shaded.isNull() ? QImage() : DevicePicture(shaded);
   UpdateShadingApplies();
   update();
@@ -69,7 +70,8 @@ void MapCanvas::SetBackgroundShading(const QImage& source, const QImage& shaded)
 
 void MapCanvas::UpdateShadingApplies() {
   shadingApplies_ = !shadedDevice_.isNull() && shadedDevice_.size() == image_.size() &&
-                    !background_.isNull() && background_ == shadingSource_;
+                    !background_.isNull() && background_.size() == shadingSource_.size() &&
+                    background_.convertToFormat(QImage::Format_RGB32) == shadingSource_;
 }
 
 QImage MapCanvas::ShownImage() const {
