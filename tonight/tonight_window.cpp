@@ -350,6 +350,12 @@ void TonightWindow::ShowTerminator() {
     }
     (entry.side == TerminatorSide::Sunrise ? sunrise_ : sunset_)->addItem(item);
   }
+  for (QListWidget* list : {sunrise_, sunset_}) {
+    if (list->count() > 0) continue;
+    auto* none = new QListWidgetItem(QStringLiteral("(none on the side facing the Earth)"));
+    none->setFlags(Qt::NoItemFlags);
+    list->addItem(none);
+  }
   const LimbFavour& limb = day_.summary.limb;
   if (limb.limb.empty()) {
     libration_->setText(QStringLiteral("Hardly any libration today."));
@@ -377,7 +383,7 @@ void TonightWindow::ShowPicture() {
 }
 
 void TonightWindow::FeatureChosen(QListWidgetItem* item) {
-  if (!item) return;
+  if (!item || !item->data(Qt::UserRole).isValid()) return;
   const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
   if (index >= sites_.size()) return;
   if (sites_[index].tableRow >= 0) {
