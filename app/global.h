@@ -27,6 +27,9 @@ struct Global {
   int CloseUpOpen = 0;            // 1 while the close-up window is loaded
   std::string HoverFeatureName;
   std::string CaptionKey;
+  // Name of a feature found by name that is no table row, while the panel shows it; Clear
+  // empties it.
+  std::string LocatedFeatureName;
 
   int TenDegreeLines = 0;
   int RemoteOnly = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/clock.h"
 #include "app/messages.h"
 #include "app/program_folder.h"
 #include "app/splash_window.h"
@@ -21,6 +22,8 @@ namespace {
 
 // Test switch: show the main window directly and quit as soon as it is up.
 constexpr char kExitWhenShown[] = "SELENARA_EXIT_WHEN_SHOWN";
+// Test switch: the clock reads this instant (YYYY-MM-DDTHH:MM:SSZ) for the whole run.
+constexpr char kFixedNow[] = "SELENARA_FIXED_NOW";
 
 // `selenara --tonight ...`: prints the report and ends before any window is made.
 int TonightReport(int argc, char* argv[], const std::vector<std::string>& args) {
@@ -44,6 +47,11 @@ int main(int argc, char* argv[]) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Selenara"));
+  if (const QByteArray fixed = qgetenv(kFixedNow); !fixed.isEmpty()) {
+    const QDateTime now = QDateTime::fromString(QString::fromLatin1(fixed), Qt::ISODate);
+    Clock::SetNowForTesting(now);
+    if (now.isValid()) Clock::SetTodayForTesting(now.toUTC().date());
+  }
   std::unique_ptr<Viewer> viewer;
 
   if (qEnvironmentVariableIntValue(kExitWhenShown) == 1) {

@@ -87,33 +87,18 @@ TonightWindow* TonightControls::Window() const {
 }
 
 const std::vector<NamedFeature>& TonightControls::Features() {
-  if (!catalog_) {
-    const MapPanel* panel = viewer_.findChild<MapPanel*>();
-    catalog_ = std::make_unique<FeatureCatalog>(LoadFeatureCatalog(
-        NativePath(ProgramFolder::Path()), panel ? panel->Features() : std::vector<MapFeature>{}));
-    for (const std::string& error : catalog_->errors) {
-      Messages::Problem(window_ ? static_cast<QWidget*>(window_) : &viewer_,
-                        QString::fromStdString(error) +
-                            QStringLiteral(" Its features are left out of the Tonight lists."));
-    }
-  }
-  return catalog_->features;
-}
-
-void TonightControls::SelectTableRow(int row) {
+  static const std::vector<NamedFeature> kNone;
   MapPanel* panel = viewer_.findChild<MapPanel*>();
-  if (!panel || row < 0 || static_cast<std::size_t>(row) >= panel->Features().size()) return;
-  // The map-click rules: nothing while a feature is selected or a regional map is chosen.
-  if (!GLOBAL.SelectedImagePath.empty() || viewer_.AnyRegionalOptionSelected()) return;
-  viewer_.Picture1->Repaint();
-  panel->SelectFeature(panel->Features()[static_cast<std::size_t>(row)]);
+  return panel ? panel->Catalog().features : kNone;
 }
 
 void TonightControls::OpenTonight() {
   if (!window_) {
     TonightContext context;
     context.features = [this]() -> const std::vector<NamedFeature>& { return Features(); };
-    context.selectTableRow = [this](int row) { SelectTableRow(row); };
+    context.show = [this](const NamedFeature& feature) {
+      if (MapPanel* panel = viewer_.findChild<MapPanel*>()) panel->LocateFeature(feature);
+    };
     window_ = new TonightWindow(*instant_, context, &viewer_);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
   }

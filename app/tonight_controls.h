@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <memory>
 
 #include "database/feature_catalog.h"
 
@@ -32,17 +31,14 @@ class TonightControls : public QObject {
   SunlightShading& Sunlight() const { return *shading_; }
   TonightWindow* Window() const;
 
-  // Every named feature, read from the data folder on first use.
+  // Every named feature, as the map's catalog holds them.
   const std::vector<NamedFeature>& Features();
 
  private:
-  void SelectTableRow(int row);
-
   Viewer& viewer_;
   QCheckBox* sunlight_ = nullptr;
   QPushButton* button_ = nullptr;
   TonightInstant* instant_ = nullptr;
   SunlightShading* shading_ = nullptr;
   QPointer<TonightWindow> window_;
-  std::unique_ptr<FeatureCatalog> catalog_;
 };

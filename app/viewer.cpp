@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -25,6 +26,7 @@
 #include "app/window_launcher.h"
 #include "ephemeris/moon_panel.h"
 #include "ephemeris/rise_set_button.h"
+#include "map/feature_finder.h"
 #include "map/map_canvas.h"
 #include "map/map_panel.h"
 #include "map/map_pictures.h"
@@ -45,6 +47,11 @@ constexpr int kMinimumOuterHeight = 7200;
 constexpr int kRemoteOuterWidth = 2600;
 constexpr int kRemoteOuterHeight = 7200;
 constexpr int kPanelFromRightEdge = 2650;  // control panel left = outer width - this
+// The find box fills the empty strip of the command panel above "Clear" and "Current".
+constexpr int kFindLeft = 150;
+constexpr int kFindTop = 100;
+constexpr int kFindWidth = 1785;
+constexpr int kFindHeight = 300;
 
 const QColor kPanelGrey(192, 192, 192);
 
@@ -97,7 +104,8 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent) {
   StartUp();
   new MoonPanel(*this);
   new RiseSetButton(*this);
-  new MapPanel(*this);
+  mapPanel_ = new MapPanel(*this);
+  new FeatureFinder(*this, *mapPanel_);
   new WindowLauncher(*this);
   new TonightControls(*this);
   auto* nightVision = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), this);
@@ -238,6 +246,10 @@ void Viewer::BuildLayout() {
   Command2 = MakeButton(Panel3D3, "Command2", "About", 1080, 760, 855, 275);
   Command16 = MakeButton(Panel3D3, "Command16", "Sites", 150, 1080, 855, 275);
   Command3 = MakeButton(Panel3D3, "Command3", "Quit", 1080, 1080, 855, 275);
+  FindFeature = new QLineEdit(Panel3D3);
+  FindFeature->setObjectName(QStringLiteral("FindFeature"));
+  FindFeature->setAccessibleName(QStringLiteral("FindFeature"));
+  Place(FindFeature, kFindLeft, kFindTop, kFindWidth, kFindHeight);
 
   // The coordinates readout reaches under the panel's lower edge; keep it on top and let the
   // panel show through around its text.
@@ -350,7 +362,10 @@ void Viewer::Quit() {
 }
 
 void Viewer::ApplyInformationPanelRule() {
-  if (GLOBAL.EphemerisShown != 1 && GLOBAL.SelectedImagePath.empty()) ShowMoonFacts();
+  if (GLOBAL.EphemerisShown != 1 && GLOBAL.SelectedImagePath.empty() &&
+      GLOBAL.LocatedFeatureName.empty()) {
+    ShowMoonFacts();
+  }
 }
 
 void Viewer::showEvent(QShowEvent* event) {

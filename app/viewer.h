@@ -8,9 +8,11 @@ class QButtonGroup;
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class MapCanvas;
+class MapPanel;
 
 // The main window: map canvas on the left, control panel on the right, status labels below.
 // Controls carry their designed names (also as Qt object names); the handlers of each
@@ -50,6 +52,9 @@ class Viewer : public QWidget {
 
   // Outer (frame) size in twips.
   QSize OuterSizeTwips() const;
+
+  // The map's handlers: hover, selection, features found by name, Clear.
+  MapPanel& Map() const { return *mapPanel_; }
 
   // The rule for a repaint of the window's own area (showing, uncovering, restoring): the
   // fixed texts come back unless an ephemeris or a selected feature owns the panel.
@@ -128,6 +133,8 @@ class Viewer : public QWidget {
   QPushButton* Command2 = nullptr;   // About
   QPushButton* Command16 = nullptr;  // Sites
   QPushButton* Command3 = nullptr;   // Quit
+  // Finds a feature by name; in the strip above "Clear" and "Current".
+  QLineEdit* FindFeature = nullptr;
 
   QButtonGroup* OverlayGroup = nullptr;
   QButtonGroup* RegionalGroup = nullptr;
@@ -149,5 +156,6 @@ class Viewer : public QWidget {
 
   // Regional-map options by map number - 1.
   std::array<QRadioButton*, 12> regionalOptions_{};
+  MapPanel* mapPanel_ = nullptr;
   bool applyingSizeRule_ = false;
 };

@@ -1,12 +1,14 @@
 #include "app/window_launcher.h"
 
 #include <QPushButton>
+#include <optional>
 
 #include "app/about_window.h"
 #include "app/options_window.h"
 #include "app/viewer.h"
 #include "database/craters.h"
 #include "map/map_canvas.h"
+#include "map/map_panel.h"
 
 WindowLauncher::WindowLauncher(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {
   connect(viewer_.Command12, &QPushButton::clicked, this, &WindowLauncher::OpenDatabase);
@@ -18,8 +20,19 @@ void WindowLauncher::OpenDatabase() {
   viewer_.Picture1->Repaint();
   viewer_.setCursor(Qt::WaitCursor);
   auto* craters = new Craters(&viewer_);  // deletes itself when closed
+  std::optional<Craters::ChosenRow> chosen;
+  connect(craters, &QDialog::finished, this, [&chosen, craters] { chosen = craters->Chosen(); });
   craters->exec();
   viewer_.setCursor(Qt::ArrowCursor);
+  // A feature chosen in the list is shown once the modal window has closed.
+  if (chosen) {
+    MapPanel& map = viewer_.Map();
+    const FeatureCatalog& catalog = map.Catalog();
+    if (const std::optional<std::size_t> feature =
+            catalog.FindCategoryRow(chosen->categoryFile, chosen->fileRow)) {
+      map.LocateFeature(catalog.features[*feature]);
+    }
+  }
 }
 
 void WindowLauncher::OpenOptions() {

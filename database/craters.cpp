@@ -81,6 +81,17 @@ QString Cell(const std::string& bytes) {
   return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// The N of "\data\moondata.00N"; 0 for another path.
+int CategoryNumber(const std::string& relativePath) {
+  static const std::string kStem = "\\data\\moondata.00";
+  if (relativePath.size() != kStem.size() + 1 ||
+      relativePath.compare(0, kStem.size(), kStem) != 0) {
+    return 0;
+  }
+  const char digit = relativePath.back();
+  return digit >= '1' && digit <= '6' ? digit - '0' : 0;
+}
+
 // Sets the cursor for the life of a load, then the ordinary arrow.
 class BusyCursor {
  public:
@@ -179,6 +190,9 @@ void Craters::BuildLayout() {
   Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   Grid1->verticalHeader()->setMinimumSectionSize(1);
   Grid1->setFont(Fonts::Window(8.25, false));
+  // A double-click or Enter on a feature shows it on the map.
+  connect(Grid1, &QTableWidget::cellActivated, this, [this](int row, int) { ChooseRow(row); });
+  connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ChooseRow(row); });
   Grid1->verticalHeader()->setDefaultSectionSize(Grid1->fontMetrics().height() + kRowPaddingPixels);
 
   problem_ = new QLabel(Panel3D1);
@@ -226,6 +240,8 @@ void Craters::SetColumnWidths(const Category& category) {
 void Craters::LoadCategoryFile(const std::string& relativePath) {
   const std::string path = NativePath(ProgramFolder::Join(relativePath));
   const CategoryFile::Result result = CategoryFile::Read(path);
+  shownFile_ = CategoryNumber(relativePath);
+  firstFileRow_ = Grid1->rowCount();
   if (!result.ok()) {
     ShowProblem(QString::fromLocal8Bit(result.error.c_str()));
     return;
@@ -245,6 +261,15 @@ void Craters::LoadCategoryFile(const std::string& relativePath) {
     ++row;
   }
   Grid1->setUpdatesEnabled(true);
+}
+
+void Craters::ChooseRow(int gridRow) {
+  // Only the four feature lists hold places on the Moon.
+  constexpr int kLastFeatureFile = 4;
+  if (chosen_ || shownFile_ < 1 || shownFile_ > kLastFeatureFile) return;
+  if (gridRow < firstFileRow_ || gridRow >= Grid1->rowCount()) return;
+  chosen_ = ChosenRow{shownFile_, gridRow - firstFileRow_};
+  close();
 }
 
 void Craters::ClearGrid() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 #include <string>
 
 class QFrame;
@@ -26,6 +27,17 @@ class Craters : public QDialog {
 
   // The notice naming a file that could not be read; empty after a good load.
   QString ProblemText() const;
+
+  // A row of the craters, maria, mountains or other-features list that the user chose with
+  // a double-click or Enter, which also closes the window so the map can show it.
+  struct ChosenRow {
+    int categoryFile = 0;  // 1..4: "\data\moondata.00N"
+    int fileRow = 0;       // the row's place in that file, from 0
+  };
+  std::optional<ChosenRow> Chosen() const { return chosen_; }
+  // Chooses the grid row (as a double-click on it does); rows of other lists and the blank
+  // first row are not features and choose nothing.
+  void ChooseRow(int gridRow);
 
   // Column captions.
   QLabel* Label1 = nullptr;
@@ -60,5 +72,8 @@ class Craters : public QDialog {
   void ShowProblem(const QString& text);
 
   QLabel* problem_ = nullptr;
+  int shownFile_ = 0;     // 1..6, the category file the grid lists
+  int firstFileRow_ = 0;  // the grid row of that file's first row
+  std::optional<ChosenRow> chosen_;
   bool applyingResizeRule_ = false;
 };

@@ -4,12 +4,17 @@
 #include <QPainter>
 #include <QPolygon>
 #include <cmath>
+#include <utility>
 
 #include "app/fonts.h"
 #include "app/twips.h"
 
 namespace {
 constexpr double kMetresPerInch = 0.0254;
+// The located-feature mark: bright yellow on a dark edge, legible on any part of the disc.
+const QColor kMarkerColour(255, 255, 0);
+const QColor kMarkerEdge(0, 0, 0);
+constexpr double kMarkerEdgeWidth = 3.0;  // logical pixels
 // Arc points no further apart than this many pixels make a gap-free curve.
 constexpr double kArcStepPixels = 0.75;
 
@@ -39,6 +44,7 @@ void MapCanvas::NewImage() {
 
 void MapCanvas::SetPicture(const QImage& picture) {
   NewImage();
+  marker_.clear();  // it marks a place on the picture it was set over
   if (!picture.isNull()) {
     QPainter painter(&image_);
     const double ratio = scale_.DevicePixelRatio();
@@ -195,15 +201,35 @@ void MapCanvas::Repaint() {
   update();
 }
 
+void MapCanvas::SetMarker(Strokes strokes) {
+  marker_ = std::move(strokes);
+  update();
+}
+
+void MapCanvas::ClearMarker() {
+  if (marker_.empty()) return;
+  marker_.clear();
+  update();
+}
+
 void MapCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);
   const double ratio = scale_.DevicePixelRatio();
   const QRectF target(0, 0, image_.width() / ratio, image_.height() / ratio);
-  if (shadingApplies_) {
-    painter.drawImage(target, ShownImage());
-  } else {
-    painter.drawImage(target, image_);
+  painter.drawImage(target, shadingApplies_ ? ShownImage() : image_);
+  if (marker_.empty()) return;
+  std::vector<QPolygonF> lines;
+  for (const std::vector<UnitPoint>& stroke : marker_) {
+    QPolygonF line;
+    for (const UnitPoint& point : stroke) line.append(StrokePoint(point.x, point.y) / ratio);
+    lines.push_back(line);
+  }
+  painter.setRenderHint(QPainter::Antialiasing, false);  // whole pixels, as the overlays draw
+  for (const auto& [colour, width] :
+       {std::pair{kMarkerEdge, kMarkerEdgeWidth}, std::pair{kMarkerColour, 1.0}}) {
+    painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const QPolygonF& line : lines) painter.drawPolyline(line);
   }
 }
 

@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QWidget>
 
+#include <vector>
+
+#include "map/elliptic_arc.h"
 #include "map/map_drawing.h"
 #include "map/map_units.h"
 
@@ -37,6 +40,13 @@ class MapCanvas : public QWidget, public MapDrawing {
   // The colour of the persistent image at a map position.
   QColor PixelAt(double x, double y) const;
   UnitPoint TextPosition() const { return textPosition_; }
+
+  // A mark laid over the picture but not part of it: painted at every repaint until
+  // cleared or the picture is replaced. Polylines in map units.
+  using Strokes = std::vector<std::vector<UnitPoint>>;
+  void SetMarker(Strokes strokes);
+  void ClearMarker();
+  const Strokes& Marker() const { return marker_; }
 
   // MapDrawing
   void SetForeColour(Rgb colour) override { foreColour_ = colour; }
@@ -84,4 +94,5 @@ class MapCanvas : public QWidget, public MapDrawing {
   QImage shadingSource_;  // the background picture the shading belongs to
   QImage shadedDevice_;   // the shaded picture in device pixels
   bool shadingApplies_ = false;
+  Strokes marker_;
 };

@@ -7,13 +7,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 
 #include "app/global.h"
 #include "app/messages.h"
 #include "app/picture_file.h"
 #include "app/program_folder.h"
 #include "app/viewer.h"
+#include "database/located_feature_lines.h"
 #include "map/cursor_readout.h"
+#include "map/feature_marker.h"
 #include "map/map_canvas.h"
 #include "map/map_pictures.h"
 #include "map/overlay_controls.h"
@@ -24,6 +27,22 @@
 namespace {
 // The selenographic readout beside the hover name.
 const QColor kReadoutColour(255, 255, 0);
+
+// A point where a click selects the row: its rectangle's centre unless a later row covers
+// that, else the first whole-unit point that the row alone names.
+std::optional<std::pair<double, double>> PointNaming(const std::vector<MapFeature>& rows,
+                                                     std::size_t row) {
+  const MapFeature& feature = rows[row];
+  const double centreX = (feature.Left + feature.Right) / 2.0;
+  const double centreY = (feature.Top + feature.Bottom) / 2.0;
+  if (LastFeatureAt(rows, centreX, centreY) == row) return std::pair{centreX, centreY};
+  for (int x = feature.Left + 1; x < feature.Right; ++x) {
+    for (int y = feature.Top + 1; y < feature.Bottom; ++y) {
+      if (LastFeatureAt(rows, x, y) == row) return std::pair{double(x), double(y)};
+    }
+  }
+  return std::nullopt;
+}
 
 QString FromUtf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -92,6 +111,7 @@ void MapPanel::MouseUp(double x, double y) {
 
 void MapPanel::SelectFeature(const MapFeature& feature) {
   UnloadCloseUp();
+  EndLocated();
   GLOBAL.SelectedImagePath = ProgramFolder::Join(feature.ImagePath);
   viewer_.Label2->setText(FromUtf8(feature.TitleLine));
   viewer_.Label3->setText(FromUtf8(feature.SizeLine));
@@ -139,12 +159,18 @@ void MapPanel::UnloadCloseUp() {
 
 void MapPanel::Clear() {
   UnloadCloseUp();
+  // A located feature ends as a closed close-up does, so this press is a full reset.
+  if (!GLOBAL.LocatedFeatureName.empty()) GLOBAL.OverlayReset = 0;
   if (GLOBAL.OverlayReset == 1) {
     viewer_.DeselectOverlayOptions();
     GLOBAL.OverlayReset = 0;
     viewer_.RestoreDefaultMap();
     return;
   }
+  FullReset();
+}
+
+void MapPanel::FullReset() {
   viewer_.RestoreDefaultMap();
   OverlayControls::SetUsable(viewer_, true);
   viewer_.DeselectRegionalOptions();
@@ -162,5 +188,68 @@ void MapPanel::Clear() {
   GLOBAL.LocateCancelled = 0;
   GLOBAL.MapLocked = 0;
   GLOBAL.CloseUpOpen = 0;
+  GLOBAL.LocatedFeatureName.clear();
   GLOBAL.OverlayReset = 1;
+}
+
+const FeatureCatalog& MapPanel::Catalog() {
+  if (!catalog_) {
+    catalog_ = LoadFeatureCatalog(NativePath(ProgramFolder::Path()), features_);
+    for (const std::string& error : catalog_->errors) {
+      Messages::Problem(&viewer_, QStringLiteral("%1. Its names are left out of the features "
+                                                 "you can find by name.")
+                                      .arg(QString::fromLocal8Bit(error.c_str())));
+    }
+  }
+  return *catalog_;
+}
+
+void MapPanel::LocateFeature(const NamedFeature& feature) {
+  const bool tableRow =
+      feature.tableRow >= 0 && static_cast<std::size_t>(feature.tableRow) < features_.size();
+  // A selection or a regional map gives way as on "Clear"; a located mark is replaced.
+  const bool mapInUse = !GLOBAL.SelectedImagePath.empty() || viewer_.AnyRegionalOptionSelected() ||
+                        GLOBAL.MapLocked == 1;
+  if (mapInUse) {
+    UnloadCloseUp();
+    FullReset();
+  }
+  if (tableRow) {
+    SelectTableRow(static_cast<std::size_t>(feature.tableRow));
+    return;
+  }
+
+  const FeatureMarker marker =
+      FeatureMarkers::Mark(feature.latDeg, feature.lonDeg, feature.diameterKm);
+  ShowPanelLines(LocatedFeatureLines(feature, marker.placement));
+  if (marker.placement == FeatureMarker::Placement::OnDisc) {
+    viewer_.Picture1->SetMarker(marker.strokes);
+  } else {
+    viewer_.Picture1->ClearMarker();
+  }
+  GLOBAL.LocatedFeatureName = feature.name;
+}
+
+void MapPanel::SelectTableRow(std::size_t row) {
+  const MapFeature& feature = features_[row];
+  if (const std::optional<std::pair<double, double>> point = PointNaming(features_, row)) {
+    Hover(point->first, point->second);
+    MouseUp(point->first, point->second);
+    return;
+  }
+  // Wholly under a later row: no click reaches it, so select it as one would.
+  GLOBAL.HoverFeatureName = feature.Name;
+  viewer_.Picture1->Repaint();
+  SelectFeature(feature);
+}
+
+void MapPanel::EndLocated() {
+  if (GLOBAL.LocatedFeatureName.empty()) return;
+  GLOBAL.LocatedFeatureName.clear();
+  viewer_.Picture1->ClearMarker();
+}
+
+void MapPanel::ShowPanelLines(const std::array<std::string, 4>& lines) {
+  QLabel* labels[4] = {viewer_.Label2, viewer_.Label3, viewer_.Label7, viewer_.Label8};
+  for (int i = 0; i < 4; ++i) labels[i]->setText(FromUtf8(lines[i]));
 }

@@ -2,9 +2,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "database/feature_catalog.h"
 #include "map/feature_table.h"
 
 class OverlayControls;
@@ -35,6 +38,16 @@ class MapPanel : public QObject {
   // "Clear": a full reset, or the quick one straight after a full reset.
   void Clear();
 
+  // Every named feature the program ships, read on first use and kept; a file that cannot
+  // be read is reported then, once.
+  const FeatureCatalog& Catalog();
+
+  // Shows a feature found by name. A table row is selected as a click on it selects; any
+  // other feature gets a mark on the whole-disc picture and its lines in the panel, or a
+  // panel line saying the map cannot show it. Whatever was selected, located or shown as a
+  // regional map before is cleared first, as "Clear" clears it.
+  void LocateFeature(const NamedFeature& feature);
+
   const std::vector<MapFeature>& Features() const { return features_; }
   OverlayControls& Overlays() { return *overlays_; }
   // The close-up window while it is loaded.
@@ -42,9 +55,16 @@ class MapPanel : public QObject {
 
  private:
   void UnloadCloseUp();
+  void FullReset();
+  void SelectTableRow(std::size_t row);
+  // Ends a located feature: its mark goes and the panel may show other lines again.
+  void EndLocated();
+  // The information panel's four lines for a located feature.
+  void ShowPanelLines(const std::array<std::string, 4>& lines);
 
   Viewer& viewer_;
   std::vector<MapFeature> features_;
   OverlayControls* overlays_ = nullptr;
   QPointer<Vquad> closeUp_;
+  std::optional<FeatureCatalog> catalog_;
 };

@@ -386,9 +386,5 @@ void TonightWindow::FeatureChosen(QListWidgetItem* item) {
   if (!item || !item->data(Qt::UserRole).isValid()) return;
   const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
   if (index >= sites_.size()) return;
-  if (sites_[index].tableRow >= 0) {
-    if (context_.selectTableRow) context_.selectTableRow(sites_[index].tableRow);
-  } else if (context_.locate) {
-    context_.locate(*siteFeatures_[index]);
-  }
+  if (context_.show) context_.show(*siteFeatures_[index]);
 }

@@ -23,10 +23,9 @@ class TonightMoonView;
 struct TonightContext {
   // Every named feature the program ships (read on first use).
   std::function<const std::vector<NamedFeature>&()> features;
-  // A feature-table row chosen in a list: selected as a click on the map would select it.
-  std::function<void(int tableRow)> selectTableRow;
-  // Any other feature: shown on the map with a marker.
-  std::function<void(const NamedFeature& feature)> locate;
+  // A feature chosen in a list, shown on the map: a feature-table row is selected as a click
+  // on the map selects it, any other feature gets the map's mark.
+  std::function<void(const NamedFeature& feature)> show;
 };
 
 // "Tonight": the Moon for an instant and the stored place, as an observer going out wants it.

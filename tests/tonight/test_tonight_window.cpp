@@ -148,7 +148,7 @@ class TonightWindowTest : public QObject {
     }
   }
 
-  void clickingATableFeatureSelectsItAsAMapClick() {
+  void clickingAFeatureShowsItOnTheMap() {
     MapWindow window(*folder_);
     TonightWindow* tonight = Open(window);
     QListWidget* list = tonight->SunriseList();
@@ -164,10 +164,17 @@ class TonightWindowTest : public QObject {
     QCOMPARE(window.viewer->Label2->text(), QString::fromStdString(row.TitleLine));
     QCOMPARE(GLOBAL.SelectedImagePath, folder_->Path() + row.ImagePath);
     QVERIFY(window.CloseUp());
-    // As on the map, a second choice is ignored until Clear.
-    const std::string selected = GLOBAL.SelectedImagePath;
-    emit list->itemClicked(list->item(0));
-    QCOMPARE(GLOBAL.SelectedImagePath, selected);
+    // As with the find box, the next choice replaces the last one.
+    QListWidgetItem* other = list->item(list->row(ptolemaeus) == 0 ? 1 : 0);
+    const LunarSite& next = tonight->Sites()[other->data(Qt::UserRole).toULongLong()];
+    emit list->itemClicked(other);
+    if (next.tableRow >= 0) {
+      const MapFeature& nextRow = window.panel->Features()[static_cast<std::size_t>(next.tableRow)];
+      QCOMPARE(window.viewer->Label2->text(), QString::fromStdString(nextRow.TitleLine));
+    } else {
+      QVERIFY(GLOBAL.SelectedImagePath.empty());
+      QVERIFY(!window.Canvas().Marker().empty());
+    }
   }
 
   void pictureNamesFeaturesUnderTheCursor_data() {

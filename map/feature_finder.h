@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+#include "database/feature_matcher.h"
+
+class MapPanel;
+class QCompleter;
+class QStandardItemModel;
+class Viewer;
+
+// The find box: offers the named features that match the typed text as it changes, and
+// shows the chosen one on the map. Ctrl+F focuses the box, Esc leaves it. The names are
+// read the first time the box is used.
+class FeatureFinder : public QObject {
+  Q_OBJECT
+
+ public:
+  // At most this many features are offered at a time, best first.
+  static constexpr std::size_t kOffered = 12;
+
+  FeatureFinder(Viewer& viewer, MapPanel& map);
+  ~FeatureFinder() override;
+
+  // The completer over the offered features; column 0 holds what is offered.
+  QCompleter* Completer() const { return completer_; }
+
+  // Offers the features that match the text (as typing it would).
+  void Offer(const QString& text);
+  // Shows the offered feature at that place in the list on the map.
+  void Choose(int offered);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  const FeatureMatcher& Matcher();
+
+  Viewer& viewer_;
+  MapPanel& map_;
+  QStandardItemModel* model_ = nullptr;
+  QCompleter* completer_ = nullptr;
+  std::unique_ptr<FeatureMatcher> matcher_;
+  std::vector<FeatureMatcher::Match> offered_;
+};
