@@ -9,6 +9,9 @@ namespace {
 constexpr double kPenumbraCosine = 0.02;
 // Viewing cosines below this are treated as this: keeps the limb from blowing up.
 constexpr double kMinimumViewCosine = 0.2;
+// Toward the limb a pixel spans more ground than the normal map resolves; the relief fades
+// out below this viewing cosine so the limb stays clean instead of speckled.
+constexpr double kReliefFadeViewCosine = 0.3;
 // Maps albedo texture values to screen brightness for the globe picture.
 constexpr double kGlobeExposure = 1.3;
 
@@ -35,7 +38,15 @@ void ReliefRenderer::Prepare(const GlobeSurface& surface, int width, int height,
       const std::optional<SurfacePoint> point = toSurface(x + 0.5, y + 0.5);
       if (!point) continue;
       const BodyVector up = BodyDirection(point->latitudeDeg, point->longitudeDeg);
-      const BodyVector n = surface.Normal(point->latitudeDeg, point->longitudeDeg, kReliefGain);
+      const BodyVector relief =
+          surface.Normal(point->latitudeDeg, point->longitudeDeg, kReliefGain);
+      const double upView =
+          up.x * towardObserver.x + up.y * towardObserver.y + up.z * towardObserver.z;
+      const double keep = std::clamp(upView / kReliefFadeViewCosine, 0.0, 1.0);
+      BodyVector n{up.x + (relief.x - up.x) * keep, up.y + (relief.y - up.y) * keep,
+                   up.z + (relief.z - up.z) * keep};
+      const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+      n = {n.x / length, n.y / length, n.z / length};
       const int index = y * width_ + x;
       gridToDisc_[static_cast<std::size_t>(index)] = static_cast<int>(pixel_.size());
       pixel_.push_back(index);
@@ -47,8 +58,7 @@ void ReliefRenderer::Prepare(const GlobeSurface& surface, int width, int height,
       upZ_.push_back(static_cast<float>(up.z));
       albedo_.push_back(
           static_cast<float>(surface.Albedo(point->latitudeDeg, point->longitudeDeg)));
-      const double mu = n.x * towardObserver.x + n.y * towardObserver.y + n.z * towardObserver.z;
-      viewCosine_.push_back(static_cast<float>(std::max(kMinimumViewCosine, mu)));
+      viewCosine_.push_back(static_cast<float>(std::max(kMinimumViewCosine, upView)));
     }
   }
 }
