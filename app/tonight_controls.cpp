@@ -62,7 +62,7 @@ TonightControls::TonightControls(Viewer& viewer) : QObject(&viewer), viewer_(vie
 
   instant_ = new TonightInstant([] { return Clock::NowUtc(); }, StoredPlace, this);
   shading_ = new SunlightShading(
-      *viewer.Picture1, viewer.DefaultPicture(), *instant_,
+      *viewer.Picture1, [&viewer] { return viewer.DefaultPicture(); }, *instant_,
       [this](const QString& text) { Messages::Problem(&viewer_, text); }, this);
 
   connect(sunlight_, &QCheckBox::toggled, shading_, &SunlightShading::SetEnabled);

@@ -6,12 +6,12 @@
 #include "map/moon_projection.h"
 #include "tonight/tonight_instant.h"
 
-SunlightShading::SunlightShading(MapCanvas& canvas, const QImage& wholeDisc,
+SunlightShading::SunlightShading(MapCanvas& canvas, std::function<QImage()> wholeDisc,
                                  TonightInstant& instant,
                                  std::function<void(const QString&)> problem, QObject* parent)
     : QObject(parent),
       canvas_(canvas),
-      wholeDisc_(wholeDisc.convertToFormat(QImage::Format_RGB32)),
+      wholeDiscSource_(std::move(wholeDisc)),
       instant_(instant),
       problem_(std::move(problem)) {
   connect(&instant_, &TonightInstant::Changed, this, [this] {
@@ -30,6 +30,9 @@ std::optional<SurfacePoint> SunlightShading::WholeDiscPixelToSurface(double px, 
 bool SunlightShading::Prepare() {
   if (renderer_.Prepared()) return true;
   if (failed_) return false;
+  if (wholeDisc_.isNull() && wholeDiscSource_)
+    wholeDisc_ = wholeDiscSource_().convertToFormat(QImage::Format_RGB32);
+  if (wholeDisc_.isNull()) return false;
   QString problem;
   const GlobeSurface* surface = GlobePictures::Surface(&problem);
   if (!surface) {
@@ -44,7 +47,7 @@ bool SunlightShading::Prepare() {
 }
 
 QImage SunlightShading::ShadedPicture() {
-  if (wholeDisc_.isNull() || !Prepare()) return QImage();
+  if (!Prepare()) return QImage();
   const MoonFigures figures = ComputeMoonFigures(instant_.UnixSeconds(), instant_.Place().site);
   QImage shaded(wholeDisc_.size(), QImage::Format_RGB32);
   renderer_.ShadePicture(

@@ -21,7 +21,8 @@ class SunlightShading : public QObject {
   // The night side keeps this share of its brightness: dim, but features stay findable.
   static constexpr double kNightLevel = 0.4;
 
-  SunlightShading(MapCanvas& canvas, const QImage& wholeDisc, TonightInstant& instant,
+  // wholeDisc gives the built-in picture; it is asked for on first use, not at start-up.
+  SunlightShading(MapCanvas& canvas, std::function<QImage()> wholeDisc, TonightInstant& instant,
                   std::function<void(const QString&)> problem, QObject* parent = nullptr);
 
   void SetEnabled(bool on);
@@ -38,6 +39,7 @@ class SunlightShading : public QObject {
   bool Prepare();
 
   MapCanvas& canvas_;
+  std::function<QImage()> wholeDiscSource_;
   QImage wholeDisc_;
   TonightInstant& instant_;
   std::function<void(const QString&)> problem_;
