@@ -111,7 +111,7 @@ void Options::BuildLayout() {
   NightVisionCheck = new QCheckBox(QStringLiteral("Night vision (Ctrl+Shift+N)"), this);
   NightVisionCheck->setObjectName(QStringLiteral("NightVisionCheck"));
   Place(NightVisionCheck, 240, 2790, 3000, 210);
-  Fill(NightVisionCheck, kBackground, QColor(255, 96, 96));
+  Form::SetTextColour(NightVisionCheck, QColor(255, 96, 96));
   NightVisionCheck->setChecked(NightVision::Instance().On());
   connect(NightVisionCheck, &QCheckBox::toggled, this,
           [](bool on) { NightVision::Instance().SetOn(on); });
