@@ -15,12 +15,20 @@ constexpr double kSmallestSizeKm = 1.0;  // features without a size still count
 // A site counts as near the limb beyond this arc from the mean centre of the disc.
 constexpr double kNearLimbArcDeg = 70.0;
 constexpr double kVisibleArcDeg = 90.0;
+// Sites within this turn of the favoured direction, seen from the centre of the disc, belong to
+// that limb (the eight limb names are 45 degrees apart).
+constexpr double kLimbHalfWidthDeg = 60.0;
 
-// Arc between two places on a sphere, degrees.
+// Arc between two places on a sphere, degrees; the angle between the two unit vectors, which
+// stays exact at 0 and 180 where the arc cosine loses digits.
 double ArcDeg(double lat1, double lon1, double lat2, double lon2) {
-  const double c = std::sin(lat1 * kDeg) * std::sin(lat2 * kDeg) +
-                   std::cos(lat1 * kDeg) * std::cos(lat2 * kDeg) * std::cos((lon1 - lon2) * kDeg);
-  return std::acos(std::clamp(c, -1.0, 1.0)) / kDeg;
+  const double a[3] = {std::cos(lat1 * kDeg) * std::cos(lon1 * kDeg),
+                       std::cos(lat1 * kDeg) * std::sin(lon1 * kDeg), std::sin(lat1 * kDeg)};
+  const double b[3] = {std::cos(lat2 * kDeg) * std::cos(lon2 * kDeg),
+                       std::cos(lat2 * kDeg) * std::sin(lon2 * kDeg), std::sin(lat2 * kDeg)};
+  const double cross =
+      std::hypot(a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]);
+  return std::atan2(cross, a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / kDeg;
 }
 
 double Wrap360(double deg) {
@@ -75,7 +83,12 @@ LimbFavour FavouredLimb(const std::vector<LunarSite>& sites, const MoonFigures& 
   for (std::size_t i = 0; i < sites.size(); ++i) {
     const double meanArc = ArcDeg(0, 0, sites[i].latDeg, sites[i].lonDeg);
     const double arcNow = ArcDeg(lat, lon, sites[i].latDeg, sites[i].lonDeg);
-    if (meanArc > kNearLimbArcDeg && arcNow < meanArc && arcNow < kVisibleArcDeg) {
+    const double siteLat = sites[i].latDeg * kDeg, siteLon = sites[i].lonDeg * kDeg;
+    const double siteBearing =
+        std::atan2(std::cos(siteLat) * std::sin(siteLon), std::sin(siteLat)) / kDeg;
+    const bool onThatLimb =
+        std::fabs(std::remainder(siteBearing - bearing, 360.0)) <= kLimbHalfWidthDeg;
+    if (onThatLimb && meanArc > kNearLimbArcDeg && arcNow < meanArc && arcNow < kVisibleArcDeg) {
       helped.push_back({meanArc - arcNow, i});
     }
   }

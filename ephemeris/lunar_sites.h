@@ -47,7 +47,8 @@ struct LimbFavour {
   std::string limb;         // "north", "north-east", "east", ... or "" with no libration
   double amountDeg;         // total libration, degrees of selenographic arc
   double positionAngleDeg;  // of the favoured limb point on the sky, north through east
-  std::vector<std::size_t> sitesBroughtIntoView;  // near the mean limb, most helped first
+  // Near the mean limb on that side and moved toward the centre, most helped first.
+  std::vector<std::size_t> sitesBroughtIntoView;
 };
 
 LimbFavour FavouredLimb(const std::vector<LunarSite>& sites, const MoonFigures& m);

@@ -14,13 +14,13 @@ constexpr double kSecondsPerDay = 86400;
 constexpr double kDaysPerCentury = 36525;
 constexpr double kKmPerAu = 149597870.7;  // IAU 2012
 constexpr double kDaysPerTropicalYear = 365.24217;
-// Earth over Earth+Moon mass: the solar theory follows the barycentre of the pair.
-constexpr double kMoonToEarthMassRatio = 1 / 81.30056;
-constexpr double kArcsec = kDeg / 3600;
-constexpr int kWgs84 = 1;  // ERFA reference ellipsoid number
+constexpr double kLightAuPerDay = 173.1446326846693;    // speed of light
+constexpr int kEarthMoonBarycentre = 3;                 // ERFA's planet number
+constexpr double kMoonToEarthMassRatio = 1 / 81.30056;  // IAU 2009
+constexpr int kWgs84 = 1;                               // ERFA reference ellipsoid number
 
 // Two-part Julian date for ERFA: J2000 plus days, which keeps full precision in the days.
-void Erfa(double days, double& jd1, double& jd2) {
+void TwoPartDate(double days, double& jd1, double& jd2) {
   jd1 = kJ2000Jd;
   jd2 = days;
 }
@@ -44,16 +44,6 @@ Vector3 Apply(const double m[3][3], const Vector3& v) {
           m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
           m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
 }
-
-namespace {
-
-Vector3 ApplyTransposed(const double m[3][3], const Vector3& v) {
-  return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z,
-          m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
-          m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
-}
-
-}  // namespace
 
 double DeltaTSeconds(double utDays) {
   // Years counted so that 2000.0 falls on 2000 January 15, as the polynomials were fitted.
@@ -109,7 +99,7 @@ EarthFrame MakeEarthFrame(double ttDays) {
   EarthFrame frame;
   frame.ttDays = ttDays;
   double jd1, jd2;
-  Erfa(ttDays, jd1, jd2);
+  TwoPartDate(ttDays, jd1, jd2);
   double dpsi, deps;
   eraNut00b(jd1, jd2, &dpsi, &deps);
   double epsa, rb[3][3], rp[3][3], rbp[3][3], rn[3][3];
@@ -117,13 +107,12 @@ EarthFrame MakeEarthFrame(double ttDays) {
   eraCr(frame.toTrueEquator, frame.toTrueEcliptic);
   eraRx(epsa + deps, frame.toTrueEcliptic);
   eraC2ibpn(jd1, jd2, frame.toTrueEquator, frame.toIntermediate);
-  frame.nutationLongitudeRad = dpsi;
   return frame;
 }
 
 MoonState MoonGeocentric(double ttDays) {
   double jd1, jd2;
-  Erfa(ttDays, jd1, jd2);
+  TwoPartDate(ttDays, jd1, jd2);
   double pv[2][3];
   eraMoon98(jd1, jd2, pv);
   MoonState moon;
@@ -132,31 +121,22 @@ MoonState MoonGeocentric(double ttDays) {
   return moon;
 }
 
-Vector3 SunGeocentric(const EarthFrame& frame, double ttDays, const Vector3& moonKm) {
-  // Earth-Moon barycentre about the Sun from the mean elements and equation of the centre
-  // (good to about 0.005 degree), referred to the mean equinox of date.
-  const double t = ttDays / kDaysPerCentury;
-  const double meanLongitude = 280.46646 + t * (36000.76983 + t * 0.0003032);
-  const double meanAnomaly = (357.52911 + t * (35999.05029 - t * 0.0001537)) * kDeg;
-  const double eccentricity = 0.016708634 - t * (0.000042037 + t * 0.0000001267);
-  const double centre = (1.914602 - t * (0.004817 + t * 0.000014)) * std::sin(meanAnomaly) +
-                        (0.019993 - t * 0.000101) * std::sin(2 * meanAnomaly) +
-                        0.000289 * std::sin(3 * meanAnomaly);
-  const double trueAnomaly = meanAnomaly + centre * kDeg;
-  const double radiusAu =
-      1.000001018 * (1 - eccentricity * eccentricity) / (1 + eccentricity * std::cos(trueAnomaly));
-  // True equinox of date, less the annual aberration (20.4898" at 1 au).
-  const double longitude =
-      (meanLongitude + centre) * kDeg + frame.nutationLongitudeRad - 20.4898 * kArcsec / radiusAu;
-  const double radiusKm = radiusAu * kKmPerAu;
-  const Vector3 ecliptic{radiusKm * std::cos(longitude), radiusKm * std::sin(longitude), 0.0};
-  Vector3 sun = ApplyTransposed(frame.toTrueEcliptic, ecliptic);
+Vector3 SunGeocentric(double ttDays, const Vector3& moonKm) {
+  double jd1, jd2;
+  TwoPartDate(ttDays, jd1, jd2);
+  // Earth-Moon barycentre about the Sun, Simon et al. 1994 (a few arcseconds), on the J2000
+  // mean equator: the 23 mas frame bias to the GCRS does not matter here.
+  double barycentre[2][3];
+  eraPlan94(jd1, jd2, kEarthMoonBarycentre, barycentre);
   // From the barycentre to the Earth's centre.
   const double k = kMoonToEarthMassRatio / (1 + kMoonToEarthMassRatio);
-  sun.x += k * moonKm.x;
-  sun.y += k * moonKm.y;
-  sun.z += k * moonKm.z;
-  return sun;
+  const Vector3 sun{-barycentre[0][0] * kKmPerAu + k * moonKm.x,
+                    -barycentre[0][1] * kKmPerAu + k * moonKm.y,
+                    -barycentre[0][2] * kKmPerAu + k * moonKm.z};
+  // Annual aberration: the light arrives displaced toward the Earth's motion.
+  const double scale = Length(sun) / kLightAuPerDay;
+  return {sun.x + scale * barycentre[1][0], sun.y + scale * barycentre[1][1],
+          sun.z + scale * barycentre[1][2]};
 }
 
 ObserverPlace MakeObserverPlace(const ObserverSite& site) {
@@ -176,7 +156,7 @@ ObserverPlace MakeObserverPlace(const ObserverSite& site) {
 TopocentricMoon MoonFromPlace(const EarthFrame& frame, const Vector3& moonGcrs, double utDays,
                               const ObserverPlace& place) {
   double jd1, jd2;
-  Erfa(utDays, jd1, jd2);
+  TwoPartDate(utDays, jd1, jd2);
   const double era = eraEra00(jd1, jd2);
   const Vector3 intermediate = Apply(frame.toIntermediate, moonGcrs);
   const double c = std::cos(era), s = std::sin(era);
@@ -216,8 +196,8 @@ EclipticMotion PhaseLongitude(const EarthFrame& frame, double ttDays) {
   const Vector3 later{moon.position.x + kStepDays * moon.velocity.x,
                       moon.position.y + kStepDays * moon.velocity.y,
                       moon.position.z + kStepDays * moon.velocity.z};
-  const Vector3 s0 = Apply(frame.toTrueEcliptic, SunGeocentric(frame, ttDays, moon.position));
-  const Vector3 s1 = Apply(frame.toTrueEcliptic, SunGeocentric(frame, ttDays + kStepDays, later));
+  const Vector3 s0 = Apply(frame.toTrueEcliptic, SunGeocentric(ttDays, moon.position));
+  const Vector3 s1 = Apply(frame.toTrueEcliptic, SunGeocentric(ttDays + kStepDays, later));
   const double sunLon = std::atan2(s0.y, s0.x);
   const double sunRate = std::remainder(std::atan2(s1.y, s1.x) - sunLon, 2 * kPi) / kStepDays;
   double difference = std::fmod(moonLon - sunLon, 2 * kPi);

@@ -28,7 +28,6 @@ struct EarthFrame {
   double toTrueEquator[3][3] = {};   // GCRS -> true equator and equinox of date
   double toTrueEcliptic[3][3] = {};  // GCRS -> true ecliptic and equinox of date
   double toIntermediate[3][3] = {};  // GCRS -> celestial intermediate system
-  double nutationLongitudeRad = 0.0;
 };
 
 EarthFrame MakeEarthFrame(double ttDays);
@@ -42,7 +41,7 @@ MoonState MoonGeocentric(double ttDays);
 
 // Apparent geocentric Sun (aberration included), km; the Moon's place moves the Earth about
 // the barycentre of the pair.
-Vector3 SunGeocentric(const EarthFrame& frame, double ttDays, const Vector3& moonKm);
+Vector3 SunGeocentric(double ttDays, const Vector3& moonKm);
 
 // Observer fixed to the Earth, with the axes of its local horizon.
 struct ObserverPlace {

@@ -19,6 +19,7 @@ constexpr double kRootToleranceSeconds = 0.5;
 constexpr double kTurningToleranceSeconds = 2;
 constexpr double kFrameReuseSeconds = 86400;  // precession-nutation moves < 0.3" in a day
 constexpr double kGoldenRatio = 0.6180339887498949;
+constexpr double kLongestSearchSeconds = 400 * 86400.0;  // a year and more; bounds the samples
 
 struct Sample {
   double unix = 0.0;
@@ -124,6 +125,7 @@ std::vector<HorizonEvent> MoonHorizonEvents(double fromUnix, double toUnix,
       !std::isfinite(site.latitudeDeg) || !std::isfinite(site.longitudeDeg)) {
     return events;
   }
+  toUnix = std::min(toUnix, fromUnix + kLongestSearchSeconds);
   MoonSky sky(site);
   // One step beyond each end so that turning points at the ends are bracketed.
   const double start = fromUnix - kSampleStepSeconds;

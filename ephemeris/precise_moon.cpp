@@ -10,10 +10,11 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180;
 constexpr double kSecondsPerDay = 86400;
-constexpr double kMoonMeanRadiusKm = 1737.4;          // IAU mean radius
-constexpr double kMeanSynodicRateRadPerDay = 0.2127;  // 360 degrees per 29.53 days
-constexpr double kSameInstantDays = 1.0 / kSecondsPerDay;
-constexpr int kPhaseIterations = 4;  // Newton steps from a guess within a day: well under a second
+constexpr double kMoonMeanRadiusKm = 1737.4;                 // IAU mean radius
+constexpr double kMeanSynodicRateRadPerDay = 0.2127;         // 360 degrees per 29.53 days
+constexpr double kSameInstantDays = 0.001 / kSecondsPerDay;  // the search settles far finer
+constexpr int kMostPhaseIterations = 6;  // Newton from a guess within a day needs three
+constexpr double kPhaseSettledDays = 0.01 / kSecondsPerDay;
 
 double Wrap360(double deg) {
   const double wrapped = std::fmod(deg, 360.0);
@@ -41,9 +42,12 @@ double PositionAngleDeg(const Vector3& at, const Vector3& toward) {
 // Newton's method on the Moon-Sun longitude difference from a first guess near the target.
 double SolvePhase(const EarthFrame& frame, double ttGuess, double targetRad) {
   double tt = ttGuess;
-  for (int i = 0; i < kPhaseIterations; ++i) {
+  for (int i = 0; i < kMostPhaseIterations; ++i) {
     const EclipticMotion phase = PhaseLongitude(frame, tt);
-    tt -= std::remainder(phase.longitudeRad - targetRad, 2 * kPi) / phase.rateRadPerDay;
+    const double step =
+        std::remainder(phase.longitudeRad - targetRad, 2 * kPi) / phase.rateRadPerDay;
+    tt -= step;
+    if (std::fabs(step) < kPhaseSettledDays) break;
   }
   return tt;
 }
@@ -65,7 +69,7 @@ MoonFigures ComputeMoonFigures(double unixSecondsUtc, const ObserverSite& site) 
   const EphemerisTime time = TimeFromUnix(unixSecondsUtc);
   const EarthFrame frame = MakeEarthFrame(time.ttDays);
   const MoonState moon = MoonGeocentric(time.ttDays);
-  const Vector3 sun = SunGeocentric(frame, time.ttDays, moon.position);
+  const Vector3 sun = SunGeocentric(time.ttDays, moon.position);
   const Vector3 moonToSun = Minus(sun, moon.position);
   const Vector3 moonToEarth{-moon.position.x, -moon.position.y, -moon.position.z};
 
@@ -102,7 +106,10 @@ MoonFigures ComputeMoonFigures(double unixSecondsUtc, const ObserverSite& site) 
 }
 
 double MoonAltitudeDeg(double unixSecondsUtc, const ObserverSite& site) {
-  if (!std::isfinite(unixSecondsUtc)) return std::numeric_limits<double>::quiet_NaN();
+  if (!std::isfinite(unixSecondsUtc) || !std::isfinite(site.latitudeDeg) ||
+      !std::isfinite(site.longitudeDeg)) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
   const EphemerisTime time = TimeFromUnix(unixSecondsUtc);
   const EarthFrame frame = MakeEarthFrame(time.ttDays);
   const MoonState moon = MoonGeocentric(time.ttDays);

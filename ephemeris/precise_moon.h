@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-// The Moon for an instant and a place on the Earth, to the arcsecond level: ERFA's lunar series
-// and Earth orientation, a compact solar theory, the IAU rotation model of the Moon and the
-// searches for phases, rises, transits and sets. Times are Unix seconds of UTC, taken as UT1;
+// The Moon for an instant and a place on the Earth, to a few arcseconds: ERFA's lunar series,
+// its Earth-Moon barycentre theory and Earth orientation, the IAU rotation model of the Moon
+// and searches for phases, rises, transits and sets. Times are Unix seconds of UTC, taken as UT1;
 // the ephemeris runs on TT = UT + delta T from the Espenak-Meeus polynomials.
 
 struct ObserverSite {
@@ -58,7 +58,7 @@ struct HorizonEvent {
 
 // Every rise, transit and set in [from, to), in time order. Rise and set are the upper limb on
 // the horizon with standard refraction (34'); transit is the upper meridian passage. An empty
-// list for a day means the Moon stays up (or down) all day.
+// list for a day means the Moon stays up (or down) all day. Searches stop 400 days after `from`.
 std::vector<HorizonEvent> MoonHorizonEvents(double fromUnix, double toUnix,
                                             const ObserverSite& site);
 

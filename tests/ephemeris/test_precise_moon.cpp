@@ -13,11 +13,14 @@ constexpr double kFractionTolerance = 0.002;
 constexpr double kSubsolarToleranceDeg = 0.1;    // sub-solar point and colongitude
 constexpr double kLibrationToleranceDeg = 0.15;  // its libration is Meeus', ours the IAU model
 constexpr double kDistanceToleranceKm = 30;
-constexpr double kAltitudeToleranceDeg = 0.05;  // and azimuth as arc on the sky
-constexpr double kAngleToleranceDeg = 0.02;     // phase angle, elongation: the compact solar theory
+constexpr double kAltitudeToleranceDeg = 0.05;      // and azimuth as arc on the sky
+constexpr double kAngleToleranceDeg = 0.01;         // phase angle, elongation: 36"
 constexpr double kDiameterToleranceArcmin = 0.005;  // 30 km in 384000 is 0.0025'
 constexpr double kPositionAngleToleranceDeg = 0.1;
 constexpr double kEventToleranceSeconds = 60;
+constexpr double kBriefSpellSeconds = 3600;  // what an hourly scan would miss
+// The reference times phases by geometric longitudes, we by apparent ones as the almanacs do:
+// the Sun's aberration (20") puts ours some 40 s earlier.
 constexpr double kPhaseToleranceSeconds = 120;
 constexpr double kAgeToleranceDays = kPhaseToleranceSeconds / 86400;
 // Near new and full moon the bright limb's position angle turns on a tiny offset of the Sun.
@@ -72,12 +75,15 @@ struct ErrorStats {
   int count = 0;
   double maxAbs = 0;
   double sumSquares = 0;
+  double sum = 0;
   void Add(double error) {
     ++count;
+    sum += error;
     maxAbs = std::max(maxAbs, std::fabs(error));
     sumSquares += error * error;
   }
   double Rms() const { return count ? std::sqrt(sumSquares / count) : 0; }
+  double Mean() const { return count ? sum / count : 0; }
 };
 
 // One compared quantity: our error for a reference row, or NaN where it is not compared.
@@ -176,7 +182,8 @@ class TestPreciseMoon : public QObject {
                 QStringLiteral("phase %1 after %2 off by %3 s").arg(phase).arg(row[0]).arg(error)));
       }
     }
-    qInfo("phases: max %.1f s, RMS %.1f s over %d", stats.maxAbs, stats.Rms(), stats.count);
+    qInfo("phases: max %.1f s, RMS %.1f s, mean %.1f s over %d", stats.maxAbs, stats.Rms(),
+          stats.Mean(), stats.count);
   }
 
   void phaseStrictlyAfter() {
@@ -188,13 +195,61 @@ class TestPreciseMoon : public QObject {
     QVERIFY(NextLunarPhase(full - 1, LunarPhase::Full) - full < 2);
   }
 
+  void nextMoonEvent_data() {
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("expected");  // unix seconds, or NaN for none within two days
+    const int rise = int(HorizonEventKind::Rise), set = int(HorizonEventKind::Set);
+    const double none = std::nan("");
+    // Rows of events.tsv: a 16-minute appearance at 66 north, two days below the horizon at
+    // 70 south, and an ordinary day at the equator.
+    // clang-format off
+    QTest::newRow("brief appearance, rise") << 66.0 << 178.0 << 1811116800.0 << rise << 1811172377.6;
+    QTest::newRow("brief appearance, set") << 66.0 << 178.0 << 1811116800.0 << set << 1811173342.8;
+    QTest::newRow("down for two days, no rise") << -70.0 << -130.0 << 1741078986.0 << rise << none;
+    QTest::newRow("down for two days, no set") << -70.0 << -130.0 << 1741078986.0 << set << none;
+    QTest::newRow("equator, set") << 0.0 << 74.0 << 1651521797.0 << set << 1651590479.6;
+    // clang-format on
+  }
+
+  void nextMoonEvent() {
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    QFETCH(double, from);
+    QFETCH(int, kind);
+    QFETCH(double, expected);
+    const std::optional<double> found =
+        NextMoonEvent(static_cast<HorizonEventKind>(kind), from, ObserverSite{lat, lon});
+    if (std::isnan(expected)) {
+      QVERIFY2(!found, qPrintable(QString::number(found.value_or(0), 'f', 0)));
+    } else {
+      QVERIFY(found);
+      QVERIFY2(std::fabs(*found - expected) <= kEventToleranceSeconds,
+               qPrintable(QString::number(*found - expected)));
+    }
+  }
+
+  void nonFiniteInput() {
+    const double nan = std::nan("");
+    QVERIFY(std::isnan(ComputeMoonFigures(nan, ObserverSite{}).illuminatedFraction));
+    QVERIFY(std::isnan(ComputeMoonFigures(0, ObserverSite{nan, 0}).altitudeDeg));
+    QVERIFY(std::isnan(MoonAltitudeDeg(HUGE_VAL, ObserverSite{})));
+    QVERIFY(std::isnan(MoonAltitudeDeg(0, ObserverSite{0, -HUGE_VAL})));
+    QVERIFY(std::isnan(NextLunarPhase(nan, LunarPhase::New)));
+    QVERIFY(MoonHorizonEvents(nan, 1e9, ObserverSite{}).empty());
+    QVERIFY(MoonHorizonEvents(1e9, 1e9 - 1, ObserverSite{}).empty());
+    QVERIFY(!NextMoonEvent(HorizonEventKind::Rise, 1e9, ObserverSite{0, nan}));
+  }
+
   // Every rise, transit and set in two-day windows, including the brief appearances near the
   // horizon at high latitude: none missed, none invented, each within a minute.
   void events() {
     const QList<QStringList> rows = ReadTable(kEvents, 5);
     QVERIFY2(rows.size() >= 200, kEvents);
     ErrorStats stats;
-    int compared = 0, emptyWindows = 0;
+    int compared = 0, windowsWithoutRise = 0, briefSpells = 0;
     for (const QStringList& row : rows) {
       const ObserverSite site{row[0].toDouble(), row[1].toDouble()};
       const double from = row[2].toDouble();
@@ -214,8 +269,14 @@ class TestPreciseMoon : public QObject {
                                                                      : HorizonEventKind::Set;
           expected.append({kind, word.mid(2).toDouble()});
         }
-      } else {
-        ++emptyWindows;
+      }
+      const auto isRise = [](const Expected& x) { return x.kind == HorizonEventKind::Rise; };
+      windowsWithoutRise += std::none_of(expected.begin(), expected.end(), isRise);
+      double lastLimbEvent = -HUGE_VAL;
+      for (const Expected& x : expected) {
+        if (x.kind == HorizonEventKind::Transit) continue;
+        briefSpells += x.unix - lastLimbEvent < kBriefSpellSeconds;
+        lastLimbEvent = x.unix;
       }
       const auto nearEdge = [&](double unix) {
         return unix - from < kEventToleranceSeconds || to - unix < kEventToleranceSeconds;
@@ -243,9 +304,12 @@ class TestPreciseMoon : public QObject {
                                                                .arg(where)));
       }
     }
-    qInfo("events: max %.1f s, RMS %.1f s over %d events, %d windows without any", stats.maxAbs,
-          stats.Rms(), compared, emptyWindows);
+    qInfo(
+        "events: max %.1f s, RMS %.1f s over %d events; %d windows without a rise, %d spells "
+        "up or down under an hour",
+        stats.maxAbs, stats.Rms(), compared, windowsWithoutRise, briefSpells);
     QVERIFY(compared > 800);
+    QVERIFY(briefSpells >= 10);
   }
 };
 

@@ -143,4 +143,71 @@ for (let i = 0; i < 120; ++i) {
   const lat = [70, -70, 67, -67, 64, -64][i % 6];
   events.push(eventsRow(lat, Math.round(random() * 360 - 180), fromUnix, 2));
 }
+// Brief appearances and disappearances: rise and set (or set and rise) under 40 minutes apart,
+// which an hourly scan misses. Day by day through the standstill until twenty are found.
+let brief = 0;
+for (let day = 0; day < 2000 && brief < 20; ++day) {
+  const fromUnix = standstill + day * SECONDS_PER_DAY;
+  const lat = [69, -69, 66, -66][day % 4];
+  const row = eventsRow(lat, (day * 37) % 360 - 180, fromUnix, 1);
+  const times = row.split('\t')[4].split(' ').filter((w) => w[0] !== 'T')
+                   .map((w) => Number(w.slice(2)));
+  if (times.some((t, i) => i > 0 && t - times[i - 1] < 40 * 60)) {
+    events.push(row);
+    ++brief;
+  }
+}
+// Grazes made to order: on dates when the Moon culminates near the horizon at high latitude,
+// the observer's latitude is moved until the upper limb clears the refracted horizon by a few
+// thousandths of a degree at upper culmination (up for minutes) or dips below it by as much at
+// lower culmination (down for minutes).
+function limbMargin(lat, lon, time) {
+  const observer = new A.Observer(lat, lon, 0);
+  const eq = A.Equator(A.Body.Moon, time, observer, true, true);
+  const hor = A.Horizon(time, observer, eq.ra, eq.dec);
+  return hor.altitude + Math.asin(1738.1 / (eq.dist * A.KM_PER_AU)) / DEG + 34 / 60;
+}
+const grazes = [
+  // start day, longitude, hemisphere, upper (appearance) or lower (disappearance), margin deg
+  [unixFrom(2025, 1, 10), 20, +1, true, 0.006], [unixFrom(2025, 2, 20), -60, -1, true, 0.008],
+  [unixFrom(2025, 4, 2), 120, +1, true, 0.01], [unixFrom(2025, 6, 14), -150, -1, true, 0.02],
+  [unixFrom(2025, 8, 23), 5, +1, true, 0.03], [unixFrom(2025, 1, 24), 60, +1, false, -0.006],
+  [unixFrom(2025, 3, 8), -100, -1, false, -0.008], [unixFrom(2025, 5, 19), 170, +1, false, -0.01],
+  [unixFrom(2025, 7, 30), -20, -1, false, -0.02], [unixFrom(2025, 10, 11), 90, +1, false, -0.03],
+];
+for (const [day, lon, hemisphere, upper, target] of grazes) {
+  // The day's culmination nearest the horizon at 66 degrees, then the latitude that grazes.
+  let lat = 66 * hemisphere;
+  let best = null;
+  for (let d = 0; d < 30; ++d) {
+    const t = A.SearchHourAngle(A.Body.Moon, new A.Observer(lat, lon, 0), upper ? 0 : 12,
+                                A.MakeTime(new Date((day + d * SECONDS_PER_DAY) * 1000)), +1).time;
+    const m = limbMargin(lat, lon, t);
+    if (best === null || Math.abs(m) < Math.abs(best.m)) best = {t, m};
+  }
+  let time = best.t;
+  for (let i = 0; i < 8; ++i) {
+    // The turning point of the limb's altitude, which the Moon's own motion moves off the
+    // meridian by many minutes at these latitudes.
+    const sign = upper ? 1 : -1;
+    let a = time.AddDays(-0.125), b = time.AddDays(0.125);
+    const g = 0.6180339887498949;
+    while ((b.ut - a.ut) * SECONDS_PER_DAY > 1) {
+      const x1 = A.MakeTime(b.ut - g * (b.ut - a.ut)), x2 = A.MakeTime(a.ut + g * (b.ut - a.ut));
+      if (sign * limbMargin(lat, lon, x1) > sign * limbMargin(lat, lon, x2)) b = x2; else a = x1;
+    }
+    time = a;
+    const m = limbMargin(lat, lon, time);
+    // At upper culmination the altitude is 90 - |lat - dec|, at lower culmination
+    // |lat + dec| - 90 for a circumpolar Moon: both grow as the latitude moves toward the
+    // declination (upper) or toward the pole (lower).
+    const eq = A.Equator(A.Body.Moon, time, new A.Observer(lat, lon, 0), true, true);
+    const toward = upper ? Math.sign(eq.dec - lat) : Math.sign(lat);
+    lat += toward * (target - m);
+  }
+  lat = Math.round(lat * 1e6) / 1e6;
+  // The turning point 6 h 10 min into the window, midway between 20-minute marks from the start.
+  const fromUnix = Math.round(unixOf(time) - 6 * 3600 - 600);
+  events.push(eventsRow(lat, lon, fromUnix, 0.5));
+}
 fs.writeFileSync('events.tsv', events.join('\n') + '\n');

@@ -1,0 +1,244 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+#include "ephemeris/precise_moon.h"
+#include "ephemeris/tonight_report.h"
+#include "ephemeris/utc_instant.h"
+
+namespace {
+
+constexpr int kExitBadArguments = 2;
+constexpr double kNow = 1781352000;  // 2026-06-13T12:00:00Z, the fixed "now"
+// JSON carries three or four decimals.
+constexpr double kPrintedTolerance = 5e-4;
+
+const std::vector<LunarSite> kSites = {
+    {"Ptolemaeus", -9.3, -1.9, 153, 10},
+    {"Copernicus", 9.6, -20.1, 93, 20},
+    {"Say \"cheese\"\\", 0.0, -3.0, 5, -1},  // quotes and a backslash must be escaped
+};
+
+// A decimal comma and digit grouping, as a German desktop has, without needing that locale.
+struct CommaNumbers : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+struct Run {
+  int status = 0;
+  QString out, err;
+};
+
+Run RunReport(const QStringList& args) {
+  std::vector<std::string> list;
+  for (const QString& a : args) list.push_back(a.toStdString());
+  std::ostringstream out, err;
+  const std::locale comma(std::locale::classic(), new CommaNumbers);
+  out.imbue(comma);
+  err.imbue(comma);
+  Run run;
+  run.status = RunTonightReport(list, kSites, kNow, out, err);
+  run.out = QString::fromStdString(out.str());
+  run.err = QString::fromStdString(err.str());
+  return run;
+}
+
+QJsonObject JsonOf(const Run& run) {
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+  if (error.error != QJsonParseError::NoError) qWarning() << error.errorString() << run.out;
+  return doc.object();
+}
+
+}  // namespace
+
+class TestTonightReport : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void utcInstant_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("unix");
+    QTest::newRow("epoch") << "1970-01-01T00:00:00Z" << 0.0;
+    QTest::newRow("leap day") << "2024-02-29T23:59:59Z" << 1709251199.0;
+    QTest::newRow("before the epoch") << "1950-06-15T06:30:00Z" << -616872600.0;
+    QTest::newRow("year 2000 is leap") << "2000-02-29T00:00:00Z" << 951782400.0;
+    QTest::newRow("far future") << "2099-12-31T12:00:00Z" << 4102401600.0;
+  }
+
+  void utcInstant() {
+    QFETCH(QString, text);
+    QFETCH(double, unix);
+    QCOMPARE(ParseUtcInstant(text.toStdString()).value_or(-1), unix);
+    QCOMPARE(QString::fromStdString(UtcInstantText(unix)), text);
+    QCOMPARE(QString::fromStdString(UtcInstantText(unix + 0.4)), text);
+  }
+
+  void utcInstantRejects_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no Z") << "2024-01-01T00:00:00";
+    QTest::newRow("month 13") << "2024-13-01T00:00:00Z";
+    QTest::newRow("30 February") << "2024-02-30T00:00:00Z";
+    QTest::newRow("29 February 1900") << "1900-02-29T00:00:00Z";
+    QTest::newRow("hour 24") << "2024-01-01T24:00:00Z";
+    QTest::newRow("second 60") << "2024-01-01T00:00:60Z";
+    QTest::newRow("space for T") << "2024-01-01 00:00:00Z";
+    QTest::newRow("sign in a field") << "2024-01-+1T00:00:00Z";
+    QTest::newRow("year 0") << "0000-01-01T00:00:00Z";
+    QTest::newRow("empty") << "";
+  }
+
+  void utcInstantRejects() {
+    QFETCH(QString, text);
+    QVERIFY(!ParseUtcInstant(text.toStdString()));
+  }
+
+  void json() {
+    const Run run = RunReport(
+        {"--tonight", "--at", "2024-01-19T00:00:00Z", "--lat", "51.5", "--lon=-0.125", "--json"});
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.err.isEmpty());
+    QVERIFY(run.out.endsWith(QLatin1Char('\n')));
+    QCOMPARE(run.out.count(QLatin1Char('\n')), 1);
+    const QJsonObject o = JsonOf(run);
+    const QStringList keys = {"instant",
+                              "illuminated_fraction",
+                              "phase_angle_deg",
+                              "elongation_deg",
+                              "age_days",
+                              "distance_km",
+                              "diameter_arcmin",
+                              "libration_lat_deg",
+                              "libration_lon_deg",
+                              "axis_position_angle_deg",
+                              "bright_limb_position_angle_deg",
+                              "subsolar_lat_deg",
+                              "subsolar_lon_deg",
+                              "colongitude_deg",
+                              "altitude_deg",
+                              "azimuth_deg",
+                              "next_rise",
+                              "next_transit",
+                              "next_set",
+                              "next_phases",
+                              "terminator"};
+    QCOMPARE(QStringList(o.keys()).size(), keys.size());
+    for (const QString& key : keys) QVERIFY2(o.contains(key), qPrintable(key));
+    QCOMPARE(o["instant"].toString(), QStringLiteral("2024-01-19T00:00:00Z"));
+
+    const double unix = *ParseUtcInstant("2024-01-19T00:00:00Z");
+    const MoonFigures m = ComputeMoonFigures(unix, ObserverSite{51.5, -0.125});
+    QVERIFY(std::fabs(o["illuminated_fraction"].toDouble() - m.illuminatedFraction) <
+            kPrintedTolerance);
+    QVERIFY(std::fabs(o["colongitude_deg"].toDouble() - m.colongitudeDeg) < kPrintedTolerance);
+    QVERIFY(std::fabs(o["altitude_deg"].toDouble() - m.altitudeDeg) < kPrintedTolerance);
+
+    const auto rise = ParseUtcInstant(o["next_rise"].toString().toStdString());
+    QVERIFY(rise);
+    QVERIFY(std::fabs(*rise - *NextMoonEvent(HorizonEventKind::Rise, unix, {51.5, -0.125})) <= 1);
+    const QJsonObject phases = o["next_phases"].toObject();
+    QCOMPARE(phases.keys(), (QStringList{"first_quarter", "full", "last_quarter", "new"}));
+    const auto full = ParseUtcInstant(phases["full"].toString().toStdString());
+    QVERIFY(full);
+    QVERIFY(std::fabs(*full - NextLunarPhase(unix, LunarPhase::Full)) <= 1);
+
+    // Ptolemaeus and the oddly named test site are at sunrise; Copernicus is still dark.
+    const QJsonArray terminator = o["terminator"].toArray();
+    QCOMPARE(terminator.size(), 2);
+    QCOMPARE(terminator[0].toObject()["name"].toString(), QStringLiteral("Ptolemaeus"));
+    QCOMPARE(terminator[1].toObject()["name"].toString(), QStringLiteral("Say \"cheese\"\\"));
+    for (const QJsonValue& v : terminator) {
+      const QJsonObject e = v.toObject();
+      QCOMPARE(e.keys(), (QStringList{"lat_deg", "lon_deg", "name", "side", "sun_altitude_deg"}));
+      QCOMPARE(e["side"].toString(), QStringLiteral("sunrise"));
+      QVERIFY(e["sun_altitude_deg"].toDouble() >= -1 && e["sun_altitude_deg"].toDouble() <= 12);
+    }
+  }
+
+  void jsonNullWhenNoEvent() {
+    // 70 south near the 2025 standstill: the Moon stays below the horizon for two days.
+    const Run run = RunReport(
+        {"--tonight", "--at", "2025-03-04T09:03:06Z", "--lat", "-70", "--lon", "-130", "--json"});
+    QCOMPARE(run.status, 0);
+    const QJsonObject o = JsonOf(run);
+    QVERIFY(o["next_rise"].isNull());
+    QVERIFY(o["next_set"].isNull());
+    QVERIFY(o["next_transit"].isString());
+    QVERIFY(o["altitude_deg"].toDouble() < 0);
+  }
+
+  void defaults() {
+    // No instant: now, to the second; no place: latitude and longitude 0.
+    const Run run = RunReport({"--tonight", "--json"});
+    QCOMPARE(run.status, 0);
+    const QJsonObject o = JsonOf(run);
+    QCOMPARE(o["instant"].toString(), QString::fromStdString(UtcInstantText(kNow)));
+    const MoonFigures m = ComputeMoonFigures(kNow, ObserverSite{});
+    QVERIFY(std::fabs(o["azimuth_deg"].toDouble() - m.azimuthDeg) < kPrintedTolerance);
+  }
+
+  void text() {
+    const Run run = RunReport(
+        {"--tonight", "--at", "2024-01-19T00:00:00Z", "--lat", "-33.9", "--lon", "151.2"});
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.err.isEmpty());
+    QVERIFY2(run.out.contains(QStringLiteral("2024-01-19T00:00:00Z, seen from latitude -33.9000, "
+                                             "longitude +151.2000")),
+             qPrintable(run.out));
+    for (const char* label :
+         {"Illuminated", "Age", "Distance", "Libration", "Favoured limb", "Colongitude",
+          "Next rise", "Next full moon", "On the terminator, sunrise side:\n  Ptolemaeus",
+          "On the terminator, sunset side: none"}) {
+      QVERIFY2(run.out.contains(QLatin1String(label)), label);
+    }
+    // The stream's decimal comma does not reach the numbers.
+    QVERIFY2(!run.out.contains(QRegularExpression(QStringLiteral("\\d,\\d"))), qPrintable(run.out));
+  }
+
+  void badArguments_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("latitude too big") << QStringList{"--tonight", "--lat", "91"} << "--lat";
+    QTest::newRow("latitude not a number") << QStringList{"--tonight", "--lat", "north"} << "--lat";
+    QTest::newRow("latitude nan") << QStringList{"--tonight", "--lat", "nan"} << "--lat";
+    QTest::newRow("latitude with a comma") << QStringList{"--tonight", "--lat", "51,5"} << "--lat";
+    QTest::newRow("latitude empty") << QStringList{"--tonight", "--lat="} << "--lat";
+    QTest::newRow("longitude too big") << QStringList{"--tonight", "--lon", "-180.5"} << "--lon";
+    QTest::newRow("longitude with units") << QStringList{"--tonight", "--lon", "12E"} << "--lon";
+    QTest::newRow("longitude missing") << QStringList{"--tonight", "--lon"} << "--lon";
+    QTest::newRow("date only") << QStringList{"--tonight", "--at", "2024-01-18"} << "--at";
+    QTest::newRow("impossible date")
+        << QStringList{"--tonight", "--at", "2024-02-30T00:00:00Z"} << "--at";
+    QTest::newRow("unknown option")
+        << QStringList{"--tonight", "--elevation", "100"} << "--elevation";
+    QTest::newRow("stray word") << QStringList{"--tonight", "tomorrow"} << "tomorrow";
+    QTest::newRow("json with a value") << QStringList{"--tonight", "--json=yes"} << "--json";
+  }
+
+  void badArguments() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, named);
+    const Run run = RunReport(args);
+    QCOMPARE(run.status, kExitBadArguments);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+    QVERIFY(run.err.endsWith(QLatin1Char('\n')));
+    QVERIFY2(run.err.contains(named), qPrintable(run.err));
+  }
+
+  void wantsReport() {
+    QVERIFY(WantsTonightReport({"--tonight"}));
+    QVERIFY(WantsTonightReport({"--lat", "5", "--tonight"}));
+    QVERIFY(!WantsTonightReport({}));
+    QVERIFY(!WantsTonightReport({"--tonight=1"}));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestTonightReport)
+#include "test_tonight_report.moc"
