@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QListWidget>
+#include <QScreen>
 #include <QShortcut>
 
 #include "../map/map_window.h"
@@ -215,6 +216,38 @@ class TonightWindowTest : public QObject {
     QVERIFY(!NightVision::Instance().On());
     QVERIFY(!window.viewer->graphicsEffect());
     QVERIFY(!tonight->graphicsEffect());
+  }
+
+  void ctrlTAndNightVisionOnTheScreen() {
+    MapWindow window(*folder_);
+    window.viewer->show();
+    window.viewer->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.viewer.get()))
+      QSKIP("the window system gives the window no focus");
+    QTest::keyClick(window.viewer.get(), Qt::Key_T, Qt::ControlModifier);
+    TonightWindow* tonight = Controls(window).Window();
+    QVERIFY(tonight && tonight->isVisible());
+    NightVision::Instance().SetOn(true);
+    QVERIFY(QTest::qWaitForWindowExposed(window.viewer.get()));
+    window.viewer->repaint();
+    QCoreApplication::processEvents();
+    const QImage shown = window.viewer->screen()
+                             ->grabWindow(window.viewer->winId())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    NightVision::Instance().SetOn(false);
+    if (shown.isNull()) QSKIP("the window system cannot read the screen back");
+    // Reds only, and the map is still there to see.
+    int lit = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        const QRgb pixel = shown.pixel(x, y);
+        QVERIFY2(qGreen(pixel) == 0 && qBlue(pixel) == 0,
+                 qPrintable(QStringLiteral("%1, %2: #%3").arg(x).arg(y).arg(pixel, 0, 16)));
+        lit += qRed(pixel) > 40;
+      }
+    }
+    QVERIFY(lit > shown.width() * shown.height() / 10);
   }
 
  private:
