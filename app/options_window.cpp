@@ -5,10 +5,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "app/fonts.h"
 #include "app/form_controls.h"
 #include "app/global.h"
+#include "app/night_vision.h"
 #include "app/print_view.h"
 #include "app/program_folder.h"
 #include "app/twips.h"
@@ -104,6 +106,19 @@ void Options::BuildLayout() {
     this->*row.check = check;
     this->*row.label = label;
   }
+
+  // In the gap between the last frame and the buttons.
+  NightVisionCheck = new QCheckBox(QStringLiteral("Night vision (Ctrl+Shift+N)"), this);
+  NightVisionCheck->setObjectName(QStringLiteral("NightVisionCheck"));
+  Place(NightVisionCheck, 240, 2790, 3000, 210);
+  Form::SetTextColour(NightVisionCheck, QColor(255, 96, 96));
+  NightVisionCheck->setChecked(NightVision::Instance().On());
+  connect(NightVisionCheck, &QCheckBox::toggled, this,
+          [](bool on) { NightVision::Instance().SetOn(on); });
+  connect(&NightVision::Instance(), &NightVision::Changed, NightVisionCheck, [this](bool on) {
+    const QSignalBlocker quiet(NightVisionCheck);
+    NightVisionCheck->setChecked(on);
+  });
 
   Command2 = MakeButton(this, "Command2", "Print Current View", 120, 3000, 1935, 375);
   Command1 = MakeButton(this, "Command1", "OK", 2160, 3000, 1335, 375);

@@ -29,8 +29,9 @@ class Options : public QDialog {
   QLabel* Label2 = nullptr;
   QLabel* Label3 = nullptr;
   QLabel* Label4 = nullptr;
-  QPushButton* Command1 = nullptr;  // OK
-  QPushButton* Command2 = nullptr;  // Print Current View
+  QCheckBox* NightVisionCheck = nullptr;  // acts at once, like Remote Control Only
+  QPushButton* Command1 = nullptr;        // OK
+  QPushButton* Command2 = nullptr;        // Print Current View
 
  public slots:
   void Ok();

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QWindow>
 #include <cerrno>
 #include <cstring>
 
@@ -19,7 +21,9 @@
 #include "app/form_controls.h"
 #include "app/global.h"
 #include "app/messages.h"
+#include "app/night_vision.h"
 #include "app/program_folder.h"
+#include "app/tonight_controls.h"
 #include "app/twips.h"
 #include "app/vendor.h"
 #include "app/window_launcher.h"
@@ -100,6 +104,10 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent) {
   mapPanel_ = new MapPanel(*this);
   new FeatureFinder(*this, *mapPanel_);
   new WindowLauncher(*this);
+  new TonightControls(*this);
+  auto* nightVision = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), this);
+  nightVision->setContext(Qt::ApplicationShortcut);
+  connect(nightVision, &QShortcut::activated, this, [] { NightVision::Instance().Toggle(); });
 }
 
 void Viewer::BuildLayout() {

@@ -64,6 +64,9 @@ void MoonPanel::Step(void (*rule)(DateStepState& state, int todaysYear)) {
   rule(state, Clock::Today().year());
   WriteState(state);
   ShowEphemerisForFields();
+  emit DateStepped(static_cast<int>(ReadNumber(state.fields.day)),
+                   static_cast<int>(ReadNumber(state.fields.month)),
+                   static_cast<int>(ReadNumber(state.fields.year)));
 }
 
 void MoonPanel::ShowEphemerisForFields() {

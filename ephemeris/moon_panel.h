@@ -28,6 +28,10 @@ class MoonPanel : public QObject {
   // missing or unreadable file leaves the box black with the file's name in it.
   void ShowPhasePicture();
 
+ signals:
+  // A date button has stepped the date fields to this date (as the fields read, unchecked).
+  void DateStepped(int day, int month, int year);
+
  private:
   DateStepState ReadState() const;
   void WriteState(const DateStepState& state);

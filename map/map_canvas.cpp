@@ -51,7 +51,48 @@ void MapCanvas::SetPicture(const QImage& picture) {
     // One picture pixel per logical pixel: the overlays are laid out on the picture's grid.
     painter.drawImage(QRectF(0, 0, picture.width() * ratio, picture.height() * ratio), picture);
   }
+  background_ = picture;
+  pristine_ = image_;
+  UpdateShadingApplies();
   update();
+}
+
+QImage MapCanvas::DevicePicture(const QImage& picture) const {
+  QImage device(image_.size(), QImage::Format_RGB32);
+  device.fill(Qt::black);
+  QPainter painter(&device);
+  const double ratio = scale_.DevicePixelRatio();
+  painter.drawImage(QRectF(0, 0, picture.width() * ratio, picture.height() * ratio), picture);
+  return device;
+}
+
+void MapCanvas::SetBackgroundShading(const QImage& source, const QImage& shaded) {
+  // Compared by content: the same picture may arrive in another pixel format.
+  shadingSource_ = source.convertToFormat(QImage::Format_RGB32);
+  shadedDevice_ = source.isNull() || shaded.isNull() ? QImage() : DevicePicture(shaded);
+  UpdateShadingApplies();
+  update();
+}
+
+void MapCanvas::UpdateShadingApplies() {
+  shadingApplies_ = !shadedDevice_.isNull() && shadedDevice_.size() == image_.size() &&
+                    !background_.isNull() && background_.size() == shadingSource_.size() &&
+                    background_.convertToFormat(QImage::Format_RGB32) == shadingSource_;
+}
+
+QImage MapCanvas::ShownImage() const {
+  if (!shadingApplies_ || pristine_.size() != image_.size()) return image_;
+  QImage shown = image_.copy();
+  for (int y = 0; y < shown.height(); ++y) {
+    QRgb* out = reinterpret_cast<QRgb*>(shown.scanLine(y));
+    const QRgb* clean = reinterpret_cast<const QRgb*>(pristine_.constScanLine(y));
+    const QRgb* shaded = reinterpret_cast<const QRgb*>(shadedDevice_.constScanLine(y));
+    for (int x = 0; x < shown.width(); ++x) {
+      // Untouched background shows shaded; overlays keep their own colours.
+      if (out[x] == clean[x]) out[x] = shaded[x];
+    }
+  }
+  return shown;
 }
 
 QColor MapCanvas::PixelAt(double x, double y) const {
@@ -175,7 +216,8 @@ void MapCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);
   const double ratio = scale_.DevicePixelRatio();
-  painter.drawImage(QRectF(0, 0, image_.width() / ratio, image_.height() / ratio), image_);
+  const QRectF target(0, 0, image_.width() / ratio, image_.height() / ratio);
+  painter.drawImage(target, shadingApplies_ ? ShownImage() : image_);
   if (marker_.empty()) return;
   std::vector<QPolygonF> lines;
   for (const std::vector<UnitPoint>& stroke : marker_) {

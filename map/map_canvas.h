@@ -26,6 +26,14 @@ class MapCanvas : public QWidget, public MapDrawing {
   // every drawing is discarded. Fore colour, font size and text position stay.
   void SetPicture(const QImage& picture);
 
+  // Display-only shading of one background picture: while the background is `source`, the
+  // pixels nothing has been drawn over show `shaded` (same size) instead. The persistent image,
+  // and so every drawing, reading and hit test, stays as it is. A null `source` ends it.
+  void SetBackgroundShading(const QImage& source, const QImage& shaded);
+  bool ShadingShown() const { return shadingApplies_; }
+  // What the canvas puts on the screen, in device pixels.
+  QImage ShownImage() const;
+
   // The persistent image, in device pixels.
   const QImage& Image() const { return image_; }
   const MapUnits& Scale() const { return scale_; }
@@ -66,6 +74,9 @@ class MapCanvas : public QWidget, public MapDrawing {
 
  private:
   void NewImage();
+  // The picture drawn at one picture pixel per logical pixel on a fresh device image.
+  QImage DevicePicture(const QImage& picture) const;
+  void UpdateShadingApplies();
   // The logical pixel a map position falls in, and its top-left device pixel.
   QPoint LogicalPixel(double x, double y) const;
   QPoint Device(double x, double y) const;
@@ -78,5 +89,10 @@ class MapCanvas : public QWidget, public MapDrawing {
   Rgb foreColour_ = kStartForeColour;
   double fontPoints_ = kStartFontPoints;
   UnitPoint textPosition_;
+  QImage background_;     // the picture last given to SetPicture
+  QImage pristine_;       // the persistent image as the picture left it
+  QImage shadingSource_;  // the background picture the shading belongs to
+  QImage shadedDevice_;   // the shaded picture in device pixels
+  bool shadingApplies_ = false;
   Strokes marker_;
 };

@@ -13,6 +13,7 @@
 #include "tools/imagery/feature_catalog.h"
 #include "tools/imagery/feature_table_builder.h"
 #include "tools/imagery/gazetteer.h"
+#include "tools/imagery/globe_textures.h"
 #include "tools/imagery/lunar_surface.h"
 #include "tools/imagery/map_pictures_painter.h"
 #include "tools/imagery/moon_renderer.h"
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
       options.gazetteer.isEmpty())
     return Fail(
         "usage: --gazetteer FILE --sites FILE --tool-dir DIR --out DIR [--stellarium DIR] "
-        "[--font FILE] [--title-font FILE] [--only fit,table,disc,maps,images,phase,artwork]");
+        "[--font FILE] [--title-font FILE] [--only "
+        "fit,table,disc,maps,images,phase,artwork,globe]");
 
   std::string error;
   const auto gazetteer = Gazetteer::Load(options.gazetteer.toStdString(), &error);
@@ -168,6 +170,12 @@ int main(int argc, char** argv) {
       const QString path = options.out + "/app/pictures/" + picture.name + ".png";
       if (!picture.image.save(path, "PNG")) return Fail(path.toStdString() + ": cannot write");
     }
+  }
+  if (Wanted(options, "globe")) {
+    if (!GlobeTextures::Write(options.stellarium + "/textures/moon_4k.jpg",
+                              options.stellarium + "/textures/moon_normals.png",
+                              options.out + "/map/pictures", &error))
+      return Fail(error);
   }
   return 0;
 }

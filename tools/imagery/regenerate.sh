@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates, from the public-domain lunar sources, every picture and table that
-# tools/imagery makes: map/pictures/, maps/, images/, phase/, app/pictures/,
-# map/feature_table.tsv and tools/imagery/FIT.md. Run from the repository root:
+# tools/imagery makes: map/pictures/ (with the globe textures the program relights), maps/,
+# images/, phase/, app/pictures/, map/feature_table.tsv and tools/imagery/FIT.md. Run from the
+# repository root:
 #   tools/imagery/regenerate.sh [OUTPUT_ROOT]
 # OUTPUT_ROOT defaults to the repository itself. The sources come from Debian packages:
 #   apt-get install stellarium-data fonts-dejavu-core fonts-urw-base35

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QGraphicsEffect>
+#include <QObject>
+#include <QPalette>
+
+class QWidget;
+
+// Draws a window in reds only: each pixel's brightness becomes a red of the same rank.
+class RedNightEffect : public QGraphicsEffect {
+  Q_OBJECT
+
+ public:
+  using QGraphicsEffect::QGraphicsEffect;
+
+  // The red that white becomes: readable, dim enough for dark-adapted eyes.
+  static constexpr int kBrightestRed = 170;
+
+  // One pixel as the effect draws it (premultiplied ARGB).
+  static QRgb Red(QRgb pixel);
+
+ protected:
+  void draw(QPainter* painter) override;
+};
+
+// Night vision: every window of the program in dark reds, pictures included, so an observer
+// at the eyepiece keeps the eyes' dark adaptation. The palette turns dark and each top-level
+// window is drawn through a red pass while it is on; windows opened later get it as they show.
+class NightVision : public QObject {
+  Q_OBJECT
+
+ public:
+  static NightVision& Instance();
+
+  bool On() const { return on_; }
+  void SetOn(bool on);
+  void Toggle() { SetOn(!on_); }
+
+ signals:
+  void Changed(bool on);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  NightVision() = default;
+  void Apply(QWidget* window) const;
+
+  QPalette daylight_;
+  bool on_ = false;
+  bool filtering_ = false;
+};

@@ -1,0 +1,108 @@
+#include "app/tonight_controls.h"
+
+#include <QCheckBox>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimeZone>
+#include <cmath>
+
+#include "app/clock.h"
+#include "app/form_controls.h"
+#include "app/global.h"
+#include "app/messages.h"
+#include "app/program_folder.h"
+#include "app/viewer.h"
+#include "ephemeris/moon_panel.h"
+#include "location/decimal_number.h"
+#include "map/map_canvas.h"
+#include "map/map_panel.h"
+#include "tonight/sunlight_shading.h"
+#include "tonight/tonight_instant.h"
+#include "tonight/tonight_window.h"
+
+namespace {
+// The strip between the map and the status row, twips in the viewer.
+constexpr int kStripTop = 6300;
+constexpr int kStripHeight = 240;
+
+std::optional<double> Number(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  const std::optional<double> value = ParseDecimalNumber(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
+// The stored Rise/Set location, as the Rise/Set button reads it; else 0 N 0 E on the system
+// clock.
+TonightPlace StoredPlace() {
+  TonightPlace place;
+  const std::optional<double> lat = Number(GLOBAL.ObsLatitude);
+  const std::optional<double> lon =
+      Number(GLOBAL.ObsLongitudeSaved.empty() ? GLOBAL.ObsLongitude : GLOBAL.ObsLongitudeSaved);
+  const std::optional<double> hoursToUniversal = Number(GLOBAL.ObsTimeZone);
+  if (!lat || !lon || !hoursToUniversal) return place;
+  place.stored = true;
+  place.site = {*lat, *lon};
+  place.name = QString::fromStdString(GLOBAL.LocationName);
+  place.zone = QTimeZone(static_cast<int>(std::lround(-*hoursToUniversal * 3600.0)));
+  return place;
+}
+}  // namespace
+
+TonightControls::TonightControls(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {
+  sunlight_ = new QCheckBox(QStringLiteral("Sunlight"), &viewer);
+  sunlight_->setObjectName(QStringLiteral("SunlightCheck"));
+  sunlight_->setToolTip(QStringLiteral("Light the whole-disc map for the Tonight instant"));
+  Form::Place(sunlight_, 240, kStripTop, 1200, kStripHeight);
+  Form::SetTextColour(sunlight_, QColor(255, 200, 120));
+  button_ =
+      Form::MakeButton(&viewer, "TonightButton", "Tonight", 1560, kStripTop, 975, kStripHeight);
+  button_->setToolTip(QStringLiteral("Tonight's Moon (Ctrl+T)"));
+
+  instant_ = new TonightInstant([] { return Clock::NowUtc(); }, StoredPlace, this);
+  shading_ = new SunlightShading(
+      *viewer.Picture1, [&viewer] { return viewer.DefaultPicture(); }, *instant_,
+      [this](const QString& text) { Messages::Problem(&viewer_, text); }, this);
+
+  connect(sunlight_, &QCheckBox::toggled, shading_, &SunlightShading::SetEnabled);
+  connect(button_, &QPushButton::clicked, this, &TonightControls::OpenTonight);
+  auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), &viewer);
+  shortcut->setContext(Qt::ApplicationShortcut);
+  connect(shortcut, &QShortcut::activated, this, &TonightControls::OpenTonight);
+  if (auto* panel = viewer.findChild<MoonPanel*>()) {
+    connect(panel, &MoonPanel::DateStepped, this, [this](int day, int month, int year) {
+      // The fields may read a day the month does not have; take the month's last day then.
+      const QDate first(year, month, 1);
+      if (!first.isValid() || day < 1) return;
+      instant_->TakeDate(QDate(year, month, std::min(day, first.daysInMonth())));
+    });
+  }
+}
+
+TonightControls::~TonightControls() = default;
+
+TonightWindow* TonightControls::Window() const {
+  return window_;
+}
+
+const std::vector<NamedFeature>& TonightControls::Features() {
+  static const std::vector<NamedFeature> kNone;
+  MapPanel* panel = viewer_.findChild<MapPanel*>();
+  return panel ? panel->Catalog().features : kNone;
+}
+
+void TonightControls::OpenTonight() {
+  if (!window_) {
+    TonightContext context;
+    context.features = [this]() -> const std::vector<NamedFeature>& { return Features(); };
+    context.show = [this](const NamedFeature& feature) {
+      if (MapPanel* panel = viewer_.findChild<MapPanel*>()) panel->LocateFeature(feature);
+    };
+    window_ = new TonightWindow(*instant_, context, &viewer_);
+    window_->setAttribute(Qt::WA_DeleteOnClose, false);
+  }
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+}

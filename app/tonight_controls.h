@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include "database/feature_catalog.h"
+
+class QCheckBox;
+class QPushButton;
+class SunlightShading;
+class TonightInstant;
+class TonightWindow;
+class Viewer;
+
+// The Tonight features on the main window: the "Sunlight" box and the "Tonight" button in the
+// strip under the map, Ctrl+T, and the shared Tonight instant that follows the stored Rise/Set
+// place and the main window's date steps.
+class TonightControls : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TonightControls(Viewer& viewer);
+  ~TonightControls() override;
+
+  // Shows the Tonight window (made on first use) and brings it forward.
+  void OpenTonight();
+
+  QCheckBox* SunlightCheck() const { return sunlight_; }
+  QPushButton* TonightButton() const { return button_; }
+  TonightInstant& Instant() const { return *instant_; }
+  SunlightShading& Sunlight() const { return *shading_; }
+  TonightWindow* Window() const;
+
+  // Every named feature, as the map's catalog holds them.
+  const std::vector<NamedFeature>& Features();
+
+ private:
+  Viewer& viewer_;
+  QCheckBox* sunlight_ = nullptr;
+  QPushButton* button_ = nullptr;
+  TonightInstant* instant_ = nullptr;
+  SunlightShading* shading_ = nullptr;
+  QPointer<TonightWindow> window_;
+};

@@ -1,0 +1,131 @@
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <memory>
+
+#include "app/clock.h"
+#include "app/global.h"
+#include "app/messages.h"
+#include "app/program_folder.h"
+#include "app/tonight_controls.h"
+#include "app/viewer.h"
+#include "map/disc_view.h"
+#include "map/globe_pictures.h"
+#include "map/map_pictures.h"
+#include "map/moon_projection.h"
+#include "map/relief_renderer.h"
+#include "map/shipped_feature_table.h"
+#include "tonight/sunlight_shading.h"
+#include "tonight/tonight_day.h"
+#include "tonight/tonight_instant.h"
+#include "tonight/tonight_moon_view.h"
+#include "tonight/tonight_window.h"
+
+namespace {
+// 2024-03-18T00:00Z, near first quarter, and a day of sub-solar longitudes around it.
+constexpr double kInstant = 1710720000.0;
+constexpr double kSubsolarStepDeg = 0.5;
+
+DiscView TonightView() {
+  DiscView view;
+  view.centreX = view.centreY = TonightMoonView::kSizePixels / 2.0;
+  view.radiusPixels = TonightMoonView::kSizePixels / 2.0 - 4;
+  view.subObserverLatDeg = -6.2;
+  view.subObserverLonDeg = 7.1;
+  view.axisPositionAngleDeg = 359;
+  return view;
+}
+
+void BM_RelightWholeDisc(benchmark::State& state) {
+  const QImage disc = MapPictures::WholeDisc().convertToFormat(QImage::Format_RGB32);
+  ReliefRenderer renderer;
+  renderer.Prepare(*GlobePictures::Surface(), disc.width(), disc.height(),
+                   SunlightShading::WholeDiscPixelToSurface,
+                   BodyDirection(MoonProjection::kSubObserverLatitudeDeg,
+                                 MoonProjection::kSubObserverLongitudeDeg));
+  QImage out(disc.size(), QImage::Format_RGB32);
+  double subsolar = 0;
+  for (auto _ : state) {
+    subsolar += kSubsolarStepDeg;
+    renderer.ShadePicture({0.5, subsolar, SunlightShading::kNightLevel, true},
+                          reinterpret_cast<const std::uint32_t*>(disc.constBits()),
+                          disc.bytesPerLine() / 4, reinterpret_cast<std::uint32_t*>(out.bits()),
+                          out.bytesPerLine() / 4);
+    benchmark::DoNotOptimize(out.constBits());
+  }
+}
+BENCHMARK(BM_RelightWholeDisc)->Unit(benchmark::kMillisecond);
+
+void BM_RelightTonightPicture(benchmark::State& state) {
+  const DiscView view = TonightView();
+  ReliefRenderer renderer;
+  const int size = TonightMoonView::kSizePixels;
+  renderer.Prepare(
+      *GlobePictures::Surface(), size, size,
+      [&view](double px, double py) { return view.FromScreen(px, py); }, view.TowardObserver());
+  QImage out(size, size, QImage::Format_RGB32);
+  double subsolar = 0;
+  for (auto _ : state) {
+    subsolar += kSubsolarStepDeg;
+    renderer.RenderGlobe({0.5, subsolar, TonightMoonView::kEarthshine, false},
+                         reinterpret_cast<std::uint32_t*>(out.bits()), out.bytesPerLine() / 4);
+    benchmark::DoNotOptimize(out.constBits());
+  }
+}
+BENCHMARK(BM_RelightTonightPicture)->Unit(benchmark::kMillisecond);
+
+// Rebuilding the per-pixel tables: only when libration or orientation moves the view.
+void BM_PrepareTonightPicture(benchmark::State& state) {
+  DiscView view = TonightView();
+  ReliefRenderer renderer;
+  const int size = TonightMoonView::kSizePixels;
+  for (auto _ : state) {
+    view.subObserverLonDeg += 0.2;
+    renderer.Prepare(
+        *GlobePictures::Surface(), size, size,
+        [&view](double px, double py) { return view.FromScreen(px, py); }, view.TowardObserver());
+  }
+}
+BENCHMARK(BM_PrepareTonightPicture)->Unit(benchmark::kMillisecond);
+
+void BM_TonightDay(benchmark::State& state) {
+  ResetGlobal();
+  ProgramFolder::Set(SELENARA_SOURCE_DIR);
+  const FeatureCatalog catalog =
+      LoadFeatureCatalog(SELENARA_SOURCE_DIR, ShippedFeatureTable::Load().rows);
+  const std::vector<LunarSite> sites = LunarSitesFrom(catalog.features);
+  double t = kInstant;
+  for (auto _ : state) {
+    t += 60;
+    benchmark::DoNotOptimize(
+        ComputeTonightDay(t, {50, 10}, sites, t - 43200, t + 43200, t - 43200, t + 43200));
+  }
+  state.counters["sites"] = static_cast<double>(sites.size());
+}
+BENCHMARK(BM_TonightDay)->Unit(benchmark::kMillisecond);
+
+// One minute step of the open window: figures, events, curve, lists and the picture.
+void BM_TonightWindowMinuteStep(benchmark::State& state) {
+  ResetGlobal();
+  ProgramFolder::Set(SELENARA_SOURCE_DIR);
+  Clock::SetNowForTesting(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(kInstant), Qt::UTC));
+  Messages::SetSinkForTesting([](const QString&) {});
+  auto viewer = std::make_unique<Viewer>();
+  TonightControls* controls = viewer->findChild<TonightControls*>();
+  controls->OpenTonight();
+  for (auto _ : state) controls->Instant().StepMinutes(1);
+  state.counters["terminator"] =
+      static_cast<double>(controls->Window()->Day().summary.terminator.size());
+}
+BENCHMARK(BM_TonightWindowMinuteStep)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,64 @@
+#include "map/globe_surface.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+
+// Bilinear sample of one channel of an interleaved byte grid, in 0..255.
+double Sample(const std::vector<std::uint8_t>& values, int width, int height, int channels,
+              int channel, double latitudeDeg, double longitudeDeg) {
+  // Pixel centres sit at half-integer positions.
+  const double u = (longitudeDeg + 180.0) / 360.0 * width - 0.5;
+  const double v = (90.0 - latitudeDeg) / 180.0 * height - 0.5;
+  const double fu = std::floor(u), fv = std::floor(v);
+  const double du = u - fu, dv = v - fv;
+  const auto at = [&](int col, int row) {
+    col = ((col % width) + width) % width;
+    row = std::clamp(row, 0, height - 1);
+    return static_cast<double>(
+        values[(static_cast<std::size_t>(row) * width + col) * channels + channel]);
+  };
+  const int c = static_cast<int>(fu), r = static_cast<int>(fv);
+  return (1 - dv) * ((1 - du) * at(c, r) + du * at(c + 1, r)) +
+         dv * ((1 - du) * at(c, r + 1) + du * at(c + 1, r + 1));
+}
+}  // namespace
+
+BodyVector BodyDirection(double latitudeDeg, double longitudeDeg) {
+  const double lat = latitudeDeg * kDegToRad, lon = longitudeDeg * kDegToRad;
+  return {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+}
+
+bool GlobeSurface::Valid() const {
+  return albedoWidth > 0 && albedoHeight > 0 &&
+         albedo.size() == static_cast<std::size_t>(albedoWidth) * albedoHeight &&
+         normalsWidth > 0 && normalsHeight > 0 &&
+         normals.size() == static_cast<std::size_t>(normalsWidth) * normalsHeight * 3;
+}
+
+double GlobeSurface::Albedo(double latitudeDeg, double longitudeDeg) const {
+  return Sample(albedo, albedoWidth, albedoHeight, 1, 0, latitudeDeg, longitudeDeg) / 255.0;
+}
+
+BodyVector GlobeSurface::Normal(double latitudeDeg, double longitudeDeg, double reliefGain) const {
+  const auto component = [&](int channel) {
+    return Sample(normals, normalsWidth, normalsHeight, 3, channel, latitudeDeg, longitudeDeg) /
+               127.5 -
+           1.0;
+  };
+  const double east = component(0) * reliefGain;
+  const double north = component(1) * reliefGain;
+  const double up = std::max(0.05, component(2));
+  const double lat = latitudeDeg * kDegToRad, lon = longitudeDeg * kDegToRad;
+  const BodyVector eastAxis{-std::sin(lon), std::cos(lon), 0};
+  const BodyVector northAxis{-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon),
+                             std::cos(lat)};
+  const BodyVector upAxis = BodyDirection(latitudeDeg, longitudeDeg);
+  BodyVector n{east * eastAxis.x + north * northAxis.x + up * upAxis.x,
+               east * eastAxis.y + north * northAxis.y + up * upAxis.y,
+               east * eastAxis.z + north * northAxis.z + up * upAxis.z};
+  const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  return {n.x / length, n.y / length, n.z / length};
+}

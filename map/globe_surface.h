@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// A direction in the Moon's body frame: x toward 0 N 0 E, y toward 0 N 90 E, z to the north
+// pole.
+struct BodyVector {
+  double x = 0, y = 0, z = 0;
+};
+
+// Unit vector toward a selenographic position (degrees, east positive).
+BodyVector BodyDirection(double latitudeDeg, double longitudeDeg);
+
+// The albedo and normal textures of the whole globe, equirectangular: column = (lon + 180) / 360
+// of the width, row 0 at +90 latitude. Normals are stored per pixel as three bytes, local east,
+// north and up, each component c in -1..1 as round((c + 1) * 127.5).
+struct GlobeSurface {
+  int albedoWidth = 0, albedoHeight = 0;
+  std::vector<std::uint8_t> albedo;  // one byte per pixel
+  int normalsWidth = 0, normalsHeight = 0;
+  std::vector<std::uint8_t> normals;  // three bytes per pixel
+
+  bool Valid() const;
+  // Albedo 0..1, bilinear, wrapping in longitude.
+  double Albedo(double latitudeDeg, double longitudeDeg) const;
+  // The surface normal in the body frame with the texture's slopes multiplied by reliefGain.
+  BodyVector Normal(double latitudeDeg, double longitudeDeg, double reliefGain) const;
+};

@@ -1,0 +1,104 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+struct Run {
+  int status = -1;
+  QByteArray out, err;
+};
+
+// The real program, without a display: the report must come before any window.
+Run Selenara(const QStringList& args) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("none-such"));
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(SELENARA_BINARY), args);
+  Run run;
+  if (!process.waitForFinished(60000)) return run;
+  run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = process.readAllStandardOutput();
+  run.err = process.readAllStandardError();
+  return run;
+}
+}  // namespace
+
+class TonightCliTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void textReportWithoutAWindow() {
+    const Run run =
+        Selenara({"--tonight", "--at", "2024-03-18T00:00:00Z", "--lat", "50", "--lon", "10"});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QVERIFY(run.out.contains("2024-03-18T00:00:00Z"));
+    QVERIFY(run.out.contains("Ptolemaeus"));
+    QVERIFY(!run.out.contains("Copernicus"));
+  }
+
+  void jsonParsesWithEveryKey() {
+    const Run run = Selenara({"--tonight", "--json", "--at", "2024-03-18T00:00:00Z"});
+    QCOMPARE(run.status, 0);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    const QJsonObject report = document.object();
+    for (const char* key : {"instant",
+                            "illuminated_fraction",
+                            "phase_angle_deg",
+                            "elongation_deg",
+                            "age_days",
+                            "distance_km",
+                            "diameter_arcmin",
+                            "libration_lat_deg",
+                            "libration_lon_deg",
+                            "axis_position_angle_deg",
+                            "bright_limb_position_angle_deg",
+                            "subsolar_lat_deg",
+                            "subsolar_lon_deg",
+                            "colongitude_deg",
+                            "altitude_deg",
+                            "azimuth_deg",
+                            "next_rise",
+                            "next_transit",
+                            "next_set",
+                            "next_phases",
+                            "terminator"}) {
+      QVERIFY2(report.contains(QLatin1String(key)), key);
+    }
+    QCOMPARE(report.value("instant").toString(), QStringLiteral("2024-03-18T00:00:00Z"));
+    const QJsonArray terminator = report.value("terminator").toArray();
+    QVERIFY(terminator.size() > 10);
+    bool ptolemaeus = false;
+    for (const QJsonValue& entry : terminator)
+      ptolemaeus |= entry.toObject().value("name").toString() == QStringLiteral("Ptolemaeus");
+    QVERIFY(ptolemaeus);
+  }
+
+  void badArgumentsExitTwoNamingTheArgument_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("latitude out of range") << QStringList{"--tonight", "--lat", "95"} << "--lat";
+    QTest::newRow("instant not UTC") << QStringList{"--tonight", "--at", "2024-03-18"} << "--at";
+    QTest::newRow("unknown switch") << QStringList{"--tonight", "--moon"} << "--moon";
+    QTest::newRow("missing value") << QStringList{"--tonight", "--lon"} << "--lon";
+  }
+  void badArgumentsExitTwoNamingTheArgument() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, named);
+    const Run run = Selenara(args);
+    QCOMPARE(run.status, 2);
+    QVERIFY(run.out.isEmpty());
+    const QString message = QString::fromUtf8(run.err).trimmed();
+    QVERIFY2(message.contains(named), qPrintable(message));
+    QVERIFY2(!message.contains(QLatin1Char('\n')), qPrintable(message));
+  }
+};
+
+QTEST_GUILESS_MAIN(TonightCliTest)
+#include "test_tonight_cli.moc"

@@ -1,0 +1,258 @@
+#include <QComboBox>
+#include <QListWidget>
+#include <QScreen>
+#include <QShortcut>
+
+#include "../map/map_window.h"
+#include "app/night_vision.h"
+#include "app/options_window.h"
+#include "app/tonight_controls.h"
+#include "tonight/tonight_instant.h"
+#include "tonight/tonight_moon_view.h"
+#include "tonight/tonight_window.h"
+
+namespace {
+// 20 hours after first quarter (2024-03-17 04:11): the terminator runs by Ptolemaeus.
+const QDateTime kNearFirstQuarter(QDate(2024, 3, 18), QTime(0, 0, 30), Qt::UTC);
+
+QString Text(const QWidget* window, const char* name) {
+  auto* label = window->findChild<QLabel*>(QString::fromLatin1(name));
+  return label ? label->text() : QString();
+}
+
+QStringList Names(const QListWidget* list, const TonightWindow& window) {
+  QStringList names;
+  for (int i = 0; i < list->count(); ++i) {
+    const QVariant index = list->item(i)->data(Qt::UserRole);
+    if (index.isValid()) names << QString::fromStdString(window.Sites()[index.toULongLong()].name);
+  }
+  return names;
+}
+}  // namespace
+
+class TonightWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<MapFixtureFolder> folder_;
+
+  static TonightControls& Controls(const MapWindow& window) {
+    return *window.viewer->findChild<TonightControls*>();
+  }
+  static TonightWindow* Open(const MapWindow& window) {
+    Controls(window).OpenTonight();
+    return Controls(window).Window();
+  }
+
+ private slots:
+  void initTestCase() {
+    folder_ = std::make_unique<MapFixtureFolder>();
+    // The category files come from the shipped data.
+    for (int file = 1; file <= 4; ++file) {
+      const QString name = QStringLiteral("data/moondata.00%1").arg(file);
+      QFile::copy(QStringLiteral(SELENARA_SOURCE_DIR "/") + name,
+                  folder_->Native(QStringLiteral("\\") + name));
+    }
+  }
+  void init() { Clock::SetNowForTesting(kNearFirstQuarter); }
+  void cleanup() { Clock::SetNowForTesting(QDateTime()); }
+
+  void ctrlTOpensTheModelessWindow() {
+    MapWindow window(*folder_);
+    auto* button = window.viewer->findChild<QPushButton*>(QStringLiteral("TonightButton"));
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Tonight"));
+    QShortcut* shortcut = nullptr;
+    for (QShortcut* candidate : window.viewer->findChildren<QShortcut*>())
+      if (candidate->key() == QKeySequence(Qt::CTRL | Qt::Key_T)) shortcut = candidate;
+    QVERIFY(shortcut);
+    emit shortcut->activated();
+    TonightWindow* tonight = Controls(window).Window();
+    QVERIFY(tonight && tonight->isVisible());
+    QCOMPARE(tonight->objectName(), QStringLiteral("Tonight"));
+    QCOMPARE(tonight->windowTitle(), QStringLiteral("Tonight"));
+    QVERIFY(!tonight->isModal());
+    QVERIFY(messagesAreEmpty(window));
+  }
+
+  void nowFollowsTheClockMinuteByMinute() {
+    MapWindow window(*folder_);
+    TonightWindow* tonight = Open(window);
+    TonightInstant& instant = Controls(window).Instant();
+    QVERIFY(instant.FollowsNow());
+    QVERIFY(Text(tonight, "TonightWhen").contains(QStringLiteral("00:00")));
+    // One single-shot timer, due at the next minute: nothing runs in between.
+    QVERIFY(instant.MillisecondsToNextTick() > 0 && instant.MillisecondsToNextTick() <= 60000);
+    Clock::SetNowForTesting(kNearFirstQuarter.addSecs(75));
+    instant.Tick();
+    QVERIFY(Text(tonight, "TonightWhen").contains(QStringLiteral("00:01")));
+    QCOMPARE(instant.UnixSeconds(), double(kNearFirstQuarter.toSecsSinceEpoch() + 30));
+  }
+
+  void stepsLeaveNowAndNowComesBack() {
+    MapWindow window(*folder_);
+    TonightWindow* tonight = Open(window);
+    TonightInstant& instant = Controls(window).Instant();
+    tonight->findChild<QPushButton*>(QStringLiteral("TonightHourOn"))->click();
+    tonight->findChild<QPushButton*>(QStringLiteral("TonightMinuteBack"))->click();
+    QVERIFY(!instant.FollowsNow());
+    QCOMPARE(instant.MillisecondsToNextTick(), -1);
+    QVERIFY(Text(tonight, "TonightWhen").contains(QStringLiteral("00:59")));
+    Clock::SetNowForTesting(kNearFirstQuarter.addSecs(3 * 3600));
+    instant.Tick();  // a fixed instant ignores the clock
+    QVERIFY(Text(tonight, "TonightWhen").contains(QStringLiteral("00:59")));
+    tonight->findChild<QPushButton*>(QStringLiteral("TonightNow"))->click();
+    QVERIFY(instant.FollowsNow());
+    QVERIFY(Text(tonight, "TonightWhen").contains(QStringLiteral("03:00")));
+  }
+
+  void steppingTheMainDateCarriesOverAndKeepsTheTime() {
+    MapWindow window(*folder_);
+    TonightWindow* tonight = Open(window);
+    TonightInstant& instant = Controls(window).Instant();
+    instant.StepMinutes(21 * 60 + 15);  // 21:15 on 18 March
+    window.viewer->Command7->click();   // d+: the fields go from 05 to 6 March 2024
+    QCOMPARE(window.viewer->Label15->text(), QStringLiteral("6"));
+    const QDateTime local = instant.Local();
+    QCOMPARE(local.date(), QDate(2024, 3, 6));
+    QCOMPARE(local.time(), QTime(21, 15));
+    QVERIFY(Text(tonight, "TonightWhen").startsWith(QStringLiteral("Wed 6 Mar 2024  21:15")));
+  }
+
+  void storedPlaceGivesTheZoneAndSite() {
+    MapWindow window(*folder_);
+    GLOBAL.ObsLatitude = "-33.52";
+    GLOBAL.ObsLongitude = "+151.12";
+    GLOBAL.ObsLongitudeSaved = "+151.12";
+    GLOBAL.ObsTimeZone = "-10";  // hours to add to reach UT: the zone is UTC+10
+    GLOBAL.LocationName = "Sydney";
+    TonightWindow* tonight = Open(window);
+    QVERIFY(Text(tonight, "TonightWhen").contains(QStringLiteral("10:00  UTC+10:00")));
+    QVERIFY(Text(tonight, "TonightPlace").contains(QStringLiteral("Sydney")));
+    const TonightPlace place = Controls(window).Instant().Place();
+    QCOMPARE(place.site.latitudeDeg, -33.52);
+    QCOMPARE(place.site.longitudeDeg, 151.12);
+  }
+
+  void terminatorRunsByPtolemaeusNotCopernicus() {
+    MapWindow window(*folder_);
+    TonightWindow* tonight = Open(window);
+    const QStringList sunrise = Names(tonight->SunriseList(), *tonight);
+    const QStringList all = sunrise + Names(tonight->SunsetList(), *tonight);
+    QVERIFY(sunrise.contains(QStringLiteral("Ptolemaeus")));
+    QVERIFY(!all.contains(QStringLiteral("Copernicus")));
+    // Nothing beyond the limb: the evening terminator is on the far side tonight.
+    for (const TerminatorEntry& entry : tonight->Day().summary.terminator) {
+      const LunarSite& site = tonight->Sites()[entry.siteIndex];
+      QVERIFY2(FacesTheEarth(site.latDeg, site.lonDeg, tonight->Day().summary.figures),
+               site.name.c_str());
+    }
+  }
+
+  void clickingAFeatureShowsItOnTheMap() {
+    MapWindow window(*folder_);
+    TonightWindow* tonight = Open(window);
+    QListWidget* list = tonight->SunriseList();
+    QListWidgetItem* ptolemaeus = nullptr;
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->text().startsWith(QStringLiteral("Ptolemaeus ")))
+        ptolemaeus = list->item(i);
+    QVERIFY(ptolemaeus);
+    const LunarSite& site = tonight->Sites()[ptolemaeus->data(Qt::UserRole).toULongLong()];
+    QVERIFY(site.tableRow >= 0);
+    const MapFeature& row = window.panel->Features()[static_cast<std::size_t>(site.tableRow)];
+    emit list->itemClicked(ptolemaeus);
+    QCOMPARE(window.viewer->Label2->text(), QString::fromStdString(row.TitleLine));
+    QCOMPARE(GLOBAL.SelectedImagePath, folder_->Path() + row.ImagePath);
+    QVERIFY(window.CloseUp());
+    // As with the find box, the next choice replaces the last one.
+    QListWidgetItem* other = list->item(list->row(ptolemaeus) == 0 ? 1 : 0);
+    const LunarSite& next = tonight->Sites()[other->data(Qt::UserRole).toULongLong()];
+    emit list->itemClicked(other);
+    if (next.tableRow >= 0) {
+      const MapFeature& nextRow = window.panel->Features()[static_cast<std::size_t>(next.tableRow)];
+      QCOMPARE(window.viewer->Label2->text(), QString::fromStdString(nextRow.TitleLine));
+    } else {
+      QVERIFY(GLOBAL.SelectedImagePath.empty());
+      QVERIFY(!window.Canvas().Marker().empty());
+    }
+  }
+
+  void pictureNamesFeaturesUnderTheCursor_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("north up") << 0;
+    QTest::newRow("south up") << 1;
+    QTest::newRow("mirrored") << 2;
+  }
+  void pictureNamesFeaturesUnderTheCursor() {
+    QFETCH(int, orientation);
+    MapWindow window(*folder_);
+    TonightWindow* tonight = Open(window);
+    tonight->findChild<QComboBox*>(QStringLiteral("TonightOrientation"))
+        ->setCurrentIndex(orientation);
+    TonightMoonView* moon = tonight->MoonView();
+    QCOMPARE(int(moon->View().orientation), orientation);
+    const DiscView::ScreenPoint copernicus = moon->View().ToScreen(9.62, -20.08);
+    QCOMPARE(moon->NameAt(QPoint(int(copernicus.x), int(copernicus.y))), std::string("Copernicus"));
+    // At first quarter and after, the sunlit half is on the Sun's side of the picture.
+    const DiscView::ScreenPoint crisium = moon->View().ToScreen(17, 59);
+    const QRgb lit = moon->Picture().pixel(int(crisium.x), int(crisium.y));
+    const QRgb dark = moon->Picture().pixel(int(copernicus.x), int(copernicus.y));
+    QVERIFY(qGray(lit) > 3 * qGray(dark) + 20);
+  }
+
+  void nightVisionTurnsEverythingRed() {
+    MapWindow window(*folder_);
+    window.viewer->show();
+    QVERIFY(RedNightEffect::Red(qRgb(255, 255, 255)) == qRgb(RedNightEffect::kBrightestRed, 0, 0));
+    QCOMPARE(qGreen(RedNightEffect::Red(qRgb(0, 255, 255))), 0);
+    NightVision::Instance().SetOn(true);
+    QVERIFY(qobject_cast<RedNightEffect*>(window.viewer->graphicsEffect()));
+    TonightWindow* tonight = Open(window);  // opened later: gets it as it shows
+    QVERIFY(qobject_cast<RedNightEffect*>(tonight->graphicsEffect()));
+    Options options(*window.viewer);
+    QVERIFY(options.NightVisionCheck->isChecked());
+    options.NightVisionCheck->click();
+    QVERIFY(!NightVision::Instance().On());
+    QVERIFY(!window.viewer->graphicsEffect());
+    QVERIFY(!tonight->graphicsEffect());
+  }
+
+  void ctrlTAndNightVisionOnTheScreen() {
+    MapWindow window(*folder_);
+    window.viewer->show();
+    window.viewer->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.viewer.get()))
+      QSKIP("the window system gives the window no focus");
+    QTest::keyClick(window.viewer.get(), Qt::Key_T, Qt::ControlModifier);
+    TonightWindow* tonight = Controls(window).Window();
+    QVERIFY(tonight && tonight->isVisible());
+    NightVision::Instance().SetOn(true);
+    QVERIFY(QTest::qWaitForWindowExposed(window.viewer.get()));
+    window.viewer->repaint();
+    QCoreApplication::processEvents();
+    const QImage shown = window.viewer->screen()
+                             ->grabWindow(window.viewer->winId())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    NightVision::Instance().SetOn(false);
+    if (shown.isNull()) QSKIP("the window system cannot read the screen back");
+    // Reds only, and the map is still there to see.
+    int lit = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) {
+        const QRgb pixel = shown.pixel(x, y);
+        QVERIFY2(qGreen(pixel) == 0 && qBlue(pixel) == 0,
+                 qPrintable(QStringLiteral("%1, %2: #%3").arg(x).arg(y).arg(pixel, 0, 16)));
+        lit += qRed(pixel) > 40;
+      }
+    }
+    QVERIFY(lit > shown.width() * shown.height() / 10);
+  }
+
+ private:
+  static bool messagesAreEmpty(const MapWindow& window) { return window.messages.isEmpty(); }
+};
+
+QTEST_MAIN(TonightWindowTest)
+#include "test_tonight_window.moc"

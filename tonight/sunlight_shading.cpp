@@ -1,0 +1,76 @@
+#include "tonight/sunlight_shading.h"
+
+#include "ephemeris/precise_moon.h"
+#include "map/globe_pictures.h"
+#include "map/map_canvas.h"
+#include "map/moon_projection.h"
+#include "tonight/tonight_instant.h"
+
+SunlightShading::SunlightShading(MapCanvas& canvas, std::function<QImage()> wholeDisc,
+                                 TonightInstant& instant,
+                                 std::function<void(const QString&)> problem, QObject* parent)
+    : QObject(parent),
+      canvas_(canvas),
+      wholeDiscSource_(std::move(wholeDisc)),
+      instant_(instant),
+      problem_(std::move(problem)) {
+  connect(&instant_, &TonightInstant::Changed, this, [this] {
+    if (enabled_) Update();
+  });
+}
+
+std::optional<SurfacePoint> SunlightShading::WholeDiscPixelToSurface(double px, double py) {
+  // Pixel column c is map unit x = c; rows are a little shorter than a unit.
+  const auto point =
+      MoonProjection::Unproject(px - 0.5, (py - 0.5) / MoonProjection::kPixelsPerUnitY);
+  if (!point) return std::nullopt;
+  return SurfacePoint{point->latitudeDeg, point->longitudeDeg};
+}
+
+bool SunlightShading::Prepare() {
+  if (renderer_.Prepared()) return true;
+  if (failed_) return false;
+  if (wholeDisc_.isNull() && wholeDiscSource_)
+    wholeDisc_ = wholeDiscSource_().convertToFormat(QImage::Format_RGB32);
+  if (wholeDisc_.isNull()) return false;
+  QString problem;
+  const GlobeSurface* surface = GlobePictures::Surface(&problem);
+  if (!surface) {
+    failed_ = true;
+    if (problem_) problem_(problem + QStringLiteral(" The map stays unshaded."));
+    return false;
+  }
+  renderer_.Prepare(*surface, wholeDisc_.width(), wholeDisc_.height(), WholeDiscPixelToSurface,
+                    BodyDirection(MoonProjection::kSubObserverLatitudeDeg,
+                                  MoonProjection::kSubObserverLongitudeDeg));
+  return true;
+}
+
+QImage SunlightShading::ShadedPicture() {
+  if (!Prepare()) return QImage();
+  const MoonFigures figures = ComputeMoonFigures(instant_.UnixSeconds(), instant_.Place().site);
+  QImage shaded(wholeDisc_.size(), QImage::Format_RGB32);
+  renderer_.ShadePicture(
+      {figures.subsolarLatDeg, figures.subsolarLonDeg, kNightLevel, true},
+      reinterpret_cast<const std::uint32_t*>(wholeDisc_.constBits()), wholeDisc_.bytesPerLine() / 4,
+      reinterpret_cast<std::uint32_t*>(shaded.bits()), shaded.bytesPerLine() / 4);
+  return shaded;
+}
+
+void SunlightShading::SetEnabled(bool on) {
+  enabled_ = on;
+  Update();
+}
+
+void SunlightShading::Update() {
+  if (!enabled_) {
+    canvas_.SetBackgroundShading(QImage(), QImage());
+    return;
+  }
+  const QImage shaded = ShadedPicture();
+  if (shaded.isNull()) {
+    canvas_.SetBackgroundShading(QImage(), QImage());
+    return;
+  }
+  canvas_.SetBackgroundShading(wholeDisc_, shaded);
+}

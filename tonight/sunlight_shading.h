@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "map/relief_renderer.h"
+
+class MapCanvas;
+class TonightInstant;
+
+// "Sunlight": the whole-disc picture lit for the Tonight instant, shown by the canvas over its
+// unchanged persistent image (MapCanvas::SetBackgroundShading), so hover, clicks, overlays and
+// Clear work on exactly the picture they always do.
+class SunlightShading : public QObject {
+  Q_OBJECT
+
+ public:
+  // The night side keeps this share of its brightness: dim, but features stay findable.
+  static constexpr double kNightLevel = 0.4;
+
+  // wholeDisc gives the built-in picture; it is asked for on first use, not at start-up.
+  SunlightShading(MapCanvas& canvas, std::function<QImage()> wholeDisc, TonightInstant& instant,
+                  std::function<void(const QString&)> problem, QObject* parent = nullptr);
+
+  void SetEnabled(bool on);
+  bool Enabled() const { return enabled_; }
+
+  // The whole-disc picture lit for the current instant (prepares the tables on first use).
+  QImage ShadedPicture();
+
+  // Where a pixel centre of the whole-disc picture lies on the Moon, by the map's projection.
+  static std::optional<SurfacePoint> WholeDiscPixelToSurface(double px, double py);
+
+ private:
+  void Update();
+  bool Prepare();
+
+  MapCanvas& canvas_;
+  std::function<QImage()> wholeDiscSource_;
+  QImage wholeDisc_;
+  TonightInstant& instant_;
+  std::function<void(const QString&)> problem_;
+  ReliefRenderer renderer_;
+  bool enabled_ = false;
+  bool failed_ = false;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QTimeZone>
+#include <functional>
+
+#include "ephemeris/precise_moon.h"
+
+class QTimer;
+
+// Where the Tonight figures are worked out, and in which clock they are shown.
+struct TonightPlace {
+  ObserverSite site;
+  bool stored = false;  // false: no Rise/Set location, the site is 0 N 0 E
+  QString name;         // the stored location's name, possibly empty
+  QTimeZone zone = QTimeZone::systemTimeZone();
+};
+
+// The instant the Tonight window and the Sunlight shading show: "Now", following the clock
+// minute by minute, or a fixed instant after a step. One timer wakes it at each minute
+// boundary while it follows the clock; nothing else runs in between.
+class TonightInstant : public QObject {
+  Q_OBJECT
+
+ public:
+  using NowSource = std::function<QDateTime()>;
+  using PlaceSource = std::function<TonightPlace()>;
+
+  TonightInstant(NowSource now, PlaceSource place, QObject* parent = nullptr);
+
+  double UnixSeconds() const;
+  // The instant in the place's zone.
+  QDateTime Local() const;
+  TonightPlace Place() const { return place_(); }
+  bool FollowsNow() const { return followsNow_; }
+
+  // Back to the clock.
+  void FollowNow();
+  // Moves the instant (hours are 60 minutes); leaves "Now".
+  void StepMinutes(int minutes);
+  // The main window's date, keeping the local time of day; leaves "Now".
+  void TakeDate(const QDate& localDate);
+  void SetUnixSeconds(double unixSeconds);
+
+  // The timer's work: a new minute in "Now" mode. Public so tests can drive a fake clock.
+  void Tick();
+  // Milliseconds until the timer fires, -1 when it is not running.
+  int MillisecondsToNextTick() const;
+
+ signals:
+  void Changed();
+
+ private:
+  void ScheduleTick();
+
+  NowSource now_;
+  PlaceSource place_;
+  bool followsNow_ = true;
+  double fixedUnix_ = 0;
+  QTimer* timer_ = nullptr;
+};

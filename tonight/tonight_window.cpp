@@ -1,0 +1,390 @@
+#include "tonight/tonight_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "tonight/altitude_plot.h"
+#include "tonight/tonight_instant.h"
+#include "tonight/tonight_moon_view.h"
+
+namespace {
+// Names listed after the limb that libration favours.
+constexpr std::size_t kLimbNamesShown = 6;
+
+QString Fixed(double value, int decimals) {
+  return QString::number(value, 'f', decimals);
+}
+
+QString Signed(double value, int decimals) {
+  return (value >= 0 ? QStringLiteral("+") : QString()) + Fixed(value, decimals);
+}
+
+QString Degrees(double value, int decimals) {
+  return Fixed(value, decimals) + QChar(0x00B0);
+}
+
+QString Compass(double azimuthDeg) {
+  static const char* kPoints[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+  const int index = static_cast<int>(std::lround(azimuthDeg / 45.0)) % 8;
+  return QString::fromLatin1(kPoints[(index + 8) % 8]);
+}
+
+QString PhaseName(const MoonFigures& m) {
+  const bool waxing = m.ageDays < 14.765;  // half a mean synodic month
+  const double k = m.illuminatedFraction;
+  if (k < 0.03) return QStringLiteral("new");
+  if (k > 0.97) return QStringLiteral("full");
+  if (k > 0.47 && k < 0.53)
+    return waxing ? QStringLiteral("first quarter") : QStringLiteral("last quarter");
+  return QStringLiteral("%1 %2").arg(waxing ? "waxing" : "waning",
+                                     k < 0.5 ? "crescent" : "gibbous");
+}
+
+QDateTime LocalAt(double unixSeconds, const QTimeZone& zone) {
+  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(unixSeconds * 1000.0)),
+                                        zone);
+}
+
+QString Clock(double unixSeconds, const QTimeZone& zone) {
+  return QLocale::c().toString(LocalAt(unixSeconds, zone), QStringLiteral("HH:mm"));
+}
+
+QString DateAndClock(double unixSeconds, const QTimeZone& zone) {
+  return QLocale::c().toString(LocalAt(unixSeconds, zone), QStringLiteral("ddd d MMM HH:mm"));
+}
+
+QString ZoneText(const QDateTime& local) {
+  const int seconds = local.offsetFromUtc();
+  const int minutes = std::abs(seconds) / 60;
+  return QStringLiteral("UTC%1%2:%3")
+      .arg(seconds < 0 ? '-' : '+')
+      .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+      .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+double Seconds(const QDateTime& time) {
+  return static_cast<double>(time.toMSecsSinceEpoch()) / 1000.0;
+}
+
+QPushButton* StepButton(QWidget* parent, const char* name, const char* caption) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  button->setFixedWidth(52);
+  return button;
+}
+
+QLabel* Heading(QWidget* parent, const QString& text) {
+  auto* label = new QLabel(QStringLiteral("<b>%1</b>").arg(text), parent);
+  return label;
+}
+}  // namespace
+
+TonightWindow::TonightWindow(TonightInstant& instant, TonightContext context, QWidget* parent)
+    : QWidget(parent, Qt::Window), instant_(instant), context_(std::move(context)) {
+  setObjectName(QStringLiteral("Tonight"));
+  setWindowTitle(QStringLiteral("Tonight"));
+  BuildLayout();
+  connect(&instant_, &TonightInstant::Changed, this, [this] {
+    if (isVisible()) Refresh();
+  });
+}
+
+void TonightWindow::BuildLayout() {
+  auto* columns = new QHBoxLayout(this);
+
+  auto* left = new QVBoxLayout;
+  moon_ = new TonightMoonView(this);
+  moon_->SetSites(&sites_);
+  left->addWidget(moon_);
+  auto* orientationRow = new QHBoxLayout;
+  orientation_ = new QComboBox(this);
+  orientation_->setObjectName(QStringLiteral("TonightOrientation"));
+  orientation_->addItem(QStringLiteral("North up (naked eye)"), int(DiscOrientation::NorthUp));
+  orientation_->addItem(QStringLiteral("South up (telescope)"), int(DiscOrientation::SouthUp));
+  orientation_->addItem(QStringLiteral("Mirrored (star diagonal)"), int(DiscOrientation::Mirrored));
+  skyTurn_ = new QCheckBox(QStringLiteral("As in the sky"), this);
+  skyTurn_->setObjectName(QStringLiteral("TonightSkyTurn"));
+  skyTurn_->setToolTip(
+      QStringLiteral("Turn the picture as the Moon stands in the sky from the Rise/Set place"));
+  orientationRow->addWidget(orientation_);
+  orientationRow->addWidget(skyTurn_);
+  left->addLayout(orientationRow);
+  hover_ = new QLabel(this);
+  hover_->setObjectName(QStringLiteral("TonightHover"));
+  hover_->setMinimumHeight(hover_->fontMetrics().height() + 4);
+  left->addWidget(hover_);
+  left->addWidget(Heading(this, QStringLiteral("Libration")));
+  libration_ = new QLabel(this);
+  libration_->setObjectName(QStringLiteral("TonightLibration"));
+  libration_->setWordWrap(true);
+  libration_->setMaximumWidth(TonightMoonView::kSizePixels);
+  left->addWidget(libration_);
+  left->addStretch(1);
+  columns->addLayout(left);
+
+  auto* right = new QVBoxLayout;
+  auto* timeRow = new QHBoxLayout;
+  when_ = new QLabel(this);
+  when_->setObjectName(QStringLiteral("TonightWhen"));
+  QFont bigger = when_->font();
+  bigger.setPointSizeF(bigger.pointSizeF() + 2);
+  bigger.setBold(true);
+  when_->setFont(bigger);
+  timeRow->addWidget(when_, 1);
+  now_ = StepButton(this, "TonightNow", "Now");
+  QPushButton* hourBack = StepButton(this, "TonightHourBack", "\u22121 h");
+  QPushButton* minuteBack = StepButton(this, "TonightMinuteBack", "\u22121 m");
+  QPushButton* minuteOn = StepButton(this, "TonightMinuteOn", "+1 m");
+  QPushButton* hourOn = StepButton(this, "TonightHourOn", "+1 h");
+  for (QPushButton* button : {now_, hourBack, minuteBack, minuteOn, hourOn})
+    timeRow->addWidget(button);
+  right->addLayout(timeRow);
+  place_ = new QLabel(this);
+  place_->setObjectName(QStringLiteral("TonightPlace"));
+  right->addWidget(place_);
+
+  figures_ = new QLabel(this);
+  figures_->setObjectName(QStringLiteral("TonightFigures"));
+  figures_->setTextFormat(Qt::RichText);
+  right->addWidget(figures_);
+
+  right->addWidget(Heading(this, QStringLiteral("Rise, transit and set")));
+  events_ = new QLabel(this);
+  events_->setObjectName(QStringLiteral("TonightEvents"));
+  events_->setWordWrap(true);
+  right->addWidget(events_);
+  plot_ = new AltitudePlot(this);
+  right->addWidget(plot_);
+  phases_ = new QLabel(this);
+  phases_->setObjectName(QStringLiteral("TonightPhases"));
+  phases_->setWordWrap(true);
+  right->addWidget(phases_);
+
+  right->addWidget(Heading(this, QStringLiteral("On the terminator")));
+  auto* lists = new QGridLayout;
+  lists->addWidget(new QLabel(QStringLiteral("Sunrise (morning terminator)"), this), 0, 0);
+  lists->addWidget(new QLabel(QStringLiteral("Sunset (evening terminator)"), this), 0, 1);
+  sunrise_ = new QListWidget(this);
+  sunrise_->setObjectName(QStringLiteral("TonightSunrise"));
+  sunset_ = new QListWidget(this);
+  sunset_->setObjectName(QStringLiteral("TonightSunset"));
+  for (QListWidget* list : {sunrise_, sunset_}) {
+    list->setMinimumHeight(130);
+    list->setToolTip(QStringLiteral("Click a feature to show it on the map"));
+    connect(list, &QListWidget::itemClicked, this, &TonightWindow::FeatureChosen);
+    connect(list, &QListWidget::itemActivated, this, &TonightWindow::FeatureChosen);
+  }
+  lists->addWidget(sunrise_, 1, 0);
+  lists->addWidget(sunset_, 1, 1);
+  right->addLayout(lists, 1);
+  columns->addLayout(right, 1);
+
+  connect(now_, &QPushButton::clicked, &instant_, &TonightInstant::FollowNow);
+  connect(hourBack, &QPushButton::clicked, this, [this] { instant_.StepMinutes(-60); });
+  connect(minuteBack, &QPushButton::clicked, this, [this] { instant_.StepMinutes(-1); });
+  connect(minuteOn, &QPushButton::clicked, this, [this] { instant_.StepMinutes(1); });
+  connect(hourOn, &QPushButton::clicked, this, [this] { instant_.StepMinutes(60); });
+  connect(orientation_, &QComboBox::currentIndexChanged, this, [this] { ShowPicture(); });
+  connect(skyTurn_, &QCheckBox::toggled, this, [this] { ShowPicture(); });
+  connect(moon_, &TonightMoonView::Hovered, hover_, &QLabel::setText);
+  resize(940, 660);
+}
+
+void TonightWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Refresh();
+}
+
+void TonightWindow::LoadSites() {
+  if (sitesLoaded_) return;
+  sitesLoaded_ = true;
+  if (!context_.features) return;
+  for (const NamedFeature& feature : context_.features()) {
+    sites_.push_back(
+        {feature.name, feature.latDeg, feature.lonDeg, feature.diameterKm, feature.tableRow});
+    siteFeatures_.push_back(&feature);
+  }
+}
+
+void TonightWindow::Refresh() {
+  LoadSites();
+  const TonightPlace place = instant_.Place();
+  const double t = instant_.UnixSeconds();
+  const QDateTime local = instant_.Local();
+  const QDateTime midnight(local.date(), QTime(0, 0), place.zone);
+  // The plotted night runs from noon to noon around the shown instant.
+  const QDate noonDay = local.time().hour() >= 12 ? local.date() : local.date().addDays(-1);
+  const QDateTime noon(noonDay, QTime(12, 0), place.zone);
+  day_ = ComputeTonightDay(t, place.site, sites_, Seconds(midnight), Seconds(midnight.addDays(1)),
+                           Seconds(noon), Seconds(noon.addDays(1)));
+
+  when_->setText(QLocale::c().toString(local, QStringLiteral("ddd d MMM yyyy  HH:mm  ")) +
+                 ZoneText(local) + (instant_.FollowsNow() ? QStringLiteral("  (now)") : QString()));
+  now_->setEnabled(!instant_.FollowsNow());
+  const QString where = QStringLiteral("%1\u00B0%2  %3\u00B0%4")
+                            .arg(Fixed(std::fabs(place.site.latitudeDeg), 2))
+                            .arg(place.site.latitudeDeg >= 0 ? 'N' : 'S')
+                            .arg(Fixed(std::fabs(place.site.longitudeDeg), 2))
+                            .arg(place.site.longitudeDeg >= 0 ? 'E' : 'W');
+  place_->setText(place.stored ? QStringLiteral("From %1 %2").arg(place.name, where)
+                               : QStringLiteral("No Rise/Set location stored: from %1, system "
+                                                "clock. Rise/Set sets the place.")
+                                     .arg(where));
+  ShowFigures();
+  ShowEvents(Seconds(midnight));
+  ShowTerminator();
+  ShowPicture();
+}
+
+void TonightWindow::ShowFigures() {
+  const MoonFigures& m = day_.summary.figures;
+  const auto row = [](const QString& name, const QString& value) {
+    return QStringLiteral("<tr><td>%1&nbsp;&nbsp;</td><td>%2</td></tr>").arg(name, value);
+  };
+  QString html = QStringLiteral("<table cellspacing='1'>");
+  html += row(
+      QStringLiteral("Illuminated"),
+      QStringLiteral("<b>%1 %</b> (%2)").arg(Fixed(100 * m.illuminatedFraction, 1), PhaseName(m)));
+  html += row(QStringLiteral("Age"), QStringLiteral("%1 days").arg(Fixed(m.ageDays, 2)));
+  html += row(QStringLiteral("Phase angle, elongation"),
+              Degrees(m.phaseAngleDeg, 1) + QStringLiteral(", ") + Degrees(m.elongationDeg, 1));
+  html += row(QStringLiteral("Distance"),
+              QStringLiteral("%1 km, diameter %2\u2032")
+                  .arg(QLocale::c().toString(std::lround(m.distanceKm)).replace(',', ' '),
+                       Fixed(m.diameterArcmin, 2)));
+  html += row(QStringLiteral("Libration"),
+              QStringLiteral("latitude %1\u00B0, longitude %2\u00B0")
+                  .arg(Signed(m.librationLatDeg, 2), Signed(m.librationLonDeg, 2)));
+  html +=
+      row(QStringLiteral("Position angles"),
+          QStringLiteral("axis %1, bright limb %2")
+              .arg(Degrees(m.axisPositionAngleDeg, 1), Degrees(m.brightLimbPositionAngleDeg, 1)));
+  html += row(QStringLiteral("Sub-solar point"),
+              QStringLiteral("%1\u00B0, %2\u00B0; colongitude %3")
+                  .arg(Signed(m.subsolarLatDeg, 2), Signed(m.subsolarLonDeg, 2),
+                       Degrees(m.colongitudeDeg, 2)));
+  html += row(QStringLiteral("In the sky"),
+              QStringLiteral("<b>altitude %1</b>, azimuth %2 %3")
+                  .arg(Degrees(m.altitudeDeg, 1), Degrees(m.azimuthDeg, 1), Compass(m.azimuthDeg)));
+  html += QStringLiteral("</table>");
+  figures_->setText(html);
+}
+
+void TonightWindow::ShowEvents(double dayStart) {
+  const QTimeZone zone = instant_.Place().zone;
+  QStringList parts;
+  bool rises = false, sets = false;
+  for (const HorizonEvent& event : day_.dayEvents) {
+    switch (event.kind) {
+      case HorizonEventKind::Rise:
+        rises = true;
+        parts << QStringLiteral("rises %1").arg(Clock(event.unixSecondsUtc, zone));
+        break;
+      case HorizonEventKind::Transit:
+        parts << QStringLiteral("transits %1 at %2")
+                     .arg(Clock(event.unixSecondsUtc, zone), Degrees(event.altitudeDeg, 1));
+        break;
+      case HorizonEventKind::Set:
+        sets = true;
+        parts << QStringLiteral("sets %1").arg(Clock(event.unixSecondsUtc, zone));
+        break;
+    }
+  }
+  if (!rises) parts << QStringLiteral("does not rise");
+  if (!sets) parts << QStringLiteral("does not set");
+  events_->setText(QLocale::c().toString(LocalAt(dayStart, zone), QStringLiteral("ddd d MMM: ")) +
+                   parts.join(QStringLiteral(", ")));
+  std::vector<AltitudePlot::Sample> samples;
+  samples.reserve(day_.curve.size());
+  for (const TonightDay::CurvePoint& point : day_.curve)
+    samples.push_back({point.unixSeconds, point.altitudeDeg});
+  std::vector<HorizonEvent> plotted = day_.dayEvents;
+  if (!day_.curve.empty()) {
+    plotted = MoonHorizonEvents(day_.curve.front().unixSeconds, day_.curve.back().unixSeconds,
+                                instant_.Place().site);
+  }
+  plot_->Show(std::move(samples), std::move(plotted), instant_.UnixSeconds(), zone);
+
+  struct Next {
+    const char* name;
+    double when;
+  };
+  const auto& p = day_.summary.nextPhases;
+  std::vector<Next> next = {{"New", p[int(LunarPhase::New)]},
+                            {"First quarter", p[int(LunarPhase::FirstQuarter)]},
+                            {"Full", p[int(LunarPhase::Full)]},
+                            {"Last quarter", p[int(LunarPhase::LastQuarter)]}};
+  std::sort(next.begin(), next.end(), [](const Next& a, const Next& b) { return a.when < b.when; });
+  QStringList phases;
+  for (const Next& phase : next)
+    phases << QStringLiteral("%1 %2").arg(QString::fromLatin1(phase.name),
+                                          DateAndClock(phase.when, zone));
+  phases_->setText(QStringLiteral("Next: ") + phases.join(QStringLiteral(" \u00B7 ")));
+}
+
+void TonightWindow::ShowTerminator() {
+  sunrise_->clear();
+  sunset_->clear();
+  for (const TerminatorEntry& entry : day_.summary.terminator) {
+    const LunarSite& site = sites_[entry.siteIndex];
+    QString text = QStringLiteral("%1   sun %2\u00B0")
+                       .arg(QString::fromStdString(site.name), Signed(entry.sunAltitudeDeg, 1));
+    if (site.diameterKm > 0) text += QStringLiteral("   %1 km").arg(Fixed(site.diameterKm, 0));
+    auto* item = new QListWidgetItem(text);
+    item->setData(Qt::UserRole, static_cast<qulonglong>(entry.siteIndex));
+    if (site.tableRow >= 0) {
+      QFont bold = item->font();
+      bold.setBold(true);
+      item->setFont(bold);  // a map feature: a click selects it
+    }
+    (entry.side == TerminatorSide::Sunrise ? sunrise_ : sunset_)->addItem(item);
+  }
+  for (QListWidget* list : {sunrise_, sunset_}) {
+    if (list->count() > 0) continue;
+    auto* none = new QListWidgetItem(QStringLiteral("(none on the side facing the Earth)"));
+    none->setFlags(Qt::NoItemFlags);
+    list->addItem(none);
+  }
+  const LimbFavour& limb = day_.summary.limb;
+  if (limb.limb.empty()) {
+    libration_->setText(QStringLiteral("Hardly any libration today."));
+    return;
+  }
+  QStringList names;
+  for (std::size_t i = 0; i < limb.sitesBroughtIntoView.size() && i < kLimbNamesShown; ++i)
+    names << QString::fromStdString(sites_[limb.sitesBroughtIntoView[i]].name);
+  libration_->setText(QStringLiteral("Favours the %1 limb by %2 (position angle %3).%4")
+                          .arg(QString::fromStdString(limb.limb), Degrees(limb.amountDeg, 1),
+                               Degrees(limb.positionAngleDeg, 0),
+                               names.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral(" Brought into view: ") +
+                                         names.join(QStringLiteral(", ")) + QStringLiteral(".")));
+}
+
+void TonightWindow::ShowPicture() {
+  const MoonFigures& m = day_.summary.figures;
+  const double turn = skyTurn_->isChecked() ? ParallacticAngleDeg(m.altitudeDeg, m.azimuthDeg,
+                                                                  instant_.Place().site.latitudeDeg)
+                                            : 0.0;
+  moon_->Show(m, static_cast<DiscOrientation>(orientation_->currentData().toInt()), turn);
+  if (!moon_->Problem().isEmpty()) hover_->setText(moon_->Problem());
+}
+
+void TonightWindow::FeatureChosen(QListWidgetItem* item) {
+  if (!item || !item->data(Qt::UserRole).isValid()) return;
+  const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
+  if (index >= sites_.size()) return;
+  if (context_.show) context_.show(*siteFeatures_[index]);
+}
