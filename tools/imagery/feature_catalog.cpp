@@ -87,6 +87,7 @@ std::optional<FeatureCatalog> FeatureCatalog::Load(const std::string& sourcesPat
                                                    const std::string& pinnedPath,
                                                    const Gazetteer& gazetteer, std::string* error) {
   constexpr size_t kSourceColumns = 6;   // No, Name, Gazetteer, Kind, TitleName, Measure
+  constexpr size_t kSizedColumns = 7;    // ... and the stated size, km
   constexpr size_t kListedColumns = 12;  // No and the eleven table columns
   const auto sources = ReadTsv(sourcesPath, error);
   if (!sources) return std::nullopt;
@@ -120,8 +121,8 @@ std::optional<FeatureCatalog> FeatureCatalog::Load(const std::string& sourcesPat
   for (size_t i = 0; i < sources->size(); ++i) {
     const auto& f = (*sources)[i];
     const std::string where = sourcesPath + ": row " + std::to_string(i + 1);
-    if (f.size() != kSourceColumns) {
-      *error = where + ": expected 6 fields";
+    if (f.size() != kSourceColumns && f.size() != kSizedColumns) {
+      *error = where + ": expected 6 or 7 fields";
       return std::nullopt;
     }
     CatalogFeature feature;
@@ -140,6 +141,14 @@ std::optional<FeatureCatalog> FeatureCatalog::Load(const std::string& sourcesPat
     feature.kind = f[3];
     feature.titleName = f[4];
     feature.measure = f[5];
+    if (f.size() == kSizedColumns) {
+      const auto size = WholeNumber(f[6]);
+      if (!size || *size <= 0) {
+        *error = where + ": \"" + f[6] + "\" is not a size in km";
+        return std::nullopt;
+      }
+      feature.statedSizeKm = *size;
+    }
     const auto it = listedRows.find(feature.number);
     if (it != listedRows.end()) {
       if (it->second.name != feature.name) {

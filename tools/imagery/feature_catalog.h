@@ -22,6 +22,9 @@ struct CatalogFeature {
   std::string kind;       // first word of the title line
   std::string titleName;  // the name as the title line gives it
   std::string measure;    // first word of the size line: Diam or Length
+  // The size line's figure where the gazetteer measures something else under this name
+  // (a basin named after its mare); 0: the gazetteer's diameter.
+  double statedSizeKm = 0;
   GazetteerEntry position;
   std::optional<FeatureRow> listed;       // rows whose every field is fixed
   std::optional<PinnedRectangle> pinned;  // rows whose rectangle alone is fixed

@@ -260,7 +260,7 @@ std::optional<std::vector<FeatureRow>> FeatureTableBuilder::Build(std::string* e
       return std::nullopt;
     }
     row.titleLine = Pad(feature.kind, 8, 2) + feature.titleName;
-    const double d = feature.position.diameterKm;
+    const double d = feature.statedSizeKm > 0 ? feature.statedSizeKm : feature.position.diameterKm;
     row.sizeLine = Pad(feature.measure, 8, 2) + Number(d >= 10 ? "%.0f" : "%.1f", d) + " km";
     row.latitudeLine = "Lat      " + Number("%+05.1f", feature.position.latitudeDeg);
     row.longitudeLine = "Long    " + Number("%+05.1f", feature.position.longitudeDeg);
