@@ -18,12 +18,16 @@ class MapPicturesPainter {
 
   bool PaintWholeDisc(const QString& path) const;
   bool PaintSmallDisc(const QString& path) const;
+  // Fails, naming the map and the feature, when a feature of the map finds no room for its
+  // label; report receives one table line with the map's label counts and coverage.
   bool PaintRegionalMap(const MapRegion& region, const std::vector<FeatureRow>& rows,
-                        const std::vector<CatalogFeature>& features, const QString& path) const;
-  // One picture per distinct ImagePath, written under the given folder.
+                        const std::vector<CatalogFeature>& features, const QString& path,
+                        std::string* report, std::string* error) const;
+  // One picture per distinct ImagePath, written under the given folder; report receives a
+  // table of each picture's field, magnification and grey levels.
   bool PaintCloseUps(const std::vector<FeatureRow>& rows,
                      const std::vector<CatalogFeature>& features, const QString& folder,
-                     std::string* error) const;
+                     std::string* report, std::string* error) const;
 
  private:
   const MoonRenderer& renderer_;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <vector>
+
+// Grey levels for rendered brightness values: each picture spread over the whole grey scale
+// by its own percentiles, so that neither the bright highlands burn out nor a flat sea
+// turns into one grey.
+namespace ToneMap {
+
+// The grey-level figures an observer judges a picture by.
+struct Spread {
+  int p1 = 0;             // 1st percentile
+  int median = 0;         // 50th
+  int p99 = 0;            // 99th
+  double shareAt250 = 0;  // fraction of pixels at 250 or above
+};
+
+// The value below which the given fraction (0..1) of the values lie; values below zero (sky)
+// are left out. 0 when every value is sky.
+double Percentile(const std::vector<float>& values, double fraction);
+
+// Grey picture (RGB32) of width x height values: sky black, the darkest half per cent of
+// the ground near black and the brightest half per cent near white, never stretched more
+// than a few times over the plain rendering unless the picture would stay too flat.
+QImage Stretched(const std::vector<float>& values, int width, int height);
+
+// Plain rendering: value 1 is white.
+QImage Plain(const std::vector<float>& values, int width, int height);
+
+// Percentiles of the grey levels of a picture (every pixel counts, sky too).
+Spread Measure(const QImage& image);
+
+}  // namespace ToneMap
