@@ -22,6 +22,9 @@ constexpr int kCloseUpWidth = 256;
 constexpr int kCloseUpHeight = 192;
 constexpr int kDiscSamples = 4;  // supersampling per axis
 constexpr int kCloseUpSamples = 3;
+// The disc's greys: the darkest sea still grey as at full Moon, the gamma spreading the bright
+// rays over the bright highlands.
+constexpr ToneMap::Ends kDiscEnds{40, 238, 1.15};
 constexpr double kKmPerUnit = 1737.4 / MoonProjection::kRadiusUnits;  // at the disc centre
 constexpr double kBroadFeatureKm = 150.0;  // boxed by part: the picture follows the box
 constexpr QRgb kLabelColour = 0xffffe070;  // warm yellow, clear on grey
@@ -43,6 +46,38 @@ MoonRenderer::Lighting Relief() {
   lighting.reliefGain = 2.0;
   lighting.reliefWeight = 0.6;
   return lighting;
+}
+
+// The whole disc as an observer knows it near full Moon: the albedo, with its bright ray
+// systems, carries the picture and the relief only models it.
+MoonRenderer::Lighting WholeDisc() {
+  MoonRenderer::Lighting lighting = Relief();
+  lighting.reliefWeight = 0.25;
+  // The picture's own percentiles set white, so the rays keep the brightness they have.
+  lighting.albedoWhite = 1.0;
+  lighting.softClip = false;
+  return lighting;
+}
+
+// Pearson correlation of the grey levels of two pictures over a rectangle.
+double Correlation(const QImage& a, const QImage& b, const QRect& area) {
+  double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (!a.valid(x, y)) continue;
+      const double u = qGray(a.pixel(x, y)), v = qGray(b.pixel(x, y));
+      if (v == 0) continue;  // sky
+      sa += u;
+      sb += v;
+      saa += u * u;
+      sbb += v * v;
+      sab += u * v;
+      ++n;
+    }
+  }
+  const double cov = sab - sa * sb / n, va = saa - sa * sa / n, vb = sbb - sb * sb / n;
+  return va > 0 && vb > 0 ? cov / std::sqrt(va * vb) : 0;
 }
 
 // Greys for the Moon and the colour of the marks around small features.
@@ -128,27 +163,57 @@ MoonProjection::Selenographic OnTheDisc(MoonProjection::Selenographic point, dou
 }
 }  // namespace
 
-bool MapPicturesPainter::PaintWholeDisc(const QString& path) const {
+bool MapPicturesPainter::PaintWholeDisc(const QString& path, std::string* report) const {
   // Pixel column x is map unit x; pixel row y is map unit y scaled by the row height.
-  const QImage image = renderer_.Render(
-      kWholeDiscWidth, kWholeDiscHeight,
-      [](double px, double py, double* x, double* y) {
-        *x = px - 0.5;
-        *y = (py - 0.5) / MoonProjection::kPixelsPerUnitY;
-      },
-      kDiscSamples, Relief());
+  const MoonRenderer::PixelToMap toMap = [](double px, double py, double* x, double* y) {
+    *x = px - 0.5;
+    *y = (py - 0.5) / MoonProjection::kPixelsPerUnitY;
+  };
+  const QImage image = ToneMap::Stretched(
+      renderer_.RenderValues(kWholeDiscWidth, kWholeDiscHeight, toMap, kDiscSamples, WholeDisc()),
+      kWholeDiscWidth, kWholeDiscHeight, kDiscEnds);
+  // How far the ray systems survive the relief: the picture against a rendering of the
+  // albedo alone, around each ray centre and over the whole disc.
+  MoonRenderer::Lighting albedoOnly = WholeDisc();
+  albedoOnly.reliefWeight = 0;
+  const QImage albedo = ToneMap::Stretched(
+      renderer_.RenderValues(kWholeDiscWidth, kWholeDiscHeight, toMap, kDiscSamples, albedoOnly),
+      kWholeDiscWidth, kWholeDiscHeight, kDiscEnds);
+  std::string lines = "| Where | Correlation with the albedo alone |\n|---|---|\n";
+  const struct {
+    const char* name;
+    double latitudeDeg, longitudeDeg;
+  } rayCentres[] = {{"Tycho", -43.3, -11.2}, {"Copernicus", 9.6, -20.1}, {"Kepler", 8.1, -38.0}};
+  constexpr int kHalfWindow = 20;  // pixels: the crater and its nearer rays
+  for (const auto& centre : rayCentres) {
+    const auto p = MoonProjection::Project(centre.latitudeDeg, centre.longitudeDeg);
+    const int x = static_cast<int>(std::lround(p.x));
+    const int y = static_cast<int>(std::lround(p.y * MoonProjection::kPixelsPerUnitY));
+    char line[128];
+    std::snprintf(line, sizeof line, "| %s | %.2f |\n", centre.name,
+                  Correlation(image, albedo,
+                              QRect(x - kHalfWindow, y - kHalfWindow, 2 * kHalfWindow + 1,
+                                    2 * kHalfWindow + 1)));
+    lines += line;
+  }
+  char line[128];
+  std::snprintf(line, sizeof line, "| whole picture | %.2f |\n",
+                Correlation(image, albedo, image.rect()));
+  *report = lines + line;
   return IndexedBitmap::FromImage(image, IndexedBitmap::GreyRamp(256), 8).Save(path);
 }
 
 bool MapPicturesPainter::PaintSmallDisc(const QString& path) const {
   const double scale = static_cast<double>(kWholeDiscWidth) / kSmallDiscSize;
-  const QImage image = renderer_.Render(
-      kSmallDiscSize, kSmallDiscSize,
-      [scale](double px, double py, double* x, double* y) {
-        *x = px * scale - 0.5;
-        *y = (py * scale - 0.5) / MoonProjection::kPixelsPerUnitY;
-      },
-      kDiscSamples, Relief());
+  const QImage image =
+      ToneMap::Stretched(renderer_.RenderValues(
+                             kSmallDiscSize, kSmallDiscSize,
+                             [scale](double px, double py, double* x, double* y) {
+                               *x = px * scale - 0.5;
+                               *y = (py * scale - 0.5) / MoonProjection::kPixelsPerUnitY;
+                             },
+                             kDiscSamples, WholeDisc()),
+                         kSmallDiscSize, kSmallDiscSize, kDiscEnds);
   return IndexedBitmap::FromImage(image, IndexedBitmap::GreyRamp(16), 4).Save(path);
 }
 

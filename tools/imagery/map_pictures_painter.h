@@ -16,7 +16,8 @@ class MapPicturesPainter {
   MapPicturesPainter(const MoonRenderer& renderer, QString fontPath)
       : renderer_(renderer), fontPath_(std::move(fontPath)) {}
 
-  bool PaintWholeDisc(const QString& path) const;
+  // report receives a table of how well the ray systems show.
+  bool PaintWholeDisc(const QString& path, std::string* report) const;
   bool PaintSmallDisc(const QString& path) const;
   // Fails, naming the map and the feature, when a feature of the map finds no room for its
   // label; report receives one table line with the map's label counts and coverage.

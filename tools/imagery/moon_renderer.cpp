@@ -6,8 +6,7 @@
 namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 constexpr double kLowSunElevationDeg = 28.0;  // long shadows without losing the slopes away
-constexpr double kAlbedoWhite = 0.80;         // mosaic albedo shown as full white
-constexpr double kAlbedoBlack = 0.04;         // and as black
+constexpr double kAlbedoBlack = 0.04;         // mosaic albedo shown as black
 
 // Keeps bright highlands from burning out: linear up to the knee, then easing toward white.
 double SoftClip(double v) {
@@ -19,9 +18,10 @@ double SoftClip(double v) {
 
 double MoonRenderer::Shade(double latitudeDeg, double longitudeDeg,
                            const Lighting& lighting) const {
-  const double albedo = std::clamp(
-      (surface_.Albedo(latitudeDeg, longitudeDeg) - kAlbedoBlack) / (kAlbedoWhite - kAlbedoBlack),
-      0.0, 1.0);
+  const double albedo = std::clamp((surface_.Albedo(latitudeDeg, longitudeDeg) - kAlbedoBlack) /
+                                       (lighting.albedoWhite - kAlbedoBlack),
+                                   0.0, 1.0);
+  const auto clip = [&](double v) { return lighting.softClip ? SoftClip(v) : std::max(0.0, v); };
   const Vector3 normal =
       surface_.Normal(latitudeDeg, longitudeDeg, lighting.reliefGain, lighting.smoothRelief);
   const Vector3 up = DirectionOf(latitudeDeg, longitudeDeg);
@@ -33,7 +33,7 @@ double MoonRenderer::Shade(double latitudeDeg, double longitudeDeg,
                         std::cos(e) * east.y + std::sin(e) * up.y,
                         std::cos(e) * east.z + std::sin(e) * up.z};
     const double relief = std::clamp(Dot(normal, light) / std::sin(e), 0.0, 2.5);
-    return SoftClip(albedo * (1 - lighting.reliefWeight + lighting.reliefWeight * relief));
+    return clip(albedo * (1 - lighting.reliefWeight + lighting.reliefWeight * relief));
   }
   // Lommel-Seeliger: a full Moon is lit evenly to the limb; the relief shows near the
   // terminator. The night side keeps a trace of earthshine.
@@ -47,7 +47,7 @@ double MoonRenderer::Shade(double latitudeDeg, double longitudeDeg,
   const double mu = std::max(0.0, Dot(up, earth));
   const double day = std::clamp(mu0Smooth / kTerminatorSoftness + 0.5, 0.0, 1.0);
   const double brightness = day * 2 * mu0 / (std::max(0.0, mu0Smooth) + mu + 0.1);
-  return SoftClip(albedo * (kEarthshine + kSunlitGain * brightness));
+  return clip(albedo * (kEarthshine + kSunlitGain * brightness));
 }
 
 QImage MoonRenderer::Render(int width, int height, const PixelToMap& toMap, int samples,

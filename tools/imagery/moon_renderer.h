@@ -16,6 +16,8 @@ class MoonRenderer {
     double reliefGain = 2.0;    // exaggeration of the normal map's slopes
     double reliefWeight = 0.6;  // share of the relief shading in a relief-shaded picture
     bool smoothRelief = false;  // bicubic normals, for pictures that magnify the normal map
+    double albedoWhite = 0.80;  // mosaic albedo shown as full white before any soft clip
+    bool softClip = true;       // ease the brightest toward white instead of cutting them
   };
 
   // Where a picture position (pixel units, pixel centres at +0.5) lies in map units.

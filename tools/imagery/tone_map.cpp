@@ -13,14 +13,17 @@ constexpr double kMaxGainOverPlain = 3.0;
 constexpr double kMinSpreadGreys = 130;
 
 QImage FromGreys(const std::vector<float>& values, int width, int height, double offset,
-                 double gain) {
+                 double gain, double gamma = 1.0, double floor = 0) {
   QImage image(width, height, QImage::Format_RGB32);
   for (int y = 0; y < height; ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < width; ++x) {
       const float v = values[static_cast<size_t>(y) * width + x];
-      const int g =
-          v < 0 ? 0 : std::clamp(static_cast<int>(std::lround(offset + gain * v)), 0, 255);
+      double grey = std::clamp(offset + gain * v, 0.0, 255.0);
+      if (gamma != 1.0)
+        grey = floor +
+               (255.0 - floor) * std::pow(std::max(0.0, grey - floor) / (255.0 - floor), gamma);
+      const int g = v < 0 ? 0 : std::clamp(static_cast<int>(std::lround(grey)), 0, 255);
       line[x] = qRgb(g, g, g);
     }
   }
@@ -42,15 +45,16 @@ double Percentile(const std::vector<float>& values, double fraction) {
   return ground[k];
 }
 
-QImage Stretched(const std::vector<float>& values, int width, int height) {
+QImage Stretched(const std::vector<float>& values, int width, int height, const Ends& ends) {
   const double low = Percentile(values, kTailShare);
   const double high = Percentile(values, 1 - kTailShare);
   const double p1 = Percentile(values, 0.01), p99 = Percentile(values, 0.99);
-  const double full = (kBrightGrey - kDarkGrey) / std::max(1e-6, high - low);
+  const double full = (ends.brightGrey - ends.darkGrey) / std::max(1e-6, high - low);
   double gain = std::min(full, kMaxGainOverPlain * 255.0);
   gain = std::max(gain, kMinSpreadGreys / std::max(1e-6, p99 - p1));
   const double middle = 0.5 * (low + high);
-  return FromGreys(values, width, height, 0.5 * (kDarkGrey + kBrightGrey) - gain * middle, gain);
+  return FromGreys(values, width, height, 0.5 * (ends.darkGrey + ends.brightGrey) - gain * middle,
+                   gain, ends.gamma, ends.darkGrey);
 }
 
 QImage Plain(const std::vector<float>& values, int width, int height) {

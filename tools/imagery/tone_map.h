@@ -23,7 +23,13 @@ double Percentile(const std::vector<float>& values, double fraction);
 // Grey picture (RGB32) of width x height values: sky black, the darkest half per cent of
 // the ground near black and the brightest half per cent near white, never stretched more
 // than a few times over the plain rendering unless the picture would stay too flat.
-QImage Stretched(const std::vector<float>& values, int width, int height);
+struct Ends {
+  double darkGrey = 14;     // where the darkest ground lands
+  double brightGrey = 238;  // and the brightest, clear of burning out at 250
+  // Above 1 spreads the bright end (rays on bright highlands) at the expense of the dark.
+  double gamma = 1.0;
+};
+QImage Stretched(const std::vector<float>& values, int width, int height, const Ends& ends = {});
 
 // Plain rendering: value 1 is white.
 QImage Plain(const std::vector<float>& values, int width, int height);
