@@ -96,14 +96,14 @@ std::optional<FeatureCatalog> FeatureCatalog::Load(const std::string& sourcesPat
   auto pinned = ReadPinned(pinnedPath, error);
   if (!pinned) return std::nullopt;
 
-  std::map<int, FeatureRow> listedRows;
+  std::map<int, MapFeature> listedRows;
   for (size_t i = 0; i < listed->size(); ++i) {
     const auto& f = (*listed)[i];
     if (f.size() != kListedColumns) {
       *error = listedPath + ": row " + std::to_string(i + 1) + ": expected 12 fields";
       return std::nullopt;
     }
-    FeatureRow row{f[1],
+    MapFeature row{f[1],
                    std::stoi(f[2]),
                    std::stoi(f[3]),
                    std::stoi(f[4]),
@@ -151,7 +151,7 @@ std::optional<FeatureCatalog> FeatureCatalog::Load(const std::string& sourcesPat
     }
     const auto it = listedRows.find(feature.number);
     if (it != listedRows.end()) {
-      if (it->second.name != feature.name) {
+      if (it->second.Name != feature.name) {
         *error = where + ": name differs from " + listedPath;
         return std::nullopt;
       }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/imagery/feature_row.h"
+#include "map/feature_table.h"
 #include "tools/imagery/gazetteer.h"
 
 // A hot rectangle in map units, exclusive bounds.
@@ -26,7 +26,7 @@ struct CatalogFeature {
   // (a basin named after its mare); 0: the gazetteer's diameter.
   double statedSizeKm = 0;
   GazetteerEntry position;
-  std::optional<FeatureRow> listed;       // rows whose every field is fixed
+  std::optional<MapFeature> listed;       // rows whose every field is fixed
   std::optional<PinnedRectangle> pinned;  // rows whose rectangle alone is fixed
 };
 

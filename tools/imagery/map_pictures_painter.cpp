@@ -218,7 +218,7 @@ bool MapPicturesPainter::PaintSmallDisc(const QString& path) const {
 }
 
 bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
-                                          const std::vector<FeatureRow>& rows,
+                                          const std::vector<MapFeature>& rows,
                                           const std::vector<CatalogFeature>& features,
                                           const QString& path, std::string* report,
                                           std::string* error) const {
@@ -249,7 +249,7 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
   }
   const auto anchorFree = [&](size_t own, QPointF anchor) {
     for (size_t j = 0; j < rows.size(); ++j) {
-      if (rows[j].name == rows[own].name || outlines[j].isEmpty()) continue;
+      if (rows[j].Name == rows[own].Name || outlines[j].isEmpty()) continue;
       if (outlines[j].containsPoint(anchor, Qt::OddEvenFill)) return false;
     }
     return true;
@@ -259,7 +259,7 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
   // long as the labels leave most of the map to be seen.
   std::vector<size_t> order, others;
   for (size_t i = 0; i < rows.size(); ++i)
-    (rows[i].regionMapPath == region.Path() ? order : others).push_back(i);
+    (rows[i].RegionMapPath == region.Path() ? order : others).push_back(i);
   std::stable_sort(others.begin(), others.end(), [&](size_t a, size_t b) {
     return features[a].position.diameterKm > features[b].position.diameterKm;
   });
@@ -279,15 +279,15 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
   for (size_t k = 0; k < order.size(); ++k) {
     const size_t i = order[k];
     const bool own = k < ownCount;
-    if (named[rows[i].name]) continue;
+    if (named[rows[i].Name]) continue;
     const CatalogFeature& f = features[i];
     auto p = MoonProjection::Project(f.position.latitudeDeg, f.position.longitudeDeg);
     if (!p.visible) {  // centred beyond the limb: name the part the table boxes
-      p.x = 0.5 * (rows[i].left + rows[i].right);
-      p.y = 0.5 * (rows[i].top + rows[i].bottom);
+      p.x = 0.5 * (rows[i].Left + rows[i].Right);
+      p.y = 0.5 * (rows[i].Top + rows[i].Bottom);
     }
     const double px = region.PixelX(p.x), py = region.PixelY(p.y);
-    const QString text = QString::fromStdString(rows[i].name);
+    const QString text = QString::fromStdString(rows[i].Name);
     const QRect box = metrics.boundingRect(text).adjusted(-1, -1, 1, 1);
     const int w = box.width(), h = box.height();
     if (!own && labelArea + w * h > kMaxLabelShare * mapArea) continue;
@@ -325,7 +325,7 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
       if (!anchorFree(i, QRectF(rect).center())) continue;
       labels.push_back({i, rect, QPoint(rect.left() - box.left(), rect.top() - box.top())});
       labelArea += w * h;
-      named[rows[i].name] = true;
+      named[rows[i].Name] = true;
       break;
     }
   }
@@ -333,14 +333,14 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
   // The check: every feature of this map is named on it, and no name stands on another
   // named feature.
   for (size_t k = 0; k < ownCount; ++k) {
-    if (!named[rows[order[k]].name]) {
-      *error = path.toStdString() + ": no room for the label of " + rows[order[k]].name;
+    if (!named[rows[order[k]].Name]) {
+      *error = path.toStdString() + ": no room for the label of " + rows[order[k]].Name;
       return false;
     }
   }
   for (const Label& label : labels) {
     if (!anchorFree(label.row, QRectF(label.rect).center())) {
-      *error = path.toStdString() + ": the label of " + rows[label.row].name +
+      *error = path.toStdString() + ": the label of " + rows[label.row].Name +
                " stands inside another feature";
       return false;
     }
@@ -349,7 +349,7 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
   QPainter painter(&image);
   painter.setFont(font);
   for (const Label& label : labels) {
-    const QString text = QString::fromStdString(rows[label.row].name);
+    const QString text = QString::fromStdString(rows[label.row].Name);
     painter.setPen(QColor::fromRgb(kLabelShadow));
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
@@ -367,7 +367,7 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
   return IndexedBitmap::FromImage(image, LetteredPalette(), 8).Save(path);
 }
 
-bool MapPicturesPainter::PaintCloseUps(const std::vector<FeatureRow>& rows,
+bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
                                        const std::vector<CatalogFeature>& features,
                                        const QString& folder, std::string* report,
                                        std::string* error) const {
@@ -390,7 +390,7 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<FeatureRow>& rows,
   constexpr double kMinLimbCosine = 0.15;
 
   std::map<std::string, std::vector<size_t>> byPicture;
-  for (size_t i = 0; i < rows.size(); ++i) byPicture[rows[i].imagePath].push_back(i);
+  for (size_t i = 0; i < rows.size(); ++i) byPicture[rows[i].ImagePath].push_back(i);
   std::string lines =
       "| Picture | Features | Field (km) | Magnification | Relief | Small | p1 | median | p99 "
       "| at 250+ (%) |\n|---|---|---|---|---|---|---|---|---|---|\n";
@@ -404,7 +404,7 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<FeatureRow>& rows,
       const CatalogFeature& f = features[i];
       if (std::find(looked.begin(), looked.end(), &f) != looked.end()) continue;
       looked.push_back(&f);
-      names += (names.empty() ? "" : ", ") + rows[i].name;
+      names += (names.empty() ? "" : ", ") + rows[i].Name;
       const bool linear = f.measure == "Length";
       spanKm = std::max(spanKm, f.position.diameterKm * (linear ? 1.2 : 2.6));
       largestKm = std::max(largestKm, f.position.diameterKm);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "map/feature_table.h"
 #include "tools/imagery/feature_catalog.h"
-#include "tools/imagery/feature_row.h"
 #include "tools/imagery/moon_renderer.h"
 #include "tools/imagery/region_layout.h"
 
@@ -21,12 +21,12 @@ class MapPicturesPainter {
   bool PaintSmallDisc(const QString& path) const;
   // Fails, naming the map and the feature, when a feature of the map finds no room for its
   // label; report receives one table line with the map's label counts and coverage.
-  bool PaintRegionalMap(const MapRegion& region, const std::vector<FeatureRow>& rows,
+  bool PaintRegionalMap(const MapRegion& region, const std::vector<MapFeature>& rows,
                         const std::vector<CatalogFeature>& features, const QString& path,
                         std::string* report, std::string* error) const;
   // One picture per distinct ImagePath, written under the given folder; report receives a
   // table of each picture's field, magnification and grey levels.
-  bool PaintCloseUps(const std::vector<FeatureRow>& rows,
+  bool PaintCloseUps(const std::vector<MapFeature>& rows,
                      const std::vector<CatalogFeature>& features, const QString& folder,
                      std::string* report, std::string* error) const;
 
