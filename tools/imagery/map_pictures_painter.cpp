@@ -90,11 +90,11 @@ std::vector<QRgb> CloseUpPalette() {
 // How many picture pixels one mosaic pixel covers, in the direction the picture magnifies
 // most, at a picture position.
 double Magnification(const MoonRenderer::PixelToMap& toMap, double px, double py,
-                     double degPerSourcePixel) {
+                     double degPerSourcePixel, const MoonProjection::ViewGeometry& view) {
   const auto source = [&](double x, double y, double* u, double* v) {
     double mx = 0, my = 0;
     toMap(x, y, &mx, &my);
-    const auto point = MoonProjection::Unproject(MoonProjection::ViewGeometry{}, mx, my);
+    const auto point = MoonProjection::Unproject(view, mx, my);
     *u = point ? point->longitudeDeg / degPerSourcePixel : 0;
     *v = point ? point->latitudeDeg / degPerSourcePixel : 0;
   };
@@ -112,7 +112,8 @@ double Magnification(const MoonRenderer::PixelToMap& toMap, double px, double py
 }
 
 // A feature's outline, a small circle of its diameter, in map units (the visible part).
-std::vector<MoonProjection::MapPoint> Outline(const CatalogFeature& feature) {
+std::vector<MoonProjection::MapPoint> Outline(const CatalogFeature& feature,
+                                              const MoonProjection::ViewGeometry& view = {}) {
   constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
   constexpr int kOutlinePoints = 72;
   const double rho = 0.5 * feature.position.diameterKm / 1737.4;
@@ -125,7 +126,7 @@ std::vector<MoonProjection::MapPoint> Outline(const CatalogFeature& feature) {
                                  std::cos(lat0) * std::sin(rho) * std::cos(azimuth));
     const double lon = lon0 + std::atan2(std::sin(azimuth) * std::sin(rho) * std::cos(lat0),
                                          std::cos(rho) - std::sin(lat0) * std::sin(lat));
-    const auto p = MoonProjection::Project(lat / kDegToRad, lon / kDegToRad);
+    const auto p = MoonProjection::Project(view, lat / kDegToRad, lon / kDegToRad);
     if (p.visible) points.push_back(p);
   }
   return points;
@@ -143,24 +144,6 @@ MoonProjection::Selenographic MeanPosition(const std::vector<const CatalogFeatur
           std::atan2(mean.y, mean.x) * 180.0 / 3.14159265358979323846};
 }
 
-// The point itself, or where the great circle from it toward the Earth's direction first
-// stands minCosine over the limb.
-MoonProjection::Selenographic OnTheDisc(MoonProjection::Selenographic point, double minCosine) {
-  const MoonProjection::ViewGeometry view{};
-  const Vector3 earth = DirectionOf(view.subObserverLatitudeDeg, view.subObserverLongitudeDeg);
-  const Vector3 p = DirectionOf(point.latitudeDeg, point.longitudeDeg);
-  if (Dot(p, earth) >= minCosine) return point;
-  constexpr int kSteps = 1000;
-  for (int i = 1; i <= kSteps; ++i) {
-    const double t = static_cast<double>(i) / kSteps;
-    const Vector3 q = Normalized(
-        {(1 - t) * p.x + t * earth.x, (1 - t) * p.y + t * earth.y, (1 - t) * p.z + t * earth.z});
-    if (Dot(q, earth) >= minCosine)
-      return {std::asin(q.z) * 180.0 / 3.14159265358979323846,
-              std::atan2(q.y, q.x) * 180.0 / 3.14159265358979323846};
-  }
-  return point;
-}
 }  // namespace
 
 bool MapPicturesPainter::PaintWholeDisc(const QString& path, std::string* report) const {
@@ -385,20 +368,20 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
   // The normal map shows a feature's relief once it spans a few of its pixels.
   constexpr double kReliefFromNormalPixels = 2.0, kFullReliefNormalPixels = 5.0;
   constexpr double kReliefWeight = 0.55;
-  // A centre this close to the limb (cosine of its angle from the Earth's direction) is moved
-  // onto the disc so that the picture shows the visible part of the feature.
-  constexpr double kMinLimbCosine = 0.15;
+  // A feature centred this close to the limb or beyond (cosine of its angle from the Earth's
+  // direction) is shown face on, as from above it, instead of squeezed against the sky.
+  constexpr double kFaceOnBelowCosine = 0.12;
 
   std::map<std::string, std::vector<size_t>> byPicture;
   for (size_t i = 0; i < rows.size(); ++i) byPicture[rows[i].ImagePath].push_back(i);
   std::string lines =
-      "| Picture | Features | Field (km) | Magnification | Relief | Small | p1 | median | p99 "
-      "| at 250+ (%) |\n|---|---|---|---|---|---|---|---|---|---|\n";
+      "| Picture | Features | View | Field (km) | Magnification | Relief | Small | p1 | median "
+      "| p99 | at 250+ (%) |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (const auto& [imagePath, members] : byPicture) {
     // Where to look: the feature's catalogue position, or the middle of the features sharing
     // the picture.
     std::vector<const CatalogFeature*> looked;
-    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9, spanKm = 0, largestKm = 0;
+    double spanKm = 0, largestKm = 0;
     std::string names;
     for (const size_t i : members) {
       const CatalogFeature& f = features[i];
@@ -408,14 +391,24 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
       const bool linear = f.measure == "Length";
       spanKm = std::max(spanKm, f.position.diameterKm * (linear ? 1.2 : 2.6));
       largestKm = std::max(largestKm, f.position.diameterKm);
-      const auto p = MoonProjection::Project(f.position.latitudeDeg, f.position.longitudeDeg);
+    }
+    const auto mean = MeanPosition(looked);
+    MoonProjection::ViewGeometry view;
+    const bool faceOn = Dot(DirectionOf(mean.latitudeDeg, mean.longitudeDeg),
+                            DirectionOf(view.subObserverLatitudeDeg,
+                                        view.subObserverLongitudeDeg)) < kFaceOnBelowCosine;
+    if (faceOn) view = {mean.latitudeDeg, mean.longitudeDeg, 0.0};
+    const MoonRenderer renderer(renderer_.Surface(), view);
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const CatalogFeature* f : looked) {
+      const auto p =
+          MoonProjection::Project(view, f->position.latitudeDeg, f->position.longitudeDeg);
       minX = std::min(minX, p.x);
       maxX = std::max(maxX, p.x);
       minY = std::min(minY, p.y);
       maxY = std::max(maxY, p.y);
     }
-    const auto mean = OnTheDisc(MeanPosition(looked), kMinLimbCosine);
-    const auto centre = MoonProjection::Project(mean.latitudeDeg, mean.longitudeDeg);
+    const auto centre = MoonProjection::Project(view, mean.latitudeDeg, mean.longitudeDeg);
     const double cx = centre.x, cy = centre.y;
     double spanUnits = std::clamp(spanKm, minSpanKm, std::max(minSpanKm, kMaxSpanKm)) / kKmPerUnit;
     // Pictures shared by several features show them all.
@@ -426,7 +419,7 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
       *y = cy + (py - 0.5 * kCloseUpHeight) / (pixelsPerUnit * MoonProjection::kPixelsPerUnitY);
     };
     const double magnification =
-        Magnification(toMap, 0.5 * kCloseUpWidth, 0.5 * kCloseUpHeight, degPerPixelSource);
+        Magnification(toMap, 0.5 * kCloseUpWidth, 0.5 * kCloseUpHeight, degPerPixelSource, view);
     if (magnification > kMaxMagnification + 1e-9) {
       *error = imagePath + ": magnified " + std::to_string(magnification) + " times";
       return false;
@@ -439,7 +432,7 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
                                           0.0, 1.0);
     lighting.reliefWeight = kReliefWeight * reliefShare;
     QImage image = ToneMap::Stretched(
-        renderer_.RenderValues(kCloseUpWidth, kCloseUpHeight, toMap, kCloseUpSamples, lighting),
+        renderer.RenderValues(kCloseUpWidth, kCloseUpHeight, toMap, kCloseUpSamples, lighting),
         kCloseUpWidth, kCloseUpHeight);
     const ToneMap::Spread spread = ToneMap::Measure(image);
 
@@ -456,10 +449,11 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
       const auto pixelY = [&](double y) {
         return 0.5 * kCloseUpHeight + (y - cy) * pixelsPerUnit * MoonProjection::kPixelsPerUnitY;
       };
-      const auto p = MoonProjection::Project(f->position.latitudeDeg, f->position.longitudeDeg);
+      const auto p =
+          MoonProjection::Project(view, f->position.latitudeDeg, f->position.longitudeDeg);
       const double px = pixelX(p.x), py = pixelY(p.y);
       double left = px, right = px, top = py, bottom = py;
-      for (const auto& point : Outline(*f)) {
+      for (const auto& point : Outline(*f, view)) {
         left = std::min(left, pixelX(point.x));
         right = std::max(right, pixelX(point.x));
         top = std::min(top, pixelY(point.y));
@@ -487,9 +481,10 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
     }
     char line[512];
     std::snprintf(line, sizeof line,
-                  "| %s | %s | %.0f | %.2f | %.2f | %d | %d | %d | %d | %.2f |\n", file.c_str(),
-                  names.c_str(), spanUnits * kKmPerUnit, magnification, lighting.reliefWeight,
-                  marked, spread.p1, spread.median, spread.p99, 100.0 * spread.shareAt250);
+                  "| %s | %s | %s | %.0f | %.2f | %.2f | %d | %d | %d | %d | %.2f |\n",
+                  file.c_str(), names.c_str(), faceOn ? "face on" : "from Earth",
+                  spanUnits * kKmPerUnit, magnification, lighting.reliefWeight, marked, spread.p1,
+                  spread.median, spread.p99, 100.0 * spread.shareAt250);
     lines += line;
   }
   *report = lines;
