@@ -73,6 +73,25 @@ std::optional<double> Degrees(const std::string& line, const char* word) {
   return ok ? std::optional<double>(value) : std::nullopt;
 }
 
+// Grey levels of a picture, sorted; lit keeps only those above the sky's black.
+std::vector<int> SortedGreys(const QImage& image, bool lit) {
+  constexpr int kSkyGrey = 8;
+  std::vector<int> greys;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const int g = qGray(image.pixel(x, y));
+      if (!lit || g > kSkyGrey) greys.push_back(g);
+    }
+  std::sort(greys.begin(), greys.end());
+  return greys;
+}
+
+int Percentile(const std::vector<int>& sorted, double fraction) {
+  if (sorted.empty()) return 0;
+  return sorted[std::min(sorted.size() - 1,
+                         static_cast<size_t>(std::lround(fraction * (sorted.size() - 1))))];
+}
+
 QString FileOf(const std::string& tablePath) {
   return QString::fromStdString(tablePath).replace('\\', '/');
 }
@@ -286,6 +305,48 @@ class AssetsTest : public QObject {
         for (int x = 0; x < image.width(); ++x) sum += qGray(image.pixel(x, y));
       QVERIFY2(sum / (image.width() * image.height()) > 20, qPrintable(file));
     }
+  }
+
+  // An observer's close-up: nothing burnt out, and a real spread of greys however flat the
+  // ground.
+  void closeUpsSpreadTheirGreyLevels() {
+    constexpr double kMaxBurntShare = 0.01;  // pixels at 250 or above
+    constexpr int kMinSpreadGreys = 120;     // between the 1st and 99th percentile
+    const QDir folder(kSource + "/images");
+    const QStringList files = folder.entryList({QStringLiteral("*.bmp")}, QDir::Files);
+    QCOMPARE(files.size(), kDistinctPictures);
+    for (const QString& file : files) {
+      const std::vector<int> greys = SortedGreys(QImage(folder.filePath(file)), false);
+      QVERIFY2(!greys.empty(), qPrintable(file));
+      const auto burnt = std::count_if(greys.begin(), greys.end(), [](int g) { return g >= 250; });
+      QVERIFY2(burnt <= kMaxBurntShare * static_cast<double>(greys.size()), qPrintable(file));
+      const int spread = Percentile(greys, 0.99) - Percentile(greys, 0.01);
+      QVERIFY2(spread >= kMinSpreadGreys,
+               qPrintable(QStringLiteral("%1: %2").arg(file).arg(spread)));
+    }
+  }
+
+  // The full Moon shines: its phase pictures and the artwork reach near white, and a phase
+  // is no dimmer than the whole disc.
+  void fullMoonPicturesAreBright_data() {
+    QTest::addColumn<QString>("path");
+    QTest::newRow("phase 14") << "phase/014.bmp";
+    QTest::newRow("phase 14, north up") << "phase/north/014.bmp";
+    QTest::newRow("Splash's full Moon") << "app/pictures/full_moon.png";
+  }
+  void fullMoonPicturesAreBright() {
+    QFETCH(QString, path);
+    constexpr int kMinBrightGrey = 225;      // 99th percentile
+    constexpr double kMinShareOfDisc = 0.9;  // lit median against the whole disc's
+    const std::vector<int> greys = SortedGreys(QImage(kSource + "/" + path), false);
+    QVERIFY(!greys.empty());
+    QVERIFY2(Percentile(greys, 0.99) >= kMinBrightGrey,
+             qPrintable(QString::number(Percentile(greys, 0.99))));
+    const int litMedian = Percentile(SortedGreys(QImage(kSource + "/" + path), true), 0.5);
+    const int discMedian =
+        Percentile(SortedGreys(QImage(kSource + "/map/pictures/disc.bmp"), true), 0.5);
+    QVERIFY2(litMedian >= kMinShareOfDisc * discMedian,
+             qPrintable(QStringLiteral("%1 vs %2").arg(litMedian).arg(discMedian)));
   }
 
   void discPicturesHaveTheirSizeAndDepth_data() {

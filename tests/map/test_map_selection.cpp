@@ -104,7 +104,7 @@ class MapSelectionTest : public QObject {
                            << "Tycho - A young crater, 87 km across, with bright rays.";
     QTest::newRow("rows 31 and 73: Beer")
         << 253.0 << 275.0 << "Beer"
-        << QStringList{"Crater  Beer", "Diam     10 km", "Lat      +21.1", "Long    -9.1"}
+        << QStringList{"Crater  Beer", "Diam     10 km", "Lat      +27.1", "Long    -9.1"}
         << "\\images\\beer(v).bmp" << 12 << "Beer - Small crater east of Archimedes.";
     QTest::newRow("rows 101 and 140: Firmicus")
         << 66.0 << 187.0 << "Firmicus"

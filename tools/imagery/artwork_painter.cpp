@@ -93,37 +93,19 @@ QImage ArtworkPainter::StarrySky(int width, int height, unsigned seed) const {
 QImage ArtworkPainter::AboutTitle() const {
   constexpr int kWidth = 305, kHeight = 241;
   TerrainView::Scene scene;
-  // Copernicus from the south at dawn: terraced walls and central peaks against the dark.
+  // Copernicus from high over its southern rim at dawn: terraced walls and central peaks, the
+  // eastern half still in shadow.
   scene.centreLatitudeDeg = 9.6;
   scene.centreLongitudeDeg = -20.1;
-  scene.spanKm = 420;
-  scene.cameraBackKm = 120;
-  scene.cameraHeightKm = 24;
+  scene.spanKm = 300;
+  scene.cameraBackKm = 110;
+  scene.cameraHeightKm = 38;
   scene.headingDeg = 0;
-  scene.pitchDeg = -12;
+  scene.pitchDeg = -10;
   scene.sunAzimuthDeg = 95;
-  scene.sunElevationDeg = 8;
-  QImage sky = StarrySky(kWidth, kHeight, 7).convertToFormat(QImage::Format_ARGB32);
-  {
-    // The Earth hangs low over the horizon, half lit.
-    QPainter painter(&sky);
-    Antialiased(painter);
-    const QPointF centre(258, 96);
-    constexpr double kEarthRadius = 10;
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(12, 20, 40));
-    painter.drawEllipse(centre, kEarthRadius, kEarthRadius);
-    QPainterPath lit;
-    lit.addEllipse(centre, kEarthRadius, kEarthRadius);
-    QPainterPath night;
-    night.addEllipse(QPointF(centre.x() - 6, centre.y()), kEarthRadius, kEarthRadius);
-    QRadialGradient ocean(centre.x() + 4, centre.y() - 3, 12);
-    ocean.setColorAt(0, QColor(190, 220, 255));
-    ocean.setColorAt(0.5, QColor(70, 130, 220));
-    ocean.setColorAt(1, QColor(20, 50, 120));
-    painter.setBrush(ocean);
-    painter.drawPath(lit.subtracted(night));
-  }
+  scene.sunElevationDeg = 10;
+  // From Copernicus the Earth stands about 68 degrees high, far above this view: no Earth.
+  const QImage sky = StarrySky(kWidth, kHeight, 7);
   QImage image =
       TerrainView(surface_, craters_).Render(sky, scene).convertToFormat(QImage::Format_ARGB32);
   QPainter painter(&image);

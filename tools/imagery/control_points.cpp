@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+
+#include "map/elliptic_arc.h"
+#include "map/overlay_tables.h"
 
 namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
@@ -11,70 +15,17 @@ constexpr double kBroadFeatureKm = 150.0;  // beyond this a box marks a region, 
 // ranges and basins only roughly.
 double FeatureSigma(const CatalogFeature& feature) {
   constexpr double kBroadSigmaUnits = 20.0;
-  const FeatureRow& row = *feature.listed;
-  const double size = std::max(row.right - row.left, row.bottom - row.top);
+  const MapFeature& row = *feature.listed;
+  const double size = std::max(row.Right - row.Left, row.Bottom - row.Top);
   if (feature.position.diameterKm > kBroadFeatureKm) return kBroadSigmaUnits;
   return 1.5 + 0.1 * size + 0.02 * feature.position.diameterKm;
 }
 
-struct SiteBox {
-  const char* name;
-  double left, top, right, bottom;
-};
-
-// The Sites overlay's boxes, map units.
-constexpr SiteBox kSiteBoxes[] = {
-    {"Luna13", 374, 262, 378, 266},    {"Luna7", 357, 224, 362, 228},
-    {"Luna8", 378, 232, 382, 236},     {"Luna9", 383, 222, 387, 226},
-    {"Luna17", 302, 311, 306, 315},    {"Surveyor1", 354, 176, 358, 180},
-    {"Luna23", 35, 233, 39, 237},      {"Luna24", 28, 238, 32, 242},
-    {"Luna20", 44, 200, 48, 204},      {"Luna16", 44, 190, 48, 194},
-    {"Luna21", 138, 269, 142, 273},    {"Luna2", 220, 286, 224, 290},
-    {"Apollo15", 210, 272, 214, 276},  {"Ranger6", 147, 216, 151, 220},
-    {"Apollo11", 135, 181, 139, 185},  {"Surveyor5", 143, 190, 147, 194},
-    {"Ranger8", 133, 193, 137, 197},   {"Apollo16", 162, 148, 166, 153},
-    {"Ranger9", 229, 134, 233, 138},   {"Surveyor4", 225, 181, 229, 185},
-    {"Surveyor6", 228, 186, 232, 190}, {"Surveyor2", 258, 196, 262, 200},
-    {"Luna5", 304, 177, 308, 181},     {"Apollo17", 119, 251, 123, 256},
-    {"Apollo12", 300, 170, 304, 174},  {"Surveyor3", 294, 172, 298, 176},
-    {"Apollo14", 283, 168, 287, 172},
-};
-
-// Chart meridians: half-ellipses, radii in horizontal units (aspect = vertical / horizontal).
-struct MeridianArc {
-  double longitudeDeg;
-  double centreX, centreY, radius, aspect;
-  bool rightHalf;
-};
-constexpr MeridianArc kMeridians[] = {
-    {-20, 207, 203, 200, 2.5, true},   {-40, 202, 203, 201, 1.45, true},
-    {-60, 202, 203, 201, 1.1, true},   {+20, 207, 203, 201, 3.6, false},
-    {+40, 214, 203, 203, 1.63, false}, {+60, 224, 204, 203, 1.1, false},
-    {-10, 201, 203, 201, 3.9, true},   {-30, 202, 203, 201, 1.75, true},
-    {-50, 202, 203, 201, 1.25, true},  {+10, 207, 203, 201, 9.5, false},
-    {+30, 214, 203, 203, 2.1, false},  {+50, 224, 204, 203, 1.25, false},
-    {+70, 238, 204, 218, 0.95, false},
-};
-
-// Chart parallels: straight chords across the disc.
-struct ParallelChord {
-  double latitudeDeg;
-  double y, x1, x2;
-};
-constexpr ParallelChord kParallels[] = {
-    {-80, 5, 168, 237},  {-60, 15, 134, 273}, {-40, 60, 64, 344}, {-20, 115, 24, 383},
-    {0, 188, 3, 402},    {20, 258, 10, 395},  {40, 318, 38, 369}, {60, 368, 85, 321},
-    {80, 400, 154, 251}, {-70, 7, 159, 250},  {-50, 35, 94, 311}, {-30, 84, 47, 363},
-    {-10, 150, 12, 395}, {10, 222, 4, 402},   {30, 288, 20, 384}, {50, 344, 60, 343},
-    {70, 386, 118, 286},
-};
-
-// The central meridian, drawn as a broken line from the southern to the northern limb.
-constexpr double kCentralMeridian[][4] = {
-    {205, 4, 210, 10},    {210, 11, 214, 23},   {214, 24, 218, 53},
-    {218, 54, 223, 184},  {223, 185, 220, 300}, {220, 301, 212, 370},
-    {212, 369, 210, 385}, {209, 386, 207, 395}, {206, 396, 203, 402},
-};
+// What each line of the program's chart stands for, in the order its tables list them.
+constexpr double kArcLongitudesDeg[] = {-20, -40, -60, +20, +40, +60};
+constexpr double kTenDegreeArcLongitudesDeg[] = {-10, -30, -50, +10, +30, +50, +70};
+constexpr double kParallelLatitudesDeg[] = {-80, -60, -40, -20, 0, 20, 40, 60, 80};
+constexpr double kTenDegreeParallelLatitudesDeg[] = {-70, -50, -30, -10, 10, 30, 50, 70};
 
 constexpr double kChartSigmaUnits = 5.0;     // hand-drawn lines, a few units off here and there
 constexpr double kLimbEndSigmaUnits = 10.0;  // chords end on the limb wherever the pen met it
@@ -100,13 +51,13 @@ std::vector<ControlPoint> FeatureControlPoints(const FeatureCatalog& catalog) {
   std::vector<ControlPoint> points;
   for (const CatalogFeature& feature : catalog.Features()) {
     if (!feature.listed) continue;
-    const FeatureRow& row = *feature.listed;
+    const MapFeature& row = *feature.listed;
     ControlPoint point;
     point.group =
         feature.position.diameterKm > kBroadFeatureKm ? "feature (broad)" : "feature (crater)";
     point.label = std::to_string(feature.number) + " " + feature.name;
-    point.x = 0.5 * (row.left + row.right);
-    point.y = 0.5 * (row.top + row.bottom);
+    point.x = 0.5 * (row.Left + row.Right);
+    point.y = 0.5 * (row.Top + row.Bottom);
     point.latitudeDeg = feature.position.latitudeDeg;
     point.longitudeDeg = feature.position.longitudeDeg;
     point.sigmaUnits = FeatureSigma(feature);
@@ -122,15 +73,19 @@ std::vector<ControlPoint> SiteControlPoints(const std::string& sitesPath, std::s
   const auto rows = ReadTsv(sitesPath, error);
   if (!rows) return {};
   std::vector<ControlPoint> points;
-  for (const SiteBox& box : kSiteBoxes) {
+  for (const OverlayTables::LandingSite& site : OverlayTables::Sites()) {
+    // The overlay's texts carry a leading blank where the name had to move.
+    std::string name = site.text;
+    name.erase(0, name.find_first_not_of(' '));
+    const OverlayTables::Corners& box = site.box;
     bool found = false;
     for (const auto& f : *rows) {
-      if (f.size() < 4 || f[0] != box.name) continue;
+      if (f.size() < 4 || f[0] != name) continue;
       ControlPoint point;
       point.group = "site";
-      point.label = box.name;
-      point.x = 0.5 * (box.left + box.right);
-      point.y = 0.5 * (box.top + box.bottom);
+      point.label = name;
+      point.x = 0.5 * (box.x1 + box.x2);
+      point.y = 0.5 * (box.y1 + box.y2);
       point.latitudeDeg = std::strtod(f[1].c_str(), nullptr);
       point.longitudeDeg = std::strtod(f[2].c_str(), nullptr);
       const std::string& certainty = f[3];
@@ -142,7 +97,7 @@ std::vector<ControlPoint> SiteControlPoints(const std::string& sitesPath, std::s
       break;
     }
     if (!found) {
-      *error = sitesPath + ": no row for " + box.name;
+      *error = sitesPath + ": no row for " + name;
       return {};
     }
   }
@@ -150,8 +105,37 @@ std::vector<ControlPoint> SiteControlPoints(const std::string& sitesPath, std::s
 }
 
 std::vector<ControlPoint> ChartControlPoints() {
+  const OverlayTables::ChartTables& chart =
+      OverlayTables::Chart(OverlayTables::ChartVariant::Chart);
+  struct Meridian {
+    double longitudeDeg;
+    EllipticArc arc;
+  };
+  std::vector<Meridian> meridians;
+  for (size_t i = 0; i < chart.arcs.size() && i < std::size(kArcLongitudesDeg); ++i)
+    meridians.push_back({kArcLongitudesDeg[i], chart.arcs[i]});
+  for (size_t i = 0; i < chart.tenDegreeArcs.size() && i < std::size(kTenDegreeArcLongitudesDeg);
+       ++i)
+    meridians.push_back({kTenDegreeArcLongitudesDeg[i], chart.tenDegreeArcs[i]});
+  struct Parallel {
+    double latitudeDeg;
+    double y, x1, x2;
+  };
+  std::vector<Parallel> parallels;
+  for (size_t i = 0; i < chart.parallels.size() && i < std::size(kParallelLatitudesDeg); ++i) {
+    const OverlayTables::Corners& line = chart.parallels[i];
+    parallels.push_back({kParallelLatitudesDeg[i], static_cast<double>(line.y1),
+                         static_cast<double>(line.x1), static_cast<double>(line.x2)});
+  }
+  for (size_t i = 0;
+       i < chart.tenDegreeParallels.size() && i < std::size(kTenDegreeParallelLatitudesDeg); ++i) {
+    const OverlayTables::Corners& line = chart.tenDegreeParallels[i];
+    parallels.push_back({kTenDegreeParallelLatitudesDeg[i], static_cast<double>(line.y1),
+                         static_cast<double>(line.x1), static_cast<double>(line.x2)});
+  }
+
   std::vector<ControlPoint> points;
-  for (const ParallelChord& parallel : kParallels) {
+  for (const Parallel& parallel : parallels) {
     const auto add = [&](double x, double lonDeg, const std::string& meridian) {
       if (x <= parallel.x1 || x >= parallel.x2) return;
       ControlPoint point;
@@ -165,22 +149,24 @@ std::vector<ControlPoint> ChartControlPoints() {
       point.sigmaUnits = kChartSigmaUnits;
       points.push_back(point);
     };
-    for (const MeridianArc& arc : kMeridians) {
-      // Vertical and horizontal radii in horizontal units, then the vertical one in y units.
-      const double vertical = arc.aspect < 1 ? arc.radius * arc.aspect : arc.radius;
-      const double horizontal = arc.aspect < 1 ? arc.radius : arc.radius / arc.aspect;
-      const double verticalUnits = vertical / MoonProjection::kPixelsPerUnitY;
+    for (const Meridian& meridian : meridians) {
+      const EllipticArc& arc = meridian.arc;
+      // Radii in horizontal units, then the vertical one in y units.
+      const EllipticArc::Radii radii = arc.RadiiAcross();
+      const double verticalUnits = radii.vertical / MoonProjection::kPixelsPerUnitY;
       const double t = (parallel.y - arc.centreY) / verticalUnits;
       if (std::fabs(t) >= kPoleZoneFraction) continue;
-      const double dx = horizontal * std::sqrt(1 - t * t);
-      add(arc.rightHalf ? arc.centreX + dx : arc.centreX - dx, arc.longitudeDeg,
-          std::to_string(static_cast<int>(arc.longitudeDeg)));
+      const double dx = radii.horizontal * std::sqrt(1 - t * t);
+      // Each meridian is a half ellipse; the middle of its sweep tells which half.
+      const bool rightHalf = std::cos(arc.startRad + 0.5 * arc.SweepRad()) > 0;
+      add(rightHalf ? arc.centreX + dx : arc.centreX - dx, meridian.longitudeDeg,
+          std::to_string(static_cast<int>(meridian.longitudeDeg)));
     }
-    for (const auto& segment : kCentralMeridian) {
-      const double y1 = segment[1], y2 = segment[3];
+    for (const OverlayTables::Corners& segment : chart.centralMeridian) {
+      const double y1 = segment.y1, y2 = segment.y2;
       if (parallel.y < y1 || parallel.y > y2 || y1 == y2) continue;
       const double f = (parallel.y - y1) / (y2 - y1);
-      add(segment[0] + f * (segment[2] - segment[0]), 0.0, "0");
+      add(segment.x1 + f * (segment.x2 - segment.x1), 0.0, "0");
       break;
     }
     for (const double x : {parallel.x1, parallel.x2}) {

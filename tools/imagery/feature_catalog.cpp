@@ -87,6 +87,7 @@ std::optional<FeatureCatalog> FeatureCatalog::Load(const std::string& sourcesPat
                                                    const std::string& pinnedPath,
                                                    const Gazetteer& gazetteer, std::string* error) {
   constexpr size_t kSourceColumns = 6;   // No, Name, Gazetteer, Kind, TitleName, Measure
+  constexpr size_t kSizedColumns = 7;    // ... and the stated size, km
   constexpr size_t kListedColumns = 12;  // No and the eleven table columns
   const auto sources = ReadTsv(sourcesPath, error);
   if (!sources) return std::nullopt;
@@ -95,14 +96,14 @@ std::optional<FeatureCatalog> FeatureCatalog::Load(const std::string& sourcesPat
   auto pinned = ReadPinned(pinnedPath, error);
   if (!pinned) return std::nullopt;
 
-  std::map<int, FeatureRow> listedRows;
+  std::map<int, MapFeature> listedRows;
   for (size_t i = 0; i < listed->size(); ++i) {
     const auto& f = (*listed)[i];
     if (f.size() != kListedColumns) {
       *error = listedPath + ": row " + std::to_string(i + 1) + ": expected 12 fields";
       return std::nullopt;
     }
-    FeatureRow row{f[1],
+    MapFeature row{f[1],
                    std::stoi(f[2]),
                    std::stoi(f[3]),
                    std::stoi(f[4]),
@@ -120,8 +121,8 @@ std::optional<FeatureCatalog> FeatureCatalog::Load(const std::string& sourcesPat
   for (size_t i = 0; i < sources->size(); ++i) {
     const auto& f = (*sources)[i];
     const std::string where = sourcesPath + ": row " + std::to_string(i + 1);
-    if (f.size() != kSourceColumns) {
-      *error = where + ": expected 6 fields";
+    if (f.size() != kSourceColumns && f.size() != kSizedColumns) {
+      *error = where + ": expected 6 or 7 fields";
       return std::nullopt;
     }
     CatalogFeature feature;
@@ -140,9 +141,17 @@ std::optional<FeatureCatalog> FeatureCatalog::Load(const std::string& sourcesPat
     feature.kind = f[3];
     feature.titleName = f[4];
     feature.measure = f[5];
+    if (f.size() == kSizedColumns) {
+      const auto size = WholeNumber(f[6]);
+      if (!size || *size <= 0) {
+        *error = where + ": \"" + f[6] + "\" is not a size in km";
+        return std::nullopt;
+      }
+      feature.statedSizeKm = *size;
+    }
     const auto it = listedRows.find(feature.number);
     if (it != listedRows.end()) {
-      if (it->second.name != feature.name) {
+      if (it->second.Name != feature.name) {
         *error = where + ": name differs from " + listedPath;
         return std::nullopt;
       }

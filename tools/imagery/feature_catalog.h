@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/imagery/feature_row.h"
+#include "map/feature_table.h"
 #include "tools/imagery/gazetteer.h"
 
 // A hot rectangle in map units, exclusive bounds.
@@ -22,8 +22,11 @@ struct CatalogFeature {
   std::string kind;       // first word of the title line
   std::string titleName;  // the name as the title line gives it
   std::string measure;    // first word of the size line: Diam or Length
+  // The size line's figure where the gazetteer measures something else under this name
+  // (a basin named after its mare); 0: the gazetteer's diameter.
+  double statedSizeKm = 0;
   GazetteerEntry position;
-  std::optional<FeatureRow> listed;       // rows whose every field is fixed
+  std::optional<MapFeature> listed;       // rows whose every field is fixed
   std::optional<PinnedRectangle> pinned;  // rows whose rectangle alone is fixed
 };
 

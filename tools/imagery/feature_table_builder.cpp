@@ -179,7 +179,7 @@ std::string FeatureTableBuilder::ImagePathFor(const std::string& name) {
   return "\\images\\" + file + ".bmp";
 }
 
-std::optional<std::vector<FeatureRow>> FeatureTableBuilder::Build(std::string* error) const {
+std::optional<std::vector<MapFeature>> FeatureTableBuilder::Build(std::string* error) const {
   const auto& features = catalog_.Features();
   std::vector<Candidate> candidates;
   for (const CatalogFeature& feature : features) {
@@ -188,8 +188,8 @@ std::optional<std::vector<FeatureRow>> FeatureTableBuilder::Build(std::string* e
     // Listed and pinned rectangles never move: the overlap cuts shrink their neighbours.
     Candidate c{{}, p.x, p.y, feature.listed || feature.pinned, feature.number};
     if (feature.listed) {
-      c.box = {feature.listed->left, feature.listed->right, feature.listed->top,
-               feature.listed->bottom};
+      c.box = {feature.listed->Left, feature.listed->Right, feature.listed->Top,
+               feature.listed->Bottom};
     } else if (!p.visible) {
       *error = feature.name + ": on the far side";
       return std::nullopt;
@@ -226,10 +226,10 @@ std::optional<std::vector<FeatureRow>> FeatureTableBuilder::Build(std::string* e
     return std::nullopt;
   }
 
-  std::vector<FeatureRow> rows;
+  std::vector<MapFeature> rows;
   std::set<std::string> listedImages;
   for (const CatalogFeature& feature : features)
-    if (feature.listed) listedImages.insert(feature.listed->imagePath);
+    if (feature.listed) listedImages.insert(feature.listed->ImagePath);
   for (size_t i = 0; i < features.size(); ++i) {
     const CatalogFeature& feature = features[i];
     const Candidate& c = candidates[i];
@@ -248,22 +248,22 @@ std::optional<std::vector<FeatureRow>> FeatureTableBuilder::Build(std::string* e
       *error = feature.name + ": rectangle too small or off the canvas";
       return std::nullopt;
     }
-    FeatureRow row;
-    row.name = feature.name;
-    row.left = c.box.left;
-    row.right = c.box.right;
-    row.top = c.box.top;
-    row.bottom = c.box.bottom;
-    row.imagePath = ImagePathFor(feature.name);
-    if (listedImages.count(row.imagePath)) {
+    MapFeature row;
+    row.Name = feature.name;
+    row.Left = c.box.left;
+    row.Right = c.box.right;
+    row.Top = c.box.top;
+    row.Bottom = c.box.bottom;
+    row.ImagePath = ImagePathFor(feature.name);
+    if (listedImages.count(row.ImagePath)) {
       *error = feature.name + ": picture name taken by a listed row";
       return std::nullopt;
     }
-    row.titleLine = Pad(feature.kind, 8, 2) + feature.titleName;
-    const double d = feature.position.diameterKm;
-    row.sizeLine = Pad(feature.measure, 8, 2) + Number(d >= 10 ? "%.0f" : "%.1f", d) + " km";
-    row.latitudeLine = "Lat      " + Number("%+05.1f", feature.position.latitudeDeg);
-    row.longitudeLine = "Long    " + Number("%+05.1f", feature.position.longitudeDeg);
+    row.TitleLine = Pad(feature.kind, 8, 2) + feature.titleName;
+    const double d = feature.statedSizeKm > 0 ? feature.statedSizeKm : feature.position.diameterKm;
+    row.SizeLine = Pad(feature.measure, 8, 2) + Number(d >= 10 ? "%.0f" : "%.1f", d) + " km";
+    row.LatitudeLine = "Lat      " + Number("%+05.1f", feature.position.latitudeDeg);
+    row.LongitudeLine = "Long    " + Number("%+05.1f", feature.position.longitudeDeg);
     // The map on which the feature lies deepest inside.
     const MapRegion* best = nullptr;
     for (const MapRegion& region : regions_)
@@ -272,7 +272,7 @@ std::optional<std::vector<FeatureRow>> FeatureTableBuilder::Build(std::string* e
       *error = feature.name + ": on no regional map";
       return std::nullopt;
     }
-    row.regionMapPath = best->Path();
+    row.RegionMapPath = best->Path();
     rows.push_back(row);
   }
 
@@ -281,9 +281,9 @@ std::optional<std::vector<FeatureRow>> FeatureTableBuilder::Build(std::string* e
     if (!features[i].listed) continue;
     const Candidate& c = candidates[i];
     for (const MapRegion& region : regions_) {
-      if (region.Path() != rows[i].regionMapPath) continue;
+      if (region.Path() != rows[i].RegionMapPath) continue;
       if (region.Depth(c.cx, c.cy) < kMinMapDepth) {
-        *error = rows[i].name + ": not shown on " + region.Path();
+        *error = rows[i].Name + ": not shown on " + region.Path();
         return std::nullopt;
       }
     }
@@ -291,15 +291,15 @@ std::optional<std::vector<FeatureRow>> FeatureTableBuilder::Build(std::string* e
   return rows;
 }
 
-std::string FeatureTableBuilder::Format(const std::vector<FeatureRow>& rows) {
+std::string FeatureTableBuilder::Format(const std::vector<MapFeature>& rows) {
   std::string text =
       "# Name\tLeft\tRight\tTop\tBottom\tImagePath\tTitleLine\tSizeLine\tLatitudeLine\t"
       "LongitudeLine\tRegionMapPath\n";
-  for (const FeatureRow& r : rows) {
-    text += r.name + '\t' + std::to_string(r.left) + '\t' + std::to_string(r.right) + '\t' +
-            std::to_string(r.top) + '\t' + std::to_string(r.bottom) + '\t' + r.imagePath + '\t' +
-            r.titleLine + '\t' + r.sizeLine + '\t' + r.latitudeLine + '\t' + r.longitudeLine +
-            '\t' + r.regionMapPath + '\n';
+  for (const MapFeature& r : rows) {
+    text += r.Name + '\t' + std::to_string(r.Left) + '\t' + std::to_string(r.Right) + '\t' +
+            std::to_string(r.Top) + '\t' + std::to_string(r.Bottom) + '\t' + r.ImagePath + '\t' +
+            r.TitleLine + '\t' + r.SizeLine + '\t' + r.LatitudeLine + '\t' + r.LongitudeLine +
+            '\t' + r.RegionMapPath + '\n';
   }
   return text;
 }

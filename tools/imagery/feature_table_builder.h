@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "map/feature_table.h"
 #include "tools/imagery/feature_catalog.h"
-#include "tools/imagery/feature_row.h"
 #include "tools/imagery/region_layout.h"
 
 // Builds the 164 rows: the listed rows as they are, the others from the gazetteer, with
@@ -16,10 +16,10 @@ class FeatureTableBuilder {
   FeatureTableBuilder(const FeatureCatalog& catalog, std::vector<MapRegion> regions)
       : catalog_(catalog), regions_(std::move(regions)) {}
 
-  std::optional<std::vector<FeatureRow>> Build(std::string* error) const;
+  std::optional<std::vector<MapFeature>> Build(std::string* error) const;
 
   // The table file: a header comment and one tab-separated line per row.
-  static std::string Format(const std::vector<FeatureRow>& rows);
+  static std::string Format(const std::vector<MapFeature>& rows);
 
   // "\images\" and the lower-case name with every run of other characters made one "_".
   static std::string ImagePathFor(const std::string& name);

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// The Moon's named features from the planetary nomenclature list (IAU/USGS gazetteer).
+// The Moon's named features from the planetary nomenclature list (IAU/USGS gazetteer), read by
+// the reader the text-data tool uses too, looked up by name.
 struct GazetteerEntry {
   std::string name;         // UTF-8, as the gazetteer spells it
   std::string typeCode;     // two letters: AA crater, ME mare, MO mons/montes, RI rima...

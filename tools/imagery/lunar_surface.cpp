@@ -1,10 +1,22 @@
 #include "tools/imagery/lunar_surface.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+constexpr double kMoonRadiusKm = 1737.4;
+
+// Catmull-Rom weights for the four samples around a fraction t of the way between the middle
+// two.
+void CubicWeights(double t, double w[4]) {
+  const double t2 = t * t, t3 = t2 * t;
+  w[0] = 0.5 * (-t3 + 2 * t2 - t);
+  w[1] = 0.5 * (3 * t3 - 5 * t2 + 2);
+  w[2] = 0.5 * (-3 * t3 + 4 * t2 + t);
+  w[3] = 0.5 * (t3 - t2);
+}
 }  // namespace
 
 double Dot(const Vector3& a, const Vector3& b) {
@@ -37,6 +49,27 @@ double LunarSurface::Grid::Sample(double latitudeDeg, double longitudeDeg, int c
   const int c = static_cast<int>(fu), r = static_cast<int>(fv);
   return (1 - dv) * ((1 - du) * at(c, r) + du * at(c + 1, r)) +
          dv * ((1 - du) * at(c, r + 1) + du * at(c + 1, r + 1));
+}
+
+double LunarSurface::Grid::SampleCubic(double latitudeDeg, double longitudeDeg, int channel) const {
+  const double u = (longitudeDeg + 180.0) / 360.0 * width - 0.5;
+  const double v = (90.0 - latitudeDeg) / 180.0 * height - 0.5;
+  const double fu = std::floor(u), fv = std::floor(v);
+  double wu[4], wv[4];
+  CubicWeights(u - fu, wu);
+  CubicWeights(v - fv, wv);
+  const int c = static_cast<int>(fu), r = static_cast<int>(fv);
+  double sum = 0;
+  for (int j = 0; j < 4; ++j) {
+    const int row = std::max(0, std::min(height - 1, r - 1 + j));
+    double line = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int col = (((c - 1 + i) % width) + width) % width;
+      line += wu[i] * values[(static_cast<size_t>(row) * width + col) * channels + channel];
+    }
+    sum += wv[j] * line;
+  }
+  return sum;
 }
 
 std::optional<LunarSurface> LunarSurface::Load(const QString& albedoPath,
@@ -80,10 +113,23 @@ double LunarSurface::Albedo(double latitudeDeg, double longitudeDeg) const {
   return albedo_.Sample(latitudeDeg, longitudeDeg, 0);
 }
 
-Vector3 LunarSurface::Normal(double latitudeDeg, double longitudeDeg, double reliefGain) const {
-  const double east = normals_.Sample(latitudeDeg, longitudeDeg, 0) * reliefGain;
-  const double north = normals_.Sample(latitudeDeg, longitudeDeg, 1) * reliefGain;
-  const double up = std::max(0.05, normals_.Sample(latitudeDeg, longitudeDeg, 2));
+double LunarSurface::AlbedoKmPerPixel() const {
+  return 2 * 3.14159265358979323846 * kMoonRadiusKm / albedo_.width;
+}
+
+double LunarSurface::NormalKmPerPixel() const {
+  return 2 * 3.14159265358979323846 * kMoonRadiusKm / normals_.width;
+}
+
+Vector3 LunarSurface::Normal(double latitudeDeg, double longitudeDeg, double reliefGain,
+                             bool smooth) const {
+  const auto sample = [&](int channel) {
+    return smooth ? normals_.SampleCubic(latitudeDeg, longitudeDeg, channel)
+                  : normals_.Sample(latitudeDeg, longitudeDeg, channel);
+  };
+  const double east = sample(0) * reliefGain;
+  const double north = sample(1) * reliefGain;
+  const double up = std::max(0.05, sample(2));
   const double lat = latitudeDeg * kDegToRad, lon = longitudeDeg * kDegToRad;
   const Vector3 eastAxis{-std::sin(lon), std::cos(lon), 0};
   const Vector3 northAxis{-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon),

@@ -26,7 +26,16 @@ class LunarSurface {
   // Albedo 0..1.
   double Albedo(double latitudeDeg, double longitudeDeg) const;
   // The surface normal in the body frame, the normal map's slopes exaggerated by reliefGain.
-  Vector3 Normal(double latitudeDeg, double longitudeDeg, double reliefGain) const;
+  // Smooth: bicubic instead of bilinear, so that a normal map magnified many times shows no
+  // creases along its pixel edges.
+  Vector3 Normal(double latitudeDeg, double longitudeDeg, double reliefGain,
+                 bool smooth = false) const;
+  // Surface length of one albedo mosaic pixel along a meridian.
+  double AlbedoKmPerPixel() const;
+  // Selenographic degrees per albedo mosaic pixel (the same in latitude and longitude).
+  double AlbedoDegPerPixel() const { return 360.0 / albedo_.width; }
+  // Surface length of one normal map pixel along a meridian.
+  double NormalKmPerPixel() const;
 
  private:
   struct Grid {
@@ -34,6 +43,8 @@ class LunarSurface {
     std::vector<float> values;
     // Bilinear sample of one channel, wrapping in longitude and clamping in latitude.
     double Sample(double latitudeDeg, double longitudeDeg, int channel) const;
+    // Catmull-Rom bicubic sample of one channel.
+    double SampleCubic(double latitudeDeg, double longitudeDeg, int channel) const;
   };
   Grid albedo_;
   Grid normals_;

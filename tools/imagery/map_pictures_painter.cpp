@@ -4,11 +4,15 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <utility>
 
 #include "tools/imagery/indexed_bitmap.h"
+#include "tools/imagery/tone_map.h"
 
 namespace {
 constexpr int kWholeDiscWidth = 404;  // pixels, as the canvas expects
@@ -18,10 +22,14 @@ constexpr int kCloseUpWidth = 256;
 constexpr int kCloseUpHeight = 192;
 constexpr int kDiscSamples = 4;  // supersampling per axis
 constexpr int kCloseUpSamples = 3;
+// The disc's greys: the darkest sea still grey as at full Moon, the gamma spreading the bright
+// rays over the bright highlands.
+constexpr ToneMap::Ends kDiscEnds{40, 238, 1.15};
 constexpr double kKmPerUnit = 1737.4 / MoonProjection::kRadiusUnits;  // at the disc centre
 constexpr double kBroadFeatureKm = 150.0;  // boxed by part: the picture follows the box
 constexpr QRgb kLabelColour = 0xffffe070;  // warm yellow, clear on grey
 constexpr QRgb kLabelShadow = 0xff000000;
+constexpr QRgb kMarkColour = 0xffffd84a;  // marks round small features: warm yellow
 
 std::vector<QRgb> LetteredPalette() {
   // Greys for the Moon, then the colours of the lettering.
@@ -40,6 +48,90 @@ MoonRenderer::Lighting Relief() {
   return lighting;
 }
 
+// The whole disc as an observer knows it near full Moon: the albedo, with its bright ray
+// systems, carries the picture and the relief only models it.
+MoonRenderer::Lighting WholeDisc() {
+  MoonRenderer::Lighting lighting = Relief();
+  lighting.reliefWeight = 0.25;
+  // The picture's own percentiles set white, so the rays keep the brightness they have.
+  lighting.albedoWhite = 1.0;
+  lighting.softClip = false;
+  return lighting;
+}
+
+// Pearson correlation of the grey levels of two pictures over a rectangle.
+double Correlation(const QImage& a, const QImage& b, const QRect& area) {
+  double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (!a.valid(x, y)) continue;
+      const double u = qGray(a.pixel(x, y)), v = qGray(b.pixel(x, y));
+      if (v == 0) continue;  // sky
+      sa += u;
+      sb += v;
+      saa += u * u;
+      sbb += v * v;
+      sab += u * v;
+      ++n;
+    }
+  }
+  const double cov = sab - sa * sb / n, va = saa - sa * sa / n, vb = sbb - sb * sb / n;
+  return va > 0 && vb > 0 ? cov / std::sqrt(va * vb) : 0;
+}
+
+// Greys for the Moon and the colour of the marks around small features.
+std::vector<QRgb> CloseUpPalette() {
+  std::vector<QRgb> palette = IndexedBitmap::GreyRamp(255);
+  palette.push_back(kMarkColour);
+  return palette;
+}
+
+// How many picture pixels one mosaic pixel covers, in the direction the picture magnifies
+// most, at a picture position.
+double Magnification(const MoonRenderer::PixelToMap& toMap, double px, double py,
+                     double degPerSourcePixel, const MoonProjection::ViewGeometry& view) {
+  const auto source = [&](double x, double y, double* u, double* v) {
+    double mx = 0, my = 0;
+    toMap(x, y, &mx, &my);
+    const auto point = MoonProjection::Unproject(view, mx, my);
+    *u = point ? point->longitudeDeg / degPerSourcePixel : 0;
+    *v = point ? point->latitudeDeg / degPerSourcePixel : 0;
+  };
+  double u0, v0, ux, vx, uy, vy;
+  source(px, py, &u0, &v0);
+  source(px + 1, py, &ux, &vx);
+  source(px, py + 1, &uy, &vy);
+  // Smallest singular value of the step from picture to mosaic pixels.
+  const double a = ux - u0, b = uy - u0, c = vx - v0, d = vy - v0;
+  const double s1 = a * a + b * b + c * c + d * d;
+  const double det = a * d - b * c;
+  const double smallest =
+      std::sqrt(std::max(0.0, 0.5 * (s1 - std::sqrt(std::max(0.0, s1 * s1 - 4 * det * det)))));
+  return smallest > 0 ? 1.0 / smallest : 1e9;
+}
+
+// A feature's outline, a small circle of its diameter, in map units (the visible part).
+std::vector<MoonProjection::MapPoint> Outline(const CatalogFeature& feature,
+                                              const MoonProjection::ViewGeometry& view = {}) {
+  constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+  constexpr int kOutlinePoints = 72;
+  const double rho = 0.5 * feature.position.diameterKm / 1737.4;
+  const double lat0 = feature.position.latitudeDeg * kDegToRad;
+  const double lon0 = feature.position.longitudeDeg * kDegToRad;
+  std::vector<MoonProjection::MapPoint> points;
+  for (int i = 0; i < kOutlinePoints; ++i) {
+    const double azimuth = 2 * 3.14159265358979323846 * i / kOutlinePoints;
+    const double lat = std::asin(std::sin(lat0) * std::cos(rho) +
+                                 std::cos(lat0) * std::sin(rho) * std::cos(azimuth));
+    const double lon = lon0 + std::atan2(std::sin(azimuth) * std::sin(rho) * std::cos(lat0),
+                                         std::cos(rho) - std::sin(lat0) * std::sin(lat));
+    const auto p = MoonProjection::Project(view, lat / kDegToRad, lon / kDegToRad);
+    if (p.visible) points.push_back(p);
+  }
+  return points;
+}
+
 // Mean direction of several features, as a selenographic point.
 MoonProjection::Selenographic MeanPosition(const std::vector<const CatalogFeature*>& members) {
   Vector3 sum;
@@ -51,36 +143,68 @@ MoonProjection::Selenographic MeanPosition(const std::vector<const CatalogFeatur
   return {std::asin(mean.z) * 180.0 / 3.14159265358979323846,
           std::atan2(mean.y, mean.x) * 180.0 / 3.14159265358979323846};
 }
+
 }  // namespace
 
-bool MapPicturesPainter::PaintWholeDisc(const QString& path) const {
+bool MapPicturesPainter::PaintWholeDisc(const QString& path, std::string* report) const {
   // Pixel column x is map unit x; pixel row y is map unit y scaled by the row height.
-  const QImage image = renderer_.Render(
-      kWholeDiscWidth, kWholeDiscHeight,
-      [](double px, double py, double* x, double* y) {
-        *x = px - 0.5;
-        *y = (py - 0.5) / MoonProjection::kPixelsPerUnitY;
-      },
-      kDiscSamples, Relief());
+  const MoonRenderer::PixelToMap toMap = [](double px, double py, double* x, double* y) {
+    *x = px - 0.5;
+    *y = (py - 0.5) / MoonProjection::kPixelsPerUnitY;
+  };
+  const QImage image = ToneMap::Stretched(
+      renderer_.RenderValues(kWholeDiscWidth, kWholeDiscHeight, toMap, kDiscSamples, WholeDisc()),
+      kWholeDiscWidth, kWholeDiscHeight, kDiscEnds);
+  // How far the ray systems survive the relief: the picture against a rendering of the
+  // albedo alone, around each ray centre and over the whole disc.
+  MoonRenderer::Lighting albedoOnly = WholeDisc();
+  albedoOnly.reliefWeight = 0;
+  const QImage albedo = ToneMap::Stretched(
+      renderer_.RenderValues(kWholeDiscWidth, kWholeDiscHeight, toMap, kDiscSamples, albedoOnly),
+      kWholeDiscWidth, kWholeDiscHeight, kDiscEnds);
+  std::string lines = "| Where | Correlation with the albedo alone |\n|---|---|\n";
+  const struct {
+    const char* name;
+    double latitudeDeg, longitudeDeg;
+  } rayCentres[] = {{"Tycho", -43.3, -11.2}, {"Copernicus", 9.6, -20.1}, {"Kepler", 8.1, -38.0}};
+  constexpr int kHalfWindow = 20;  // pixels: the crater and its nearer rays
+  for (const auto& centre : rayCentres) {
+    const auto p = MoonProjection::Project(centre.latitudeDeg, centre.longitudeDeg);
+    const int x = static_cast<int>(std::lround(p.x));
+    const int y = static_cast<int>(std::lround(p.y * MoonProjection::kPixelsPerUnitY));
+    char line[128];
+    std::snprintf(line, sizeof line, "| %s | %.2f |\n", centre.name,
+                  Correlation(image, albedo,
+                              QRect(x - kHalfWindow, y - kHalfWindow, 2 * kHalfWindow + 1,
+                                    2 * kHalfWindow + 1)));
+    lines += line;
+  }
+  char line[128];
+  std::snprintf(line, sizeof line, "| whole picture | %.2f |\n",
+                Correlation(image, albedo, image.rect()));
+  *report = lines + line;
   return IndexedBitmap::FromImage(image, IndexedBitmap::GreyRamp(256), 8).Save(path);
 }
 
 bool MapPicturesPainter::PaintSmallDisc(const QString& path) const {
   const double scale = static_cast<double>(kWholeDiscWidth) / kSmallDiscSize;
-  const QImage image = renderer_.Render(
-      kSmallDiscSize, kSmallDiscSize,
-      [scale](double px, double py, double* x, double* y) {
-        *x = px * scale - 0.5;
-        *y = (py * scale - 0.5) / MoonProjection::kPixelsPerUnitY;
-      },
-      kDiscSamples, Relief());
+  const QImage image =
+      ToneMap::Stretched(renderer_.RenderValues(
+                             kSmallDiscSize, kSmallDiscSize,
+                             [scale](double px, double py, double* x, double* y) {
+                               *x = px * scale - 0.5;
+                               *y = (py * scale - 0.5) / MoonProjection::kPixelsPerUnitY;
+                             },
+                             kDiscSamples, WholeDisc()),
+                         kSmallDiscSize, kSmallDiscSize, kDiscEnds);
   return IndexedBitmap::FromImage(image, IndexedBitmap::GreyRamp(16), 4).Save(path);
 }
 
 bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
-                                          const std::vector<FeatureRow>& rows,
+                                          const std::vector<MapFeature>& rows,
                                           const std::vector<CatalogFeature>& features,
-                                          const QString& path) const {
+                                          const QString& path, std::string* report,
+                                          std::string* error) const {
   QImage image = renderer_.Render(
       kRegionMapWidth, kRegionMapHeight,
       [&region](double px, double py, double* x, double* y) {
@@ -95,125 +219,274 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
   font.setPixelSize(10);
   font.setBold(true);
   font.setStyleStrategy(QFont::NoAntialias);
-  QPainter painter(&image);
-  painter.setFont(font);
   const QFontMetrics metrics(font);
 
-  // The map's own features first, then the others that fall on it; a label that would cover
-  // one already placed tries the other sides of its feature.
-  std::vector<size_t> order;
+  // The outlines of the named craters and mountains as they fall on this map: no label may
+  // stand inside another one's outline.
+  std::vector<QPolygonF> outlines(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const CatalogFeature& f = features[i];
+    if (f.kind != "Crater" && f.kind != "Mount") continue;
+    for (const auto& point : Outline(f))
+      outlines[i] << QPointF(region.PixelX(point.x), region.PixelY(point.y));
+  }
+  const auto anchorFree = [&](size_t own, QPointF anchor) {
+    for (size_t j = 0; j < rows.size(); ++j) {
+      if (rows[j].Name == rows[own].Name || outlines[j].isEmpty()) continue;
+      if (outlines[j].containsPoint(anchor, Qt::OddEvenFill)) return false;
+    }
+    return true;
+  };
+
+  // The map's own features first, then the others that fall on it, the largest first, as
+  // long as the labels leave most of the map to be seen.
+  std::vector<size_t> order, others;
   for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].regionMapPath == region.Path()) order.push_back(i);
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].regionMapPath != region.Path()) order.push_back(i);
-  std::vector<QRect> placed;
+    (rows[i].RegionMapPath == region.Path() ? order : others).push_back(i);
+  std::stable_sort(others.begin(), others.end(), [&](size_t a, size_t b) {
+    return features[a].position.diameterKm > features[b].position.diameterKm;
+  });
+  const size_t ownCount = order.size();
+  order.insert(order.end(), others.begin(), others.end());
+  constexpr double kMaxLabelShare = 0.11;  // of the map's area
+  const double mapArea = static_cast<double>(kRegionMapWidth) * kRegionMapHeight;
+  double labelArea = 0;
+
+  struct Label {
+    size_t row;
+    QRect rect;
+    QPoint baseline;
+  };
+  std::vector<Label> labels;
   std::map<std::string, bool> named;  // one label per name: the two Apennine rows share one
-  for (const size_t i : order) {
-    if (named[rows[i].name]) continue;
+  for (size_t k = 0; k < order.size(); ++k) {
+    const size_t i = order[k];
+    const bool own = k < ownCount;
+    if (named[rows[i].Name]) continue;
     const CatalogFeature& f = features[i];
     auto p = MoonProjection::Project(f.position.latitudeDeg, f.position.longitudeDeg);
     if (!p.visible) {  // centred beyond the limb: name the part the table boxes
-      p.x = 0.5 * (rows[i].left + rows[i].right);
-      p.y = 0.5 * (rows[i].top + rows[i].bottom);
+      p.x = 0.5 * (rows[i].Left + rows[i].Right);
+      p.y = 0.5 * (rows[i].Top + rows[i].Bottom);
     }
     const double px = region.PixelX(p.x), py = region.PixelY(p.y);
-    const QString text = QString::fromStdString(rows[i].name);
+    const QString text = QString::fromStdString(rows[i].Name);
     const QRect box = metrics.boundingRect(text).adjusted(-1, -1, 1, 1);
     const int w = box.width(), h = box.height();
-    // Small features are named beside their rim so that they stay visible; broad ones, which
-    // fill much of the map, carry their name across their middle.
-    const bool broad = f.measure == "Length" || f.position.diameterKm > kBroadFeatureKm;
-    const int rim = static_cast<int>(
-        std::min(40.0, 0.5 * f.position.diameterKm / kKmPerUnit * region.pixelsPerUnit));
+    if (!own && labelArea + w * h > kMaxLabelShare * mapArea) continue;
+    // Small features and long ones (valleys, rilles, ranges) are named beside their rim or
+    // line so that they stay visible; broad areas carry their name across their middle.
+    const bool linear = f.measure == "Length";
+    const bool broad = !linear && f.position.diameterKm > kBroadFeatureKm;
+    const double reachKm = linear ? 0.25 * f.position.diameterKm : 0.5 * f.position.diameterKm;
+    const int rim = static_cast<int>(std::min(40.0, reachKm / kKmPerUnit * region.pixelsPerUnit));
     const int cx = static_cast<int>(std::lround(px)), cy = static_cast<int>(std::lround(py));
-    const QPoint centred{cx - w / 2, cy - h / 2};
-    const QPoint besides[] = {
-        {cx - w / 2, cy + rim + 1},      // below the rim
-        {cx - w / 2, cy - rim - h - 1},  // above
-        {cx + rim + 2, cy - h / 2},      // right
-        {cx - rim - w - 2, cy - h / 2},  // left
-    };
     std::vector<QPoint> candidates;
-    if (broad) candidates.push_back(centred);
-    candidates.insert(candidates.end(), std::begin(besides), std::end(besides));
-    if (!broad) candidates.push_back(centred);
+    if (broad) candidates.push_back({cx - w / 2, cy - h / 2});
+    for (const int gap : {1, 6, 14, 24}) {
+      const int r = rim + gap;
+      const QPoint ring[] = {
+          {cx - w / 2, cy + r},          // below the rim
+          {cx - w / 2, cy - r - h},      // above
+          {cx + r + 1, cy - h / 2},      // right
+          {cx - r - w - 1, cy - h / 2},  // left
+          {cx + r * 7 / 10, cy + r * 7 / 10},
+          {cx - r * 7 / 10 - w, cy + r * 7 / 10},
+          {cx + r * 7 / 10, cy - r * 7 / 10 - h},
+          {cx - r * 7 / 10 - w, cy - r * 7 / 10 - h},
+      };
+      candidates.insert(candidates.end(), std::begin(ring), std::end(ring));
+    }
     for (const QPoint& corner : candidates) {
       const QRect rect(corner, QSize(w, h));
       if (!QRect(0, 0, kRegionMapWidth, kRegionMapHeight).contains(rect)) continue;
       // Keep a gap between labels so that two names never read as one.
-      if (std::any_of(placed.begin(), placed.end(), [&](const QRect& other) {
-            return other.adjusted(-3, -1, 3, 1).intersects(rect);
+      if (std::any_of(labels.begin(), labels.end(), [&](const Label& other) {
+            return other.rect.adjusted(-3, -1, 3, 1).intersects(rect);
           }))
         continue;
-      const QPoint baseline(rect.left() + 1 - box.left() - 1, rect.top() + 1 - box.top() - 1);
-      painter.setPen(QColor::fromRgb(kLabelShadow));
-      for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-          if (dx != 0 || dy != 0) painter.drawText(baseline + QPoint(dx, dy), text);
-      painter.setPen(QColor::fromRgb(kLabelColour));
-      painter.drawText(baseline, text);
-      placed.push_back(rect);
-      named[rows[i].name] = true;
+      if (!anchorFree(i, QRectF(rect).center())) continue;
+      labels.push_back({i, rect, QPoint(rect.left() - box.left(), rect.top() - box.top())});
+      labelArea += w * h;
+      named[rows[i].Name] = true;
       break;
     }
   }
+
+  // The check: every feature of this map is named on it, and no name stands on another
+  // named feature.
+  for (size_t k = 0; k < ownCount; ++k) {
+    if (!named[rows[order[k]].Name]) {
+      *error = path.toStdString() + ": no room for the label of " + rows[order[k]].Name;
+      return false;
+    }
+  }
+  for (const Label& label : labels) {
+    if (!anchorFree(label.row, QRectF(label.rect).center())) {
+      *error = path.toStdString() + ": the label of " + rows[label.row].Name +
+               " stands inside another feature";
+      return false;
+    }
+  }
+
+  QPainter painter(&image);
+  painter.setFont(font);
+  for (const Label& label : labels) {
+    const QString text = QString::fromStdString(rows[label.row].Name);
+    painter.setPen(QColor::fromRgb(kLabelShadow));
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (dx != 0 || dy != 0) painter.drawText(label.baseline + QPoint(dx, dy), text);
+    painter.setPen(QColor::fromRgb(kLabelColour));
+    painter.drawText(label.baseline, text);
+  }
   painter.end();
+  char line[160];
+  std::snprintf(line, sizeof line, "| %s | %zu | %zu | %zu | %.1f |\n",
+                region.Path().substr(region.Path().find_last_of('\\') + 1).c_str(), ownCount,
+                labels.size(), labels.size() - std::min(labels.size(), ownCount),
+                100.0 * labelArea / mapArea);
+  *report += line;
   return IndexedBitmap::FromImage(image, LetteredPalette(), 8).Save(path);
 }
 
-bool MapPicturesPainter::PaintCloseUps(const std::vector<FeatureRow>& rows,
+bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
                                        const std::vector<CatalogFeature>& features,
-                                       const QString& folder, std::string* error) const {
+                                       const QString& folder, std::string* report,
+                                       std::string* error) const {
+  const double kmPerPixelSource = renderer_.Surface().AlbedoKmPerPixel();
+  const double degPerPixelSource = renderer_.Surface().AlbedoDegPerPixel();
+  const double normalKmPerPixel = renderer_.Surface().NormalKmPerPixel();
+  // The mosaic's finest detail spread over at most this many picture pixels: more shows only
+  // blur.
+  constexpr double kMaxMagnification = 1.5;
+  constexpr double kAimedMagnification = 1.45;  // the row height stretches a little more
+  const double minSpanKm = kCloseUpWidth * kmPerPixelSource / kAimedMagnification;
+  constexpr double kMaxSpanKm = 1100.0;  // a sea with its shores
+  // A crater narrower than this many pixels could not be found without its marks.
+  constexpr double kMarkBelowPixels = 8.0;
+  // The normal map shows a feature's relief once it spans a few of its pixels.
+  constexpr double kReliefFromNormalPixels = 2.0, kFullReliefNormalPixels = 5.0;
+  constexpr double kReliefWeight = 0.55;
+  // A feature centred this close to the limb or beyond (cosine of its angle from the Earth's
+  // direction) is shown face on, as from above it, instead of squeezed against the sky.
+  constexpr double kFaceOnBelowCosine = 0.12;
+
   std::map<std::string, std::vector<size_t>> byPicture;
-  for (size_t i = 0; i < rows.size(); ++i) byPicture[rows[i].imagePath].push_back(i);
+  for (size_t i = 0; i < rows.size(); ++i) byPicture[rows[i].ImagePath].push_back(i);
+  std::string lines =
+      "| Picture | Features | View | Field (km) | Magnification | Relief | Small | p1 | median "
+      "| p99 | at 250+ (%) |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (const auto& [imagePath, members] : byPicture) {
-    // Where to look: the feature, or the middle of the features sharing the picture; a broad
-    // feature boxed by part is looked at where its box is.
+    // Where to look: the feature's catalogue position, or the middle of the features sharing
+    // the picture.
     std::vector<const CatalogFeature*> looked;
-    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9, spanKm = 0;
-    bool byBox = false;
+    double spanKm = 0, largestKm = 0;
+    std::string names;
     for (const size_t i : members) {
       const CatalogFeature& f = features[i];
+      if (std::find(looked.begin(), looked.end(), &f) != looked.end()) continue;
       looked.push_back(&f);
+      names += (names.empty() ? "" : ", ") + rows[i].Name;
       const bool linear = f.measure == "Length";
       spanKm = std::max(spanKm, f.position.diameterKm * (linear ? 1.2 : 2.6));
-      if (f.position.diameterKm > kBroadFeatureKm && members.size() == 1) byBox = true;
-      const auto p = MoonProjection::Project(f.position.latitudeDeg, f.position.longitudeDeg);
+      largestKm = std::max(largestKm, f.position.diameterKm);
+    }
+    const auto mean = MeanPosition(looked);
+    MoonProjection::ViewGeometry view;
+    const bool faceOn = Dot(DirectionOf(mean.latitudeDeg, mean.longitudeDeg),
+                            DirectionOf(view.subObserverLatitudeDeg,
+                                        view.subObserverLongitudeDeg)) < kFaceOnBelowCosine;
+    if (faceOn) view = {mean.latitudeDeg, mean.longitudeDeg, 0.0};
+    const MoonRenderer renderer(renderer_.Surface(), view);
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const CatalogFeature* f : looked) {
+      const auto p =
+          MoonProjection::Project(view, f->position.latitudeDeg, f->position.longitudeDeg);
       minX = std::min(minX, p.x);
       maxX = std::max(maxX, p.x);
       minY = std::min(minY, p.y);
       maxY = std::max(maxY, p.y);
     }
-    double cx = 0, cy = 0;
-    if (byBox) {
-      const FeatureRow& r = rows[members.front()];
-      cx = 0.5 * (r.left + r.right);
-      cy = 0.5 * (r.top + r.bottom);
-    } else {
-      const auto mean = MeanPosition(looked);
-      const auto p = MoonProjection::Project(mean.latitudeDeg, mean.longitudeDeg);
-      cx = p.x;
-      cy = p.y;
-    }
-    constexpr double kMinSpanKm = 150.0;   // below this the mosaic shows nothing more
-    constexpr double kMaxSpanKm = 1100.0;  // a sea with its shores
-    double spanUnits = std::clamp(spanKm, kMinSpanKm, kMaxSpanKm) / kKmPerUnit;
+    const auto centre = MoonProjection::Project(view, mean.latitudeDeg, mean.longitudeDeg);
+    const double cx = centre.x, cy = centre.y;
+    double spanUnits = std::clamp(spanKm, minSpanKm, std::max(minSpanKm, kMaxSpanKm)) / kKmPerUnit;
     // Pictures shared by several features show them all.
     spanUnits = std::max({spanUnits, 1.6 * (maxX - minX), 1.6 * (maxY - minY) * 4.0 / 3.0});
     const double pixelsPerUnit = kCloseUpWidth / spanUnits;
-    const QImage image = renderer_.Render(
-        kCloseUpWidth, kCloseUpHeight,
-        [=](double px, double py, double* x, double* y) {
-          *x = cx + (px - 0.5 * kCloseUpWidth) / pixelsPerUnit;
-          *y = cy + (py - 0.5 * kCloseUpHeight) / (pixelsPerUnit * MoonProjection::kPixelsPerUnitY);
-        },
-        kCloseUpSamples, Relief());
+    const MoonRenderer::PixelToMap toMap = [=](double px, double py, double* x, double* y) {
+      *x = cx + (px - 0.5 * kCloseUpWidth) / pixelsPerUnit;
+      *y = cy + (py - 0.5 * kCloseUpHeight) / (pixelsPerUnit * MoonProjection::kPixelsPerUnitY);
+    };
+    const double magnification =
+        Magnification(toMap, 0.5 * kCloseUpWidth, 0.5 * kCloseUpHeight, degPerPixelSource, view);
+    if (magnification > kMaxMagnification + 1e-9) {
+      *error = imagePath + ": magnified " + std::to_string(magnification) + " times";
+      return false;
+    }
+
+    MoonRenderer::Lighting lighting = Relief();
+    lighting.smoothRelief = true;
+    const double reliefShare = std::clamp((largestKm / normalKmPerPixel - kReliefFromNormalPixels) /
+                                              (kFullReliefNormalPixels - kReliefFromNormalPixels),
+                                          0.0, 1.0);
+    lighting.reliefWeight = kReliefWeight * reliefShare;
+    QImage image = ToneMap::Stretched(
+        renderer.RenderValues(kCloseUpWidth, kCloseUpHeight, toMap, kCloseUpSamples, lighting),
+        kCloseUpWidth, kCloseUpHeight);
+    const ToneMap::Spread spread = ToneMap::Measure(image);
+
+    // Ticks just outside the rim of each crater the picture is about, leaving the crater bare:
+    // in a field this wide the eye needs to be told which one it is, and a crater too small
+    // to see gets its ticks a few pixels out.
+    const double kmPerPixel = spanUnits * kKmPerUnit / kCloseUpWidth;
+    int marked = 0;
+    QPainter painter(&image);
+    painter.setPen(QPen(QColor::fromRgb(kMarkColour), 1));
+    for (const CatalogFeature* f : looked) {
+      if (f->kind != "Crater" && f->kind != "Mount") continue;
+      const auto pixelX = [&](double x) { return 0.5 * kCloseUpWidth + (x - cx) * pixelsPerUnit; };
+      const auto pixelY = [&](double y) {
+        return 0.5 * kCloseUpHeight + (y - cy) * pixelsPerUnit * MoonProjection::kPixelsPerUnitY;
+      };
+      const auto p =
+          MoonProjection::Project(view, f->position.latitudeDeg, f->position.longitudeDeg);
+      const double px = pixelX(p.x), py = pixelY(p.y);
+      double left = px, right = px, top = py, bottom = py;
+      for (const auto& point : Outline(*f, view)) {
+        left = std::min(left, pixelX(point.x));
+        right = std::max(right, pixelX(point.x));
+        top = std::min(top, pixelY(point.y));
+        bottom = std::max(bottom, pixelY(point.y));
+      }
+      constexpr double kGapPixels = 3.0, kTickPixels = 6.0, kMinReachPixels = 4.0;
+      const bool small = f->position.diameterKm / kmPerPixel < kMarkBelowPixels;
+      left = std::min(left - kGapPixels, px - kMinReachPixels);
+      right = std::max(right + kGapPixels, px + kMinReachPixels);
+      top = std::min(top - kGapPixels, py - kMinReachPixels);
+      bottom = std::max(bottom + kGapPixels, py + kMinReachPixels);
+      painter.drawLine(QPointF(left, py), QPointF(left - kTickPixels, py));
+      painter.drawLine(QPointF(right, py), QPointF(right + kTickPixels, py));
+      painter.drawLine(QPointF(px, top), QPointF(px, top - kTickPixels));
+      painter.drawLine(QPointF(px, bottom), QPointF(px, bottom + kTickPixels));
+      if (small) ++marked;
+    }
+    painter.end();
+
     const std::string file = imagePath.substr(imagePath.find_last_of('\\') + 1);
     const QString path = folder + "/" + QString::fromStdString(file);
-    if (!IndexedBitmap::FromImage(image, IndexedBitmap::GreyRamp(256), 8).Save(path)) {
+    if (!IndexedBitmap::FromImage(image, CloseUpPalette(), 8).Save(path)) {
       *error = path.toStdString() + ": cannot write";
       return false;
     }
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "| %s | %s | %s | %.0f | %.2f | %.2f | %d | %d | %d | %d | %.2f |\n",
+                  file.c_str(), names.c_str(), faceOn ? "face on" : "from Earth",
+                  spanUnits * kKmPerUnit, magnification, lighting.reliefWeight, marked, spread.p1,
+                  spread.median, spread.p99, 100.0 * spread.shareAt250);
+    lines += line;
   }
+  *report = lines;
   return true;
 }

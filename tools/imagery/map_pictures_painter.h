@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "map/feature_table.h"
 #include "tools/imagery/feature_catalog.h"
-#include "tools/imagery/feature_row.h"
 #include "tools/imagery/moon_renderer.h"
 #include "tools/imagery/region_layout.h"
 
@@ -16,14 +16,19 @@ class MapPicturesPainter {
   MapPicturesPainter(const MoonRenderer& renderer, QString fontPath)
       : renderer_(renderer), fontPath_(std::move(fontPath)) {}
 
-  bool PaintWholeDisc(const QString& path) const;
+  // report receives a table of how well the ray systems show.
+  bool PaintWholeDisc(const QString& path, std::string* report) const;
   bool PaintSmallDisc(const QString& path) const;
-  bool PaintRegionalMap(const MapRegion& region, const std::vector<FeatureRow>& rows,
-                        const std::vector<CatalogFeature>& features, const QString& path) const;
-  // One picture per distinct ImagePath, written under the given folder.
-  bool PaintCloseUps(const std::vector<FeatureRow>& rows,
+  // Fails, naming the map and the feature, when a feature of the map finds no room for its
+  // label; report receives one table line with the map's label counts and coverage.
+  bool PaintRegionalMap(const MapRegion& region, const std::vector<MapFeature>& rows,
+                        const std::vector<CatalogFeature>& features, const QString& path,
+                        std::string* report, std::string* error) const;
+  // One picture per distinct ImagePath, written under the given folder; report receives a
+  // table of each picture's field, magnification and grey levels.
+  bool PaintCloseUps(const std::vector<MapFeature>& rows,
                      const std::vector<CatalogFeature>& features, const QString& folder,
-                     std::string* error) const;
+                     std::string* report, std::string* error) const;
 
  private:
   const MoonRenderer& renderer_;

@@ -45,7 +45,7 @@ mkdir -m 700 "$scratch/runtime"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch/runtime "$build/selenara_imagery" \
   --stellarium "$stellarium" \
   --gazetteer "$scratch/nomenclature.txt" \
-  --sites "$root/tools/imagery/landing_sites.tsv" \
+  --sites "$root/tools/common/landing-sites.tsv" \
   --tool-dir "$root/tools/imagery" \
   --font "$text_font" \
   --title-font "$title_font" \

@@ -18,8 +18,9 @@ double CraterDepthKm(double diameterKm) {
   return diameterKm < 15 ? 0.2 * diameterKm : 1.04 * std::pow(diameterKm, 0.3);
 }
 
-// Height of a modelled crater at distance r from its centre.
-double CraterHeight(double r, double diameterKm) {
+// Height of a modelled crater at distance r from its centre, in the direction azimuth
+// (radians); a complex crater has a flat floor, a terraced inner wall and a cluster of peaks.
+double CraterHeight(double r, double azimuth, double diameterKm) {
   const double radius = 0.5 * diameterKm;
   const double depth = CraterDepthKm(diameterKm);
   const double rim = 0.3 * depth;
@@ -27,8 +28,28 @@ double CraterHeight(double r, double diameterKm) {
   const double t = r / radius;
   double h = -depth + (depth + rim) * std::pow(t, 2.2);
   if (diameterKm > 30) {
-    h = std::max(h, -0.85 * depth);                        // flat floor
-    h += 0.45 * depth * std::exp(-std::pow(t / 0.12, 2));  // central peak
+    constexpr double kFloorEdge = 0.55;  // fraction of the radius the floor reaches
+    constexpr int kTerraces = 5;
+    h = -0.85 * depth;
+    if (t > kFloorEdge) {
+      // Slumped blocks: a staircase of benches, each a steep scarp then a gentle tread,
+      // their edges wavering round the crater.
+      const double wobble = 0.06 * std::sin(5 * azimuth) + 0.04 * std::sin(11 * azimuth + 1.3);
+      const double s = std::clamp((t - kFloorEdge) / (1 - kFloorEdge) + wobble * (1 - t), 0.0, 1.0);
+      const double step = std::floor(s * kTerraces);
+      const double within = s * kTerraces - step;
+      const double bench = (step + std::pow(within, 4.0)) / kTerraces;
+      const double wall = 0.65 * bench + 0.35 * s;
+      h = -0.85 * depth + (0.85 * depth + rim) * wall;
+    }
+    // A cluster of central peaks.
+    const double peaks[][3] = {
+        {0.0, 0.0, 0.45}, {0.10, 0.6, 0.32}, {0.12, 2.6, 0.28}, {0.09, 4.3, 0.25}};
+    for (const auto& peak : peaks) {
+      const double px = peak[0] * std::cos(peak[1]), py = peak[0] * std::sin(peak[1]);
+      const double qx = t * std::cos(azimuth) - px, qy = t * std::sin(azimuth) - py;
+      h += peak[2] * depth * std::exp(-(qx * qx + qy * qy) / (0.07 * 0.07));
+    }
   }
   return h;
 }
@@ -143,8 +164,37 @@ QImage TerrainView::Render(const QImage& sky, const Scene& scene) const {
       for (int i = i0; i <= i1; ++i) {
         const double xKm = (i + 0.5) * cellKm - 0.5 * scene.spanKm;
         const double yKm = (j + 0.5) * cellKm - 0.5 * scene.spanKm;
-        field.h[static_cast<size_t>(j) * kGrid + i] +=
-            CraterHeight(std::hypot(xKm - cx, yKm - cy), crater.diameterKm);
+        field.h[static_cast<size_t>(j) * kGrid + i] += CraterHeight(
+            std::hypot(xKm - cx, yKm - cy), std::atan2(yKm - cy, xKm - cx), crater.diameterKm);
+      }
+    }
+  }
+
+  const Vector3 sun{
+      std::cos(scene.sunElevationDeg * kDegToRad) * std::sin(scene.sunAzimuthDeg * kDegToRad),
+      std::cos(scene.sunElevationDeg * kDegToRad) * std::cos(scene.sunAzimuthDeg * kDegToRad),
+      std::sin(scene.sunElevationDeg * kDegToRad)};
+  // Cast shadows: a cell is dark when the ground toward the Sun rises above the sunbeam. They
+  // are cast by the true heights, so that they keep their true length under the exaggeration.
+  std::vector<unsigned char> shadowed(static_cast<size_t>(kGrid) * kGrid, 0);
+  {
+    const double horizontal = std::hypot(sun.x, sun.y);
+    const double stepX = sun.x / horizontal, stepY = sun.y / horizontal;  // cells per step
+    const double rise = sun.z / horizontal * cellKm;  // km the beam climbs per step
+    for (int j = 0; j < kGrid; ++j) {
+      for (int i = 0; i < kGrid; ++i) {
+        const double start = field.h[static_cast<size_t>(j) * kGrid + i];
+        double x = i, y = j, beam = start;
+        for (int k = 0; k < kGrid; ++k) {
+          x += stepX;
+          y += stepY;
+          beam += rise;
+          if (x < 0 || y < 0 || x > kGrid - 1 || y > kGrid - 1) break;
+          if (field.At(x, y) > beam) {
+            shadowed[static_cast<size_t>(j) * kGrid + i] = 1;
+            break;
+          }
+        }
       }
     }
   }
@@ -157,10 +207,6 @@ QImage TerrainView::Render(const QImage& sky, const Scene& scene) const {
   const double camY = -scene.cameraBackKm * std::cos(heading);
   const double focal = 0.9 * width;
   const double horizonRow = 0.5 * height + std::tan(scene.pitchDeg * kDegToRad) * focal;
-  const Vector3 sun{
-      std::cos(scene.sunElevationDeg * kDegToRad) * std::sin(scene.sunAzimuthDeg * kDegToRad),
-      std::cos(scene.sunElevationDeg * kDegToRad) * std::cos(scene.sunAzimuthDeg * kDegToRad),
-      std::sin(scene.sunElevationDeg * kDegToRad)};
   for (int col = 0; col < width; ++col) {
     const double angle = std::atan((col + 0.5 - 0.5 * width) / focal);
     const double dx = std::sin(heading + angle), dy = std::cos(heading + angle);
@@ -182,7 +228,9 @@ QImage TerrainView::Render(const QImage& sky, const Scene& scene) const {
       const double hy =
           kVerticalExaggeration * (field.At(gi, gj + 1) - field.At(gi, gj - 1)) / (2 * cellKm);
       const Vector3 normal = Normalized({-hx, -hy, 1});
-      const double light = std::max(0.0, Dot(normal, sun));
+      const bool inShadow =
+          shadowed[static_cast<size_t>(std::lround(gj)) * kGrid + std::lround(gi)] != 0;
+      const double light = inShadow ? 0.0 : std::max(0.0, Dot(normal, sun));
       double lat = 0, lon = 0;
       toLatLon(x, y, &lat, &lon);
       const double albedo = surface_.Albedo(lat, lon);

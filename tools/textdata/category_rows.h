@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/textdata/gazetteer.h"
+#include "tools/common/gazetteer_file.h"
 
 // The four feature lists of the database window, built from the gazetteer. A row is five
 // tab-separated cells: name, latitude, longitude, size in km, description.

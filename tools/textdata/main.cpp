@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/common/gazetteer_file.h"
 #include "tools/textdata/ascii_text.h"
 #include "tools/textdata/caption_records.h"
 #include "tools/textdata/category_rows.h"
 #include "tools/textdata/data_file_writer.h"
-#include "tools/textdata/gazetteer.h"
 #include "tools/textdata/location_records.h"
 #include "tools/textdata/mission_rows.h"
 #include "tools/textdata/row_order.h"
@@ -60,19 +60,24 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption tablesOption(QStringLiteral("tables"),
                                         QStringLiteral("Folder of the hand-written tables."),
                                         QStringLiteral("folder"));
+  const QCommandLineOption sitesOption(
+      QStringLiteral("sites"),
+      QStringLiteral("Published landing and impact points (tools/common/landing-sites.tsv)."),
+      QStringLiteral("file"));
   const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Output folder."),
                                      QStringLiteral("folder"));
-  parser.addOptions({gazetteerOption, zoneTabOption, isoOption, tablesOption, outOption});
+  parser.addOptions(
+      {gazetteerOption, zoneTabOption, isoOption, tablesOption, sitesOption, outOption});
   parser.process(app);
   for (const QCommandLineOption& option :
-       {gazetteerOption, zoneTabOption, isoOption, tablesOption, outOption}) {
+       {gazetteerOption, zoneTabOption, isoOption, tablesOption, sitesOption, outOption}) {
     if (!parser.isSet(option))
       return Fail(QStringLiteral("--%1 is required").arg(option.names()[0]));
   }
   const QDir tables(parser.value(tablesOption));
   const QDir out(parser.value(outOption));
 
-  const Gazetteer::Result gazetteer = Gazetteer::ReadMoon(parser.value(gazetteerOption));
+  const GazetteerFile::Result gazetteer = GazetteerFile::ReadMoon(parser.value(gazetteerOption));
   if (!gazetteer.ok()) return Fail(gazetteer.error);
   const CategoryRows categories = CategoryRows::Build(gazetteer.features);
   if (!categories.error.isEmpty()) return Fail(categories.error);
@@ -82,9 +87,8 @@ int main(int argc, char* argv[]) {
       GeneralRows(tables.filePath(QStringLiteral("general.tsv")), &general);
   if (!generalError.isEmpty()) return Fail(generalError);
 
-  const MissionRows::Result missions =
-      MissionRows::Build(tables.filePath(QStringLiteral("missions.tsv")),
-                         tables.filePath(QStringLiteral("landing-sites.tsv")));
+  const MissionRows::Result missions = MissionRows::Build(
+      tables.filePath(QStringLiteral("missions.tsv")), parser.value(sitesOption));
   if (!missions.ok()) return Fail(missions.error);
 
   const CaptionRecords::Result captions =

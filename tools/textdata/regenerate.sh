@@ -40,4 +40,5 @@ TZ=UTC LC_ALL=C.UTF-8 "$build_dir/selenara_textdata" \
   --zone-tab "$zone_tab" \
   --iso3166 "$iso3166" \
   --tables tools/textdata \
+  --sites tools/common/landing-sites.tsv \
   --out "$out_dir"

@@ -1,4 +1,4 @@
-#include "tools/textdata/gazetteer.h"
+#include "tools/common/gazetteer_file.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -14,7 +14,7 @@ constexpr double kFullTurnDeg = 360.0;
 
 }  // namespace
 
-Gazetteer::Result Gazetteer::ReadMoon(const QString& path) {
+GazetteerFile::Result GazetteerFile::ReadMoon(const QString& path) {
   Result result;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {

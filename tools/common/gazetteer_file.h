@@ -14,10 +14,10 @@ struct GazetteerFeature {
   QString origin;           // what the name honours or means
 };
 
-// Reader of the nomenclature file: tab-separated lines "Moon, id, _("name","type"), code,
-// latitude, east longitude, size", each after a comment line that tells the name's origin.
-// Lines of other bodies are skipped.
-class Gazetteer {
+// The one reader of the nomenclature file for both asset tools: tab-separated lines "Moon, id,
+// _("name","type"), code, latitude, east longitude, size", each after a comment line that tells the
+// name's origin. Lines of other bodies are skipped.
+class GazetteerFile {
  public:
   struct Result {
     std::vector<GazetteerFeature> features;  // in file order

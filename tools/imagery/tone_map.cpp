@@ -1,0 +1,83 @@
+#include "tools/imagery/tone_map.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double kDarkGrey = 14;      // where the darkest ground lands
+constexpr double kBrightGrey = 238;   // and the brightest, clear of burning out at 250
+constexpr double kTailShare = 0.005;  // left beyond each end: craterlets, shadows
+// Stretching a flat sea further only shows the mosaic's grain; but a picture must span this
+// many grey levels between its 1st and 99th percentile to show anything.
+constexpr double kMaxGainOverPlain = 3.0;
+constexpr double kMinSpreadGreys = 130;
+
+QImage FromGreys(const std::vector<float>& values, int width, int height, double offset,
+                 double gain, double gamma = 1.0, double floor = 0) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const float v = values[static_cast<size_t>(y) * width + x];
+      double grey = std::clamp(offset + gain * v, 0.0, 255.0);
+      if (gamma != 1.0)
+        grey = floor +
+               (255.0 - floor) * std::pow(std::max(0.0, grey - floor) / (255.0 - floor), gamma);
+      const int g = v < 0 ? 0 : std::clamp(static_cast<int>(std::lround(grey)), 0, 255);
+      line[x] = qRgb(g, g, g);
+    }
+  }
+  return image;
+}
+}  // namespace
+
+namespace ToneMap {
+
+double Percentile(const std::vector<float>& values, double fraction) {
+  std::vector<float> ground;
+  ground.reserve(values.size());
+  for (const float v : values)
+    if (v >= 0) ground.push_back(v);
+  if (ground.empty()) return 0;
+  const size_t k = std::min(ground.size() - 1,
+                            static_cast<size_t>(std::floor(fraction * (ground.size() - 1) + 0.5)));
+  std::nth_element(ground.begin(), ground.begin() + static_cast<std::ptrdiff_t>(k), ground.end());
+  return ground[k];
+}
+
+QImage Stretched(const std::vector<float>& values, int width, int height, const Ends& ends) {
+  const double low = Percentile(values, kTailShare);
+  const double high = Percentile(values, 1 - kTailShare);
+  const double p1 = Percentile(values, 0.01), p99 = Percentile(values, 0.99);
+  const double full = (ends.brightGrey - ends.darkGrey) / std::max(1e-6, high - low);
+  double gain = std::min(full, kMaxGainOverPlain * 255.0);
+  gain = std::max(gain, kMinSpreadGreys / std::max(1e-6, p99 - p1));
+  const double middle = 0.5 * (low + high);
+  return FromGreys(values, width, height, 0.5 * (ends.darkGrey + ends.brightGrey) - gain * middle,
+                   gain, ends.gamma, ends.darkGrey);
+}
+
+QImage Plain(const std::vector<float>& values, int width, int height) {
+  return FromGreys(values, width, height, 0, 255.0);
+}
+
+Spread Measure(const QImage& image) {
+  std::vector<int> greys;
+  greys.reserve(static_cast<size_t>(image.width()) * image.height());
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) greys.push_back(qGray(image.pixel(x, y)));
+  std::sort(greys.begin(), greys.end());
+  const auto at = [&](double fraction) {
+    return greys[std::min(greys.size() - 1,
+                          static_cast<size_t>(std::floor(fraction * (greys.size() - 1) + 0.5)))];
+  };
+  Spread spread;
+  spread.p1 = at(0.01);
+  spread.median = at(0.5);
+  spread.p99 = at(0.99);
+  const auto bright = std::count_if(greys.begin(), greys.end(), [](int g) { return g >= 250; });
+  spread.shareAt250 = static_cast<double>(bright) / static_cast<double>(greys.size());
+  return spread;
+}
+
+}  // namespace ToneMap

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <vector>
+
+// Grey levels for rendered brightness values: each picture spread over the whole grey scale
+// by its own percentiles, so that neither the bright highlands burn out nor a flat sea
+// turns into one grey.
+namespace ToneMap {
+
+// The grey-level figures an observer judges a picture by.
+struct Spread {
+  int p1 = 0;             // 1st percentile
+  int median = 0;         // 50th
+  int p99 = 0;            // 99th
+  double shareAt250 = 0;  // fraction of pixels at 250 or above
+};
+
+// The value below which the given fraction (0..1) of the values lie; values below zero (sky)
+// are left out. 0 when every value is sky.
+double Percentile(const std::vector<float>& values, double fraction);
+
+// Grey picture (RGB32) of width x height values: sky black, the darkest half per cent of
+// the ground near black and the brightest half per cent near white, never stretched more
+// than a few times over the plain rendering unless the picture would stay too flat.
+struct Ends {
+  double darkGrey = 14;     // where the darkest ground lands
+  double brightGrey = 238;  // and the brightest, clear of burning out at 250
+  // Above 1 spreads the bright end (rays on bright highlands) at the expense of the dark.
+  double gamma = 1.0;
+};
+QImage Stretched(const std::vector<float>& values, int width, int height, const Ends& ends = {});
+
+// Plain rendering: value 1 is white.
+QImage Plain(const std::vector<float>& values, int width, int height);
+
+// Percentiles of the grey levels of a picture (every pixel counts, sky too).
+Spread Measure(const QImage& image);
+
+}  // namespace ToneMap
