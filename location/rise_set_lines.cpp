@@ -1,32 +1,11 @@
 #include "location/rise_set_lines.h"
 
-#include <array>
-
+#include "ephemeris/date_fields.h"
 #include "ephemeris/moon_ephemeris.h"
 #include "location/decimal_number.h"
 #include "location/location_entry.h"
 
 namespace {
-
-struct MonthName {
-  const char* number;
-  const char* name;
-};
-
-constexpr std::array<MonthName, 12> kMonthNames = {{
-    {"1", "Jan"},
-    {"2", "Feb"},
-    {"3", "Mar"},
-    {"4", "Apr"},
-    {"5", "May"},
-    {"6", "Jun"},
-    {"7", "Jul"},
-    {"8", "Aug"},
-    {"9", "Sep"},
-    {"10", "Oct"},
-    {"11", "Nov"},
-    {"12", "Dec"},
-}};
 
 std::string EventTime(const char* head, int hour, int minute) {
   return head + NumberText(hour) + ":" + NumberText(minute);
@@ -35,10 +14,7 @@ std::string EventTime(const char* head, int hour, int minute) {
 }  // namespace
 
 std::string MonthAbbreviation(const std::string& monthText) {
-  for (const MonthName& month : kMonthNames) {
-    if (monthText == month.number) return month.name;
-  }
-  return std::string();
+  return MonthNameForField(monthText).value_or(std::string());
 }
 
 std::string ClockOffsetText(double hoursToUniversal) {
