@@ -195,10 +195,12 @@ FeatureCatalog LoadFeatureCatalog(const std::string& programFolder,
 
   for (int file = 1; file <= kCatalogCategoryFiles; ++file) {
     const CategorySource& source = kCategories[file - 1];
-    std::string path = programFolder + source.path;
-    for (char& c : path) {
+    // Only the relative part is in table form; the folder keeps its own characters.
+    std::string relative = source.path;
+    for (char& c : relative) {
       if (c == '\\') c = '/';
     }
+    const std::string path = programFolder + relative;
     const CategoryFile::Result read = CategoryFile::Read(path);
     if (!read.ok()) {
       catalog.errors.push_back(read.error);

@@ -7,20 +7,23 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStandardItemModel>
 #include <QTreeView>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "app/fonts.h"
 #include "app/viewer.h"
 #include "map/map_canvas.h"
 #include "map/map_panel.h"
+#include "map/offer_list.h"
 
 namespace {
 
 constexpr char kPlaceholder[] = "Find a feature";
+// Room around a cell's text in the list: the view's margins and a gap between the columns.
+constexpr int kCellPaddingPixels = 16;
 
 QString FromUtf8(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -47,32 +50,12 @@ FeatureFinder::FeatureFinder(Viewer& viewer, MapPanel& map)
   QLineEdit* box = viewer_.FindFeature;
   box->setPlaceholderText(QString::fromLatin1(kPlaceholder));
   box->setToolTip(QStringLiteral("Find any named feature (Ctrl+F)"));
-  box->setClearButtonEnabled(true);
   box->installEventFilter(this);
 
-  model_ = new QStandardItemModel(0, 2, this);
-  completer_ = new QCompleter(model_, this);
-  completer_->setWidget(box);
-  // The matcher has ranked the features already; the completer only shows them.
-  completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-  completer_->setCaseSensitivity(Qt::CaseInsensitive);
-  completer_->setMaxVisibleItems(static_cast<int>(kOffered));
-  auto* list = new QTreeView;
-  list->setHeaderHidden(true);
-  list->setRootIsDecorated(false);
-  list->setUniformRowHeights(true);
-  list->setFont(Fonts::Window(8.25, false));
-  list->header()->setStretchLastSection(false);
-  list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  completer_->setPopup(list);
-
   connect(box, &QLineEdit::textEdited, this, &FeatureFinder::Offer);
-  connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
-          [this](const QModelIndex& index) { Choose(index.row()); });
   // Enter without a highlighted offer takes the best one.
   connect(box, &QLineEdit::returnPressed, this, [this] {
-    if (!completer_->popup()->isVisible() && !offered_.empty()) Choose(0);
+    if (!(completer_ && completer_->popup()->isVisible()) && !offered_.empty()) Choose(0);
   });
 
   auto* focus = new QShortcut(QKeySequence::Find, &viewer_);
@@ -85,6 +68,31 @@ FeatureFinder::FeatureFinder(Viewer& viewer, MapPanel& map)
 
 FeatureFinder::~FeatureFinder() = default;
 
+QCompleter* FeatureFinder::Completer() {
+  if (completer_) return completer_;
+  // Made on first use: the list's font and view cost start-up time and memory.
+  model_ = new OfferList(this);
+  completer_ = new QCompleter(model_, this);
+  completer_->setWidget(viewer_.FindFeature);
+  // The matcher has ranked the features already; the completer only shows them.
+  completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+  completer_->setCaseSensitivity(Qt::CaseInsensitive);
+  completer_->setMaxVisibleItems(static_cast<int>(kOffered));
+  auto* list = new QTreeView;
+  list->setHeaderHidden(true);
+  list->setRootIsDecorated(false);
+  list->setUniformRowHeights(true);
+  list->setFont(Fonts::Window(8.25, false));
+  list->header()->setStretchLastSection(false);
+  // Widths come from the offered texts (Offer); measuring every cell per key costs more.
+  list->header()->setSectionResizeMode(QHeaderView::Fixed);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  completer_->setPopup(list);
+  connect(completer_, qOverload<const QModelIndex&>(&QCompleter::activated), this,
+          [this](const QModelIndex& index) { Choose(index.row()); });
+  return completer_;
+}
+
 const FeatureMatcher& FeatureFinder::Matcher() {
   if (!matcher_) matcher_ = std::make_unique<FeatureMatcher>(map_.Catalog());
   return *matcher_;
@@ -94,34 +102,38 @@ void FeatureFinder::Offer(const QString& text) {
   const FeatureMatcher& matcher = Matcher();
   offered_ = matcher.Find(text.toStdString(), kOffered);
   const std::vector<NamedFeature>& features = map_.Catalog().features;
-  model_->setRowCount(0);
+  QCompleter* completer = Completer();
+  auto* list = static_cast<QTreeView*>(completer->popup());
+  const QFontMetrics metrics(list->font());
+  int nameWidth = 0;
+  int whereWidth = 0;
+  std::vector<OfferList::Row> rows;
   for (const FeatureMatcher::Match& match : offered_) {
-    auto* name = new QStandardItem(FromUtf8(matcher.OfferText(match)));
-    auto* where = new QStandardItem(Where(features[match.feature]));
-    name->setEditable(false);
-    where->setEditable(false);
-    model_->appendRow({name, where});
+    OfferList::Row row{FromUtf8(matcher.OfferText(match)), Where(features[match.feature])};
+    nameWidth = std::max(nameWidth, metrics.horizontalAdvance(row.name));
+    whereWidth = std::max(whereWidth, metrics.horizontalAdvance(row.where));
+    rows.push_back(std::move(row));
   }
+  model_->Replace(std::move(rows));
   if (offered_.empty()) {
-    completer_->popup()->hide();
+    list->hide();
     return;
   }
   // As wide as the names and positions need, at least as wide as the box.
-  auto* list = static_cast<QTreeView*>(completer_->popup());
-  list->resizeColumnToContents(0);
-  list->resizeColumnToContents(1);
+  list->header()->resizeSection(0, nameWidth + kCellPaddingPixels);
+  list->header()->resizeSection(1, whereWidth + kCellPaddingPixels);
   const int width = list->header()->length() + list->verticalScrollBar()->sizeHint().width() +
                     2 * list->frameWidth();
   QLineEdit* box = viewer_.FindFeature;
-  completer_->complete(QRect(0, 0, std::max(width, box->width()), box->height()));
+  completer->complete(QRect(0, 0, std::max(width, box->width()), box->height()));
   // The best offer is highlighted, so Enter takes it.
-  completer_->popup()->setCurrentIndex(model_->index(0, 0));
+  list->setCurrentIndex(model_->index(0, 0));
 }
 
 void FeatureFinder::Choose(int offered) {
   if (offered < 0 || static_cast<std::size_t>(offered) >= offered_.size()) return;
   const NamedFeature& feature = map_.Catalog().features[offered_[offered].feature];
-  completer_->popup()->hide();
+  if (completer_) completer_->popup()->hide();
   viewer_.FindFeature->setText(FromUtf8(feature.name));
   map_.LocateFeature(feature);
 }

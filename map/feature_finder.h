@@ -7,8 +7,8 @@
 #include "database/feature_matcher.h"
 
 class MapPanel;
+class OfferList;
 class QCompleter;
-class QStandardItemModel;
 class Viewer;
 
 // The find box: offers the named features that match the typed text as it changes, and
@@ -24,8 +24,9 @@ class FeatureFinder : public QObject {
   FeatureFinder(Viewer& viewer, MapPanel& map);
   ~FeatureFinder() override;
 
-  // The completer over the offered features; column 0 holds what is offered.
-  QCompleter* Completer() const { return completer_; }
+  // The completer over the offered features; column 0 holds what is offered, column 1 the
+  // kind and position.
+  QCompleter* Completer();
 
   // Offers the features that match the text (as typing it would).
   void Offer(const QString& text);
@@ -40,7 +41,7 @@ class FeatureFinder : public QObject {
 
   Viewer& viewer_;
   MapPanel& map_;
-  QStandardItemModel* model_ = nullptr;
+  OfferList* model_ = nullptr;
   QCompleter* completer_ = nullptr;
   std::unique_ptr<FeatureMatcher> matcher_;
   std::vector<FeatureMatcher::Match> offered_;

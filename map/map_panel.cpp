@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <utility>
 
 #include "app/global.h"
@@ -194,11 +195,16 @@ void MapPanel::FullReset() {
 
 const FeatureCatalog& MapPanel::Catalog() {
   if (!catalog_) {
-    catalog_ = LoadFeatureCatalog(NativePath(ProgramFolder::Path()), features_);
+    catalog_ = LoadFeatureCatalog(ProgramFolder::Path(), features_);
+    // One box for all files, not one per file.
+    QStringList problems;
     for (const std::string& error : catalog_->errors) {
-      Messages::Problem(&viewer_, QStringLiteral("%1. Its names are left out of the features "
-                                                 "you can find by name.")
-                                      .arg(QString::fromLocal8Bit(error.c_str())));
+      problems << QString::fromLocal8Bit(error.c_str());
+    }
+    if (!problems.isEmpty()) {
+      Messages::Problem(&viewer_,
+                        QStringLiteral("The find box leaves out what it could not read:\n%1")
+                            .arg(problems.join(QLatin1Char('\n'))));
     }
   }
   return *catalog_;

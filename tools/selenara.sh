@@ -34,6 +34,7 @@ case "${1:-}" in
     exec ./build/release/selenara
     ;;
   test)
+    packages+=(xvfb)  # tests of keyboard focus run on a private X server
     install_missing
     build release
     ctest --preset release

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -280,7 +281,8 @@ class FindFeatureTest : public QObject {
   void ctrlFFocusesTheBoxAndEscLeavesIt() {
     MapWindow window(*folder_);
     window.viewer->show();
-    QApplication::setActiveWindow(window.viewer.get());
+    QVERIFY(QTest::qWaitForWindowExposed(window.viewer.get()));
+    window.viewer->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.viewer.get()));
     QLineEdit* box = window.viewer->FindFeature;
     QVERIFY(!box->hasFocus());
@@ -319,6 +321,53 @@ class FindFeatureTest : public QObject {
     QCOMPARE(Finder(window).Completer()->model()->index(0, 0).data().toString(),
              QString("Mt Piton"));
     QCOMPARE(window.messages.size(), 1);
+  }
+
+  void aDamagedCategoryFileLeavesTheOthersFindable_data() {
+    QTest::addColumn<int>("file");
+    QTest::addColumn<QString>("fault");
+    for (int file = 1; file <= kCatalogCategoryFiles; ++file) {
+      for (const char* fault : {"missing", "empty", "truncated", "garbage", "folder"}) {
+        QTest::addRow("moondata.00%d %s", file, fault) << file << QString(fault);
+      }
+    }
+  }
+  void aDamagedCategoryFileLeavesTheOthersFindable() {
+    QFETCH(int, file);
+    QFETCH(QString, fault);
+    const QString name = QStringLiteral("moondata.00%1").arg(file);
+    FindFixture folder({name});
+    const QString path = folder.Native("\\data\\" + name);
+    QFile shipped(QStringLiteral(SELENARA_SOURCE_DIR "/data/") + name);
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    const QByteArray bytes = shipped.readAll();
+    QFile damaged(path);
+    if (fault == "folder") {
+      QVERIFY(QDir().mkpath(path));
+    } else if (fault != "missing") {
+      QVERIFY(damaged.open(QIODevice::WriteOnly));
+      QByteArray content;
+      if (fault == "truncated") content = bytes.left(bytes.size() / 2);
+      if (fault == "garbage") {
+        QRandomGenerator random(20261213);  // the same garbage every run
+        content.resize(bytes.size());
+        for (char& c : content) c = static_cast<char>(random.bounded(256));
+      }
+      damaged.write(content);
+      damaged.close();
+    }
+    MapWindow window(folder);
+    Finder(window).Offer("a");
+    if (fault == "missing" || fault == "folder") {
+      QCOMPARE(window.messages.size(), 1);
+      QVERIFY2(window.messages[0].contains(name), qPrintable(window.messages[0]));
+    }
+    // The table's features and the other files' are still found and shown.
+    Find(window, "Tycho");
+    QCOMPARE(window.PanelLines().at(0), QString("Crater  Tycho"));
+    const char* other = file == 4 ? "Sinus Medii" : "Rima Hyginus";
+    Find(window, other);
+    QCOMPARE(QString::fromStdString(GLOBAL.LocatedFeatureName), QString(other));
   }
 
   void aDatabaseRowIsShownWhenTheWindowCloses_data() {

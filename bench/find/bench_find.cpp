@@ -1,0 +1,115 @@
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "app/clock.h"
+#include "app/global.h"
+#include "app/messages.h"
+#include "app/program_folder.h"
+#include "app/viewer.h"
+#include "database/feature_catalog.h"
+#include "database/feature_matcher.h"
+#include "map/feature_finder.h"
+#include "map/map_canvas.h"
+#include "map/map_panel.h"
+#include "map/shipped_feature_table.h"
+
+namespace {
+// What an observer types, key by key, for three names and one that matches nothing.
+const char* const kKeystrokes[] = {"s",  "sc",    "sch", "schr", "schro", "schrot",   "schroter",
+                                   "m",  "mt",    "mt ", "mt p", "mt pi", "mt piton", "rima a",
+                                   "ar", "ariad", "x",   "xy",   "xyz",   "xyzzy"};
+
+const FeatureCatalog& Catalog() {
+  static const FeatureCatalog kCatalog =
+      LoadFeatureCatalog(SELENARA_SOURCE_DIR, ShippedFeatureTable::Load().rows);
+  return kCatalog;
+}
+
+std::size_t HeapInUse() {
+  return mallinfo2().uordblks;
+}
+
+struct Window {
+  Window() {
+    ResetGlobal();
+    ProgramFolder::Set(SELENARA_SOURCE_DIR);
+    Clock::SetTodayForTesting(QDate(2024, 3, 5));
+    Messages::SetSinkForTesting([](const QString&) {});
+    viewer = std::make_unique<Viewer>();
+    viewer->show();
+    panel = &viewer->Map();
+    finder = viewer->findChild<FeatureFinder*>();
+  }
+  std::unique_ptr<Viewer> viewer;
+  MapPanel* panel = nullptr;
+  FeatureFinder* finder = nullptr;
+};
+
+// Reading the four category files and joining them with the table: the first use's cost.
+void BM_LoadCatalogAndIndex(benchmark::State& state) {
+  const std::vector<MapFeature>& table = ShippedFeatureTable::Load().rows;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::size_t before = HeapInUse();
+    auto catalog = std::make_unique<FeatureCatalog>(LoadFeatureCatalog(SELENARA_SOURCE_DIR, table));
+    auto matcher = std::make_unique<FeatureMatcher>(*catalog);
+    bytes = HeapInUse() - before;
+    benchmark::DoNotOptimize(matcher.get());
+  }
+  state.counters["names"] = double(Catalog().features.size());
+  state.counters["heap_kB"] = double(bytes) / 1024.0;
+}
+BENCHMARK(BM_LoadCatalogAndIndex)->Unit(benchmark::kMillisecond);
+
+// The matcher alone, per keystroke.
+void BM_MatchPerKeystroke(benchmark::State& state) {
+  const FeatureMatcher matcher(Catalog());
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const char* typed = kKeystrokes[i++ % std::size(kKeystrokes)];
+    benchmark::DoNotOptimize(matcher.Find(typed, FeatureFinder::kOffered));
+  }
+}
+BENCHMARK(BM_MatchPerKeystroke)->Unit(benchmark::kMicrosecond);
+
+// A keystroke as the box handles it: match, fill the list, show the popup.
+void BM_CompletionPerKeystroke(benchmark::State& state) {
+  Window window;
+  window.finder->Offer("warm");  // names read before the first measured key
+  std::size_t i = 0;
+  for (auto _ : state) {
+    window.finder->Offer(QString::fromLatin1(kKeystrokes[i++ % std::size(kKeystrokes)]));
+  }
+}
+BENCHMARK(BM_CompletionPerKeystroke)->Unit(benchmark::kMicrosecond);
+
+// Locating a feature that is no table row and painting the canvas with its mark.
+void BM_LocateAndDrawMarker(benchmark::State& state) {
+  Window window;
+  const FeatureCatalog& catalog = window.panel->Catalog();
+  std::vector<const NamedFeature*> features;
+  for (const char* name : {"Sinus Medii", "Abbot", "Mare Anguis", "Rima Hyginus"}) {
+    for (const NamedFeature& feature : catalog.features) {
+      if (feature.name == name) features.push_back(&feature);
+    }
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    window.panel->LocateFeature(*features[i++ % features.size()]);
+    window.viewer->Picture1->repaint();  // paints now, not at the next event loop turn
+  }
+}
+BENCHMARK(BM_LocateAndDrawMarker)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
