@@ -46,8 +46,8 @@ QString Where(const NamedFeature& feature) {
 }  // namespace
 
 FeatureFinder::FeatureFinder(Viewer& viewer, MapPanel& map)
-    : QObject(&viewer), viewer_(viewer), map_(map) {
-  QLineEdit* box = viewer_.FindFeature;
+    : QObject(&viewer), viewer_(viewer), map_(map), box_(viewer.FindFeature) {
+  QLineEdit* box = box_;
   box->setPlaceholderText(QString::fromLatin1(kPlaceholder));
   box->setToolTip(QStringLiteral("Find any named feature (Ctrl+F)"));
   box->installEventFilter(this);
@@ -139,15 +139,16 @@ void FeatureFinder::Choose(int offered) {
 }
 
 bool FeatureFinder::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == viewer_.FindFeature) {
-    if (event->type() == QEvent::FocusIn) Matcher();  // read the names before the first key
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-      // Back to the map; the text stays for another look.
-      viewer_.FindFeature->clearFocus();
-      viewer_.setFocus(Qt::OtherFocusReason);
-      return true;
-    }
+  // The box's last events arrive while the viewer takes itself apart, when the viewer's
+  // members must no longer be read: compare with our own pointer.
+  if (watched != box_) return QObject::eventFilter(watched, event);
+  if (event->type() == QEvent::FocusIn) Matcher();  // read the names before the first key
+  if (event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    // Back to the map; the text stays for another look.
+    box_->clearFocus();
+    viewer_.setFocus(Qt::OtherFocusReason);
+    return true;
   }
   return QObject::eventFilter(watched, event);
 }

@@ -8,6 +8,7 @@
 
 class MapPanel;
 class OfferList;
+class QLineEdit;
 class QCompleter;
 class Viewer;
 
@@ -41,6 +42,7 @@ class FeatureFinder : public QObject {
 
   Viewer& viewer_;
   MapPanel& map_;
+  QLineEdit* box_;
   OfferList* model_ = nullptr;
   QCompleter* completer_ = nullptr;
   std::unique_ptr<FeatureMatcher> matcher_;

@@ -11,4 +11,6 @@ server=$!
 trap 'kill "$server" 2>/dev/null; rm -f "$displayfile"' EXIT
 for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.05; done
 [ -s "$displayfile" ] || { echo "Xvfb did not start"; exit 1; }
-DISPLAY=":$(head -1 "$displayfile")" QT_QPA_PLATFORM=xcb "$@"
+# No session bus belongs to the private server; looking for one leaves libdbus allocations
+# that LeakSanitizer would report.
+DISPLAY=":$(head -1 "$displayfile")" QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: "$@"
