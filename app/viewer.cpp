@@ -160,11 +160,10 @@ void Viewer::BuildLayout() {
       MakeLabel(Picture4, "Label7", 120, 720, 1815, 225, QColor(255, 128, 128), nullptr),
       MakeLabel(Picture4, "Label8", 120, 1020, 1815, 195, QColor(255, 192, 192), nullptr)};
   // An ephemeris, a selected feature or a located one keeps the panel over an uncovering.
-  Information = new InformationPanel(
-      *this, lines, [] {
-        return GLOBAL.EphemerisShown == 1 || !GLOBAL.SelectedImagePath.empty() ||
-               !GLOBAL.LocatedFeatureName.empty();
-      });
+  Information = new InformationPanel(*this, lines, [] {
+    return GLOBAL.EphemerisShown == 1 || !GLOBAL.SelectedImagePath.empty() ||
+           !GLOBAL.LocatedFeatureName.empty();
+  });
 
   Label15 = MakeLabel(Panel3D1, "Label15", 170, 2610, 255, 255, red, &darkBlue);
   Label16 = MakeLabel(Panel3D1, "Label16", 170, 2910, 255, 255, red, &darkBlue);

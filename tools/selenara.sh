@@ -44,7 +44,6 @@ case "${1:-}" in
     exec ./build/release/selenara
     ;;
   test)
-    packages+=(xvfb)  # tests of keyboard focus run on a private X server
     install_missing
     generate_locales
     build ci

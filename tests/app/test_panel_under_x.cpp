@@ -20,7 +20,7 @@
 
 // On a real X server the uncovering of the main window after the location dialog closes
 // arrives whenever the server sends it, before or after the Rise/Set lines are written. The
-// panel rule must give the same answer either way. Run through run_under_xvfb.sh. A few
+// panel rule must give the same answer either way. Run through under_xvfb.sh. A few
 // copies of this program keep the server busy reading the screen back, as a loaded desktop
 // does, so that its reports come late often enough to show a rule that depends on timing.
 

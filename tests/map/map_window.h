@@ -48,6 +48,14 @@ class MapWindow {
            !viewer->Option3D3->isEnabled() && !viewer->Command16->isEnabled();
   }
   QStringList PanelLines() const { return viewer->Information->Lines(); }
+  // The window system reporting the whole main window uncovered, as after a window above it
+  // went away.
+  void Uncover() const {
+    viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer.get()));
+    QExposeEvent expose{QRegion(viewer->rect())};
+    QCoreApplication::sendEvent(viewer->windowHandle(), &expose);
+  }
   // Pixels of a colour in a rectangle given in map units.
   int CountColour(QColor colour, double x1, double y1, double x2, double y2) const {
     const MapUnits& scale = Canvas().Scale();

@@ -207,7 +207,7 @@ class FindFeatureTest : public QObject {
     QCOMPARE(window.PanelLines().at(1), why);
     QVERIFY(window.PanelLines().at(0).endsWith(name));
     QVERIFY(window.Canvas().Marker().empty());  // the earlier mark has gone too
-    window.viewer->ApplyInformationPanelRule();
+    window.Uncover();
     QCOMPARE(window.PanelLines().at(1), why);
   }
 
@@ -217,13 +217,13 @@ class FindFeatureTest : public QObject {
     QCOMPARE(GLOBAL.OverlayReset, 1);
     Find(window, "Sinus Medii");
     const QStringList located = window.PanelLines();
-    window.viewer->ApplyInformationPanelRule();
+    window.Uncover();
     QCOMPARE(window.PanelLines(), located);
     window.viewer->Command1->click();
     QCOMPARE(window.PanelLines(), kMoonFacts);
     QVERIFY(window.Canvas().Marker().empty());
     QCOMPARE(GLOBAL.OverlayReset, 1);  // a full reset ran
-    window.viewer->ApplyInformationPanelRule();
+    window.Uncover();
     QCOMPARE(window.PanelLines(), kMoonFacts);
   }
 

@@ -89,7 +89,7 @@ class SunlightTest : public QObject {
     window.panel->Hover(253, 275);
     QCOMPARE(window.viewer->Label6->text(), QStringLiteral("Beer"));
     window.panel->MouseUp(238, 48);
-    QCOMPARE(window.viewer->Label2->text(), QStringLiteral("Crater  Tycho"));
+    QCOMPARE(window.viewer->Information->Line(1), QStringLiteral("Crater  Tycho"));
     QCOMPARE(window.Canvas().PixelAt(100, 100), MapFixtureFolder::MapColour(1));
     QVERIFY(!window.Canvas().ShadingShown());  // a regional map is never shaded
     window.viewer->Command1->click();

@@ -162,7 +162,7 @@ class TonightWindowTest : public QObject {
     QVERIFY(site.tableRow >= 0);
     const MapFeature& row = window.panel->Features()[static_cast<std::size_t>(site.tableRow)];
     emit list->itemClicked(ptolemaeus);
-    QCOMPARE(window.viewer->Label2->text(), QString::fromStdString(row.TitleLine));
+    QCOMPARE(window.viewer->Information->Line(1), QString::fromStdString(row.TitleLine));
     QCOMPARE(GLOBAL.SelectedImagePath, folder_->Path() + row.ImagePath);
     QVERIFY(window.CloseUp());
     // As with the find box, the next choice replaces the last one.
@@ -171,7 +171,7 @@ class TonightWindowTest : public QObject {
     emit list->itemClicked(other);
     if (next.tableRow >= 0) {
       const MapFeature& nextRow = window.panel->Features()[static_cast<std::size_t>(next.tableRow)];
-      QCOMPARE(window.viewer->Label2->text(), QString::fromStdString(nextRow.TitleLine));
+      QCOMPARE(window.viewer->Information->Line(1), QString::fromStdString(nextRow.TitleLine));
     } else {
       QVERIFY(GLOBAL.SelectedImagePath.empty());
       QVERIFY(!window.Canvas().Marker().empty());
