@@ -41,6 +41,15 @@ class TonightCliTest : public QObject {
     QVERIFY(!run.out.contains("Copernicus"));
   }
 
+  void farSideLeftOffTheTerminator() {
+    // The day after full, sunrise reaches Mare Orientale beyond the west limb; Lacus Veris, a
+    // few degrees nearer the centre, still faces the Earth.
+    const Run run = Selenara({"--tonight", "--at", "2024-01-26T12:00:00Z"});
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.contains("Lacus Veris"));
+    QVERIFY(!run.out.contains("Mare Orientale"));
+  }
+
   void jsonParsesWithEveryKey() {
     const Run run = Selenara({"--tonight", "--json", "--at", "2024-03-18T00:00:00Z"});
     QCOMPARE(run.status, 0);
