@@ -43,11 +43,19 @@ double SunAltitudeAtSiteDeg(double latDeg, double lonDeg, double subsolarLatDeg,
   return 90 - ArcDeg(latDeg, lonDeg, subsolarLatDeg, subsolarLonDeg);
 }
 
+bool FacesTheEarth(double latDeg, double lonDeg, const MoonFigures& m) {
+  const double lat = latDeg * kDeg, b = m.librationLatDeg * kDeg;
+  const double dLon = (lonDeg - m.librationLonDeg) * kDeg;
+  // Cosine of the arc from the sub-Earth point.
+  return std::sin(lat) * std::sin(b) + std::cos(lat) * std::cos(b) * std::cos(dLon) > 0;
+}
+
 std::vector<TerminatorEntry> FeaturesOnTerminator(const std::vector<LunarSite>& sites,
                                                   const MoonFigures& m) {
   std::vector<TerminatorEntry> entries;
   for (std::size_t i = 0; i < sites.size(); ++i) {
     const LunarSite& site = sites[i];
+    if (!FacesTheEarth(site.latDeg, site.lonDeg, m)) continue;
     const double altitude =
         SunAltitudeAtSiteDeg(site.latDeg, site.lonDeg, m.subsolarLatDeg, m.subsolarLonDeg);
     if (!(altitude >= kTerminatorLowestSunDeg && altitude <= kTerminatorHighestSunDeg)) continue;

@@ -35,8 +35,12 @@ struct TerminatorEntry {
 constexpr double kTerminatorLowestSunDeg = -1.0;
 constexpr double kTerminatorHighestSunDeg = 12.0;
 
-// Sites whose local sun altitude is in [-1, +12] degrees, most striking first: bigger and
-// nearer the low sun that gives the longest shadows.
+// True when a place on the Moon faces the Earth for that libration.
+bool FacesTheEarth(double latDeg, double lonDeg, const MoonFigures& m);
+
+// Sites that face the Earth with a local sun altitude in [-1, +12] degrees, most striking
+// first: bigger and nearer the low sun that gives the longest shadows. The far side is left
+// out: nobody can see it.
 std::vector<TerminatorEntry> FeaturesOnTerminator(const std::vector<LunarSite>& sites,
                                                   const MoonFigures& m);
 

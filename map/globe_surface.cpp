@@ -5,6 +5,8 @@
 
 namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+// However steep the exaggerated slope, a normal keeps pointing out of the ground.
+constexpr double kLowestNormalUp = 0.05;
 
 // Bilinear sample of one channel of an interleaved byte grid, in 0..255.
 double Sample(const std::vector<std::uint8_t>& values, int width, int height, int channels,
@@ -31,6 +33,21 @@ BodyVector BodyDirection(double latitudeDeg, double longitudeDeg) {
   return {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
 }
 
+BodyVector BodyNormalFromLocal(double east, double north, double up, double latitudeDeg,
+                               double longitudeDeg) {
+  up = std::max(kLowestNormalUp, up);
+  const double lat = latitudeDeg * kDegToRad, lon = longitudeDeg * kDegToRad;
+  const BodyVector eastAxis{-std::sin(lon), std::cos(lon), 0};
+  const BodyVector northAxis{-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon),
+                             std::cos(lat)};
+  const BodyVector upAxis = BodyDirection(latitudeDeg, longitudeDeg);
+  const BodyVector n{east * eastAxis.x + north * northAxis.x + up * upAxis.x,
+                     east * eastAxis.y + north * northAxis.y + up * upAxis.y,
+                     east * eastAxis.z + north * northAxis.z + up * upAxis.z};
+  const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  return {n.x / length, n.y / length, n.z / length};
+}
+
 bool GlobeSurface::Valid() const {
   return albedoWidth > 0 && albedoHeight > 0 &&
          albedo.size() == static_cast<std::size_t>(albedoWidth) * albedoHeight &&
@@ -48,17 +65,6 @@ BodyVector GlobeSurface::Normal(double latitudeDeg, double longitudeDeg, double 
                127.5 -
            1.0;
   };
-  const double east = component(0) * reliefGain;
-  const double north = component(1) * reliefGain;
-  const double up = std::max(0.05, component(2));
-  const double lat = latitudeDeg * kDegToRad, lon = longitudeDeg * kDegToRad;
-  const BodyVector eastAxis{-std::sin(lon), std::cos(lon), 0};
-  const BodyVector northAxis{-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon),
-                             std::cos(lat)};
-  const BodyVector upAxis = BodyDirection(latitudeDeg, longitudeDeg);
-  BodyVector n{east * eastAxis.x + north * northAxis.x + up * upAxis.x,
-               east * eastAxis.y + north * northAxis.y + up * upAxis.y,
-               east * eastAxis.z + north * northAxis.z + up * upAxis.z};
-  const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-  return {n.x / length, n.y / length, n.z / length};
+  return BodyNormalFromLocal(component(0) * reliefGain, component(1) * reliefGain, component(2),
+                             latitudeDeg, longitudeDeg);
 }

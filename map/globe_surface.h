@@ -12,6 +12,11 @@ struct BodyVector {
 // Unit vector toward a selenographic position (degrees, east positive).
 BodyVector BodyDirection(double latitudeDeg, double longitudeDeg);
 
+// The unit surface normal in the body frame at a selenographic position, from its local east,
+// north and up components (up held at 0.05 or more: however steep, it points out of the ground).
+BodyVector BodyNormalFromLocal(double east, double north, double up, double latitudeDeg,
+                               double longitudeDeg);
+
 // The albedo and normal textures of the whole globe, equirectangular: column = (lon + 180) / 360
 // of the width, row 0 at +90 latitude. Normals are stored per pixel as three bytes, local east,
 // north and up, each component c in -1..1 as round((c + 1) * 127.5).

@@ -23,11 +23,7 @@ constexpr int kTonightCurvePoints = 97;
 // The catalog's features as places for the terminator and libration lists, in catalog order.
 std::vector<LunarSite> LunarSitesFrom(const std::vector<NamedFeature>& features);
 
-// True when a place on the Moon faces the Earth for that libration.
-bool FacesTheEarth(double latDeg, double lonDeg, const MoonFigures& m);
-
-// dayStart/dayEnd bound the local calendar day; curveStart/curveEnd the plotted span. The
-// terminator list keeps only the features on the Earth-facing side: the others cannot be seen.
+// dayStart/dayEnd bound the local calendar day; curveStart/curveEnd the plotted span.
 TonightDay ComputeTonightDay(double unixSeconds, const ObserverSite& site,
                              const std::vector<LunarSite>& sites, double dayStart, double dayEnd,
                              double curveStart, double curveEnd);

@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <QApplication>
 #include <QLineEdit>
 
 #include "app/clock.h"
@@ -9,6 +8,7 @@
 #include "app/messages.h"
 #include "app/program_folder.h"
 #include "app/viewer.h"
+#include "bench/support/widget_bench_main.h"
 #include "database/feature_catalog.h"
 #include "database/feature_matcher.h"
 #include "map/feature_finder.h"
@@ -106,10 +106,5 @@ BENCHMARK(BM_LocateAndDrawMarker)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunWidgetBenchmarks(argc, argv);
 }

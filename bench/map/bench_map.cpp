@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPushButton>
 #include <random>
@@ -10,6 +10,7 @@
 #include "app/messages.h"
 #include "app/program_folder.h"
 #include "app/viewer.h"
+#include "bench/support/widget_bench_main.h"
 #include "map/map_canvas.h"
 #include "map/map_panel.h"
 #include "map/overlay_painter.h"
@@ -126,10 +127,5 @@ BENCHMARK(BM_SelectionToCloseUp)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunWidgetBenchmarks(argc, argv);
 }

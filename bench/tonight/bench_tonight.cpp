@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <memory>
 
@@ -10,6 +9,7 @@
 #include "app/program_folder.h"
 #include "app/tonight_controls.h"
 #include "app/viewer.h"
+#include "bench/support/widget_bench_main.h"
 #include "map/disc_view.h"
 #include "map/globe_pictures.h"
 #include "map/map_pictures.h"
@@ -122,10 +122,5 @@ BENCHMARK(BM_TonightWindowMinuteStep)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunWidgetBenchmarks(argc, argv);
 }

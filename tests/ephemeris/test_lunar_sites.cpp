@@ -87,6 +87,7 @@ class TestLunarSites : public QObject {
     QTest::newRow("last quarter, Langrenus dark") << "2024-02-03T12:00:00Z" << "Langrenus" << off;
     QTest::newRow("full moon, Copernicus in full sun") << "2024-01-25T18:00:00Z" << "Copernicus" << off;
     QTest::newRow("before full, Grimaldi at sunrise") << "2024-01-24T13:00:00Z" << "Grimaldi" << rise;
+    QTest::newRow("after full, Orientale at sunrise but beyond the limb") << "2024-01-26T12:00:00Z" << "Mare Orientale" << off;
     // clang-format on
   }
 
@@ -130,7 +131,10 @@ class TestLunarSites : public QObject {
     QFETCH(double, siteLon);
     QFETCH(bool, listed);
     const std::vector<LunarSite> sites = {{"Probe", 0, siteLon, 10, -1}};
-    QCOMPARE(FeaturesOnTerminator(sites, SunAbove(0, 0)).size(), std::size_t(listed ? 1 : 0));
+    // Libration turns the east limb 3 degrees toward the Earth, so every probe faces it.
+    MoonFigures m = SunAbove(0, 0);
+    m.librationLonDeg = 3;
+    QCOMPARE(FeaturesOnTerminator(sites, m).size(), std::size_t(listed ? 1 : 0));
   }
 
   void terminatorSidesAndOrder() {

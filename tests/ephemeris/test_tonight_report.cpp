@@ -9,6 +9,7 @@
 #include "ephemeris/precise_moon.h"
 #include "ephemeris/tonight_report.h"
 #include "ephemeris/utc_instant.h"
+#include "tests/support/tonight_report_keys.h"
 
 namespace {
 
@@ -107,29 +108,8 @@ class TestTonightReport : public QObject {
     QVERIFY(run.out.endsWith(QLatin1Char('\n')));
     QCOMPARE(run.out.count(QLatin1Char('\n')), 1);
     const QJsonObject o = JsonOf(run);
-    const QStringList keys = {"instant",
-                              "illuminated_fraction",
-                              "phase_angle_deg",
-                              "elongation_deg",
-                              "age_days",
-                              "distance_km",
-                              "diameter_arcmin",
-                              "libration_lat_deg",
-                              "libration_lon_deg",
-                              "axis_position_angle_deg",
-                              "bright_limb_position_angle_deg",
-                              "subsolar_lat_deg",
-                              "subsolar_lon_deg",
-                              "colongitude_deg",
-                              "altitude_deg",
-                              "azimuth_deg",
-                              "next_rise",
-                              "next_transit",
-                              "next_set",
-                              "next_phases",
-                              "terminator"};
-    QCOMPARE(QStringList(o.keys()).size(), keys.size());
-    for (const QString& key : keys) QVERIFY2(o.contains(key), qPrintable(key));
+    const QString keyProblems = TonightReportKeyProblems(o);
+    QVERIFY2(keyProblems.isEmpty(), qPrintable(keyProblems));
     QCOMPARE(o["instant"].toString(), QStringLiteral("2024-01-19T00:00:00Z"));
 
     const double unix = *ParseUtcInstant("2024-01-19T00:00:00Z");

@@ -4,6 +4,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include "tests/support/tonight_report_keys.h"
+
 namespace {
 struct Run {
   int status = -1;
@@ -41,6 +43,15 @@ class TonightCliTest : public QObject {
     QVERIFY(!run.out.contains("Copernicus"));
   }
 
+  void farSideLeftOffTheTerminator() {
+    // The day after full, sunrise reaches Mare Orientale beyond the west limb; Lacus Veris, a
+    // few degrees nearer the centre, still faces the Earth.
+    const Run run = Selenara({"--tonight", "--at", "2024-01-26T12:00:00Z"});
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.contains("Lacus Veris"));
+    QVERIFY(!run.out.contains("Mare Orientale"));
+  }
+
   void jsonParsesWithEveryKey() {
     const Run run = Selenara({"--tonight", "--json", "--at", "2024-03-18T00:00:00Z"});
     QCOMPARE(run.status, 0);
@@ -48,29 +59,8 @@ class TonightCliTest : public QObject {
     const QJsonDocument document = QJsonDocument::fromJson(run.out, &error);
     QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
     const QJsonObject report = document.object();
-    for (const char* key : {"instant",
-                            "illuminated_fraction",
-                            "phase_angle_deg",
-                            "elongation_deg",
-                            "age_days",
-                            "distance_km",
-                            "diameter_arcmin",
-                            "libration_lat_deg",
-                            "libration_lon_deg",
-                            "axis_position_angle_deg",
-                            "bright_limb_position_angle_deg",
-                            "subsolar_lat_deg",
-                            "subsolar_lon_deg",
-                            "colongitude_deg",
-                            "altitude_deg",
-                            "azimuth_deg",
-                            "next_rise",
-                            "next_transit",
-                            "next_set",
-                            "next_phases",
-                            "terminator"}) {
-      QVERIFY2(report.contains(QLatin1String(key)), key);
-    }
+    const QString keyProblems = TonightReportKeyProblems(report);
+    QVERIFY2(keyProblems.isEmpty(), qPrintable(keyProblems));
     QCOMPARE(report.value("instant").toString(), QStringLiteral("2024-03-18T00:00:00Z"));
     const QJsonArray terminator = report.value("terminator").toArray();
     QVERIFY(terminator.size() > 10);

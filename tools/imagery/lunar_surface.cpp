@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "map/globe_surface.h"
+
 namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 constexpr double kMoonRadiusKm = 1737.4;
@@ -127,15 +129,7 @@ Vector3 LunarSurface::Normal(double latitudeDeg, double longitudeDeg, double rel
     return smooth ? normals_.SampleCubic(latitudeDeg, longitudeDeg, channel)
                   : normals_.Sample(latitudeDeg, longitudeDeg, channel);
   };
-  const double east = sample(0) * reliefGain;
-  const double north = sample(1) * reliefGain;
-  const double up = std::max(0.05, sample(2));
-  const double lat = latitudeDeg * kDegToRad, lon = longitudeDeg * kDegToRad;
-  const Vector3 eastAxis{-std::sin(lon), std::cos(lon), 0};
-  const Vector3 northAxis{-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon),
-                          std::cos(lat)};
-  const Vector3 upAxis = DirectionOf(latitudeDeg, longitudeDeg);
-  return Normalized({east * eastAxis.x + north * northAxis.x + up * upAxis.x,
-                     east * eastAxis.y + north * northAxis.y + up * upAxis.y,
-                     east * eastAxis.z + north * northAxis.z + up * upAxis.z});
+  const BodyVector n = BodyNormalFromLocal(sample(0) * reliefGain, sample(1) * reliefGain,
+                                           sample(2), latitudeDeg, longitudeDeg);
+  return {n.x, n.y, n.z};
 }
