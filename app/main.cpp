@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/clock.h"
-#include "app/messages.h"
-#include "app/program_folder.h"
 #include "app/splash_window.h"
 #include "app/viewer.h"
 #include "database/feature_catalog.h"
 #include "ephemeris/tonight_report.h"
 #include "map/shipped_feature_table.h"
 #include "tonight/tonight_day.h"
+#include "widgets/clock.h"
+#include "widgets/messages.h"
+#include "widgets/program_folder.h"
 
 namespace {
 

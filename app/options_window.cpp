@@ -7,14 +7,14 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "app/fonts.h"
-#include "app/form_controls.h"
-#include "app/global.h"
 #include "app/night_vision.h"
 #include "app/print_view.h"
-#include "app/program_folder.h"
-#include "app/twips.h"
 #include "app/viewer.h"
+#include "state/global.h"
+#include "widgets/fonts.h"
+#include "widgets/form_controls.h"
+#include "widgets/program_folder.h"
+#include "widgets/twips.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QPrinterInfo>
 #include <QWidget>
 
-#include "app/global.h"
-#include "app/messages.h"
 #include "app/viewer.h"
+#include "state/global.h"
+#include "widgets/messages.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <algorithm>
 
 #include "app/app_pictures.h"
-#include "app/fonts.h"
-#include "app/form_controls.h"
 #include "app/link_label.h"
-#include "app/twips.h"
 #include "app/vendor.h"
+#include "widgets/fonts.h"
+#include "widgets/form_controls.h"
+#include "widgets/twips.h"
 
 namespace {
 

@@ -7,19 +7,19 @@
 #include <QTimeZone>
 #include <cmath>
 
-#include "app/clock.h"
-#include "app/form_controls.h"
-#include "app/global.h"
-#include "app/messages.h"
-#include "app/program_folder.h"
 #include "app/viewer.h"
 #include "ephemeris/moon_panel.h"
 #include "location/decimal_number.h"
 #include "map/map_canvas.h"
 #include "map/map_panel.h"
+#include "state/global.h"
 #include "tonight/sunlight_shading.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_window.h"
+#include "widgets/clock.h"
+#include "widgets/form_controls.h"
+#include "widgets/messages.h"
+#include "widgets/program_folder.h"
 
 namespace {
 // The strip between the map and the status row, twips in the viewer.

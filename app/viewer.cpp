@@ -16,15 +16,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/clock.h"
-#include "app/fonts.h"
-#include "app/form_controls.h"
-#include "app/global.h"
-#include "app/messages.h"
 #include "app/night_vision.h"
-#include "app/program_folder.h"
 #include "app/tonight_controls.h"
-#include "app/twips.h"
 #include "app/vendor.h"
 #include "app/window_launcher.h"
 #include "ephemeris/moon_panel.h"
@@ -33,7 +26,14 @@
 #include "map/map_canvas.h"
 #include "map/map_panel.h"
 #include "map/map_pictures.h"
+#include "state/global.h"
+#include "widgets/clock.h"
+#include "widgets/fonts.h"
+#include "widgets/form_controls.h"
 #include "widgets/information_panel.h"
+#include "widgets/messages.h"
+#include "widgets/program_folder.h"
+#include "widgets/twips.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/file_bytes.h"
+#include "text/file_bytes.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
-#include "app/fonts.h"
-#include "app/form_controls.h"
-#include "app/program_folder.h"
-#include "app/twips.h"
 #include "database/category_file.h"
+#include "widgets/fonts.h"
+#include "widgets/form_controls.h"
+#include "widgets/program_folder.h"
+#include "widgets/twips.h"
 
 namespace {
 

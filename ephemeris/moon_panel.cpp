@@ -6,16 +6,16 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "app/clock.h"
-#include "app/fonts.h"
-#include "app/global.h"
-#include "app/picture_file.h"
-#include "app/program_folder.h"
 #include "app/viewer.h"
 #include "ephemeris/date_stepper.h"
 #include "ephemeris/moon_ephemeris.h"
 #include "ephemeris/panel_ephemeris.h"
+#include "state/global.h"
+#include "widgets/clock.h"
+#include "widgets/fonts.h"
 #include "widgets/information_panel.h"
+#include "widgets/picture_file.h"
+#include "widgets/program_folder.h"
 
 namespace {
 

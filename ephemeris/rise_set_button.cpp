@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "app/global.h"
 #include "app/viewer.h"
 #include "ephemeris/moon_ephemeris.h"
 #include "ephemeris/moon_rise_set.h"
@@ -13,6 +12,7 @@
 #include "location/locate.h"
 #include "location/rise_set_lines.h"
 #include "map/map_canvas.h"
+#include "state/global.h"
 #include "widgets/information_panel.h"
 
 namespace {

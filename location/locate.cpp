@@ -9,14 +9,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/fonts.h"
-#include "app/form_controls.h"
-#include "app/global.h"
-#include "app/messages.h"
-#include "app/program_folder.h"
-#include "app/twips.h"
 #include "location/location_list.h"
+#include "state/global.h"
+#include "widgets/fonts.h"
+#include "widgets/form_controls.h"
 #include "widgets/information_panel.h"
+#include "widgets/messages.h"
+#include "widgets/program_folder.h"
+#include "widgets/twips.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/file_bytes.h"  // the readers of this syntax take their bytes from it
+#include "text/file_bytes.h"  // the readers of this syntax take their bytes from it
 
 #include <cstddef>
 #include <optional>

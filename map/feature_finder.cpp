@@ -13,11 +13,11 @@
 #include <cmath>
 #include <utility>
 
-#include "app/fonts.h"
 #include "app/viewer.h"
 #include "map/map_canvas.h"
 #include "map/map_panel.h"
 #include "map/offer_list.h"
+#include "widgets/fonts.h"
 
 namespace {
 

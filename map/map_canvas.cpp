@@ -6,8 +6,8 @@
 #include <cmath>
 #include <utility>
 
-#include "app/fonts.h"
-#include "app/twips.h"
+#include "widgets/fonts.h"
+#include "widgets/twips.h"
 
 namespace {
 constexpr double kMetresPerInch = 0.0254;

@@ -10,10 +10,6 @@
 #include <QStringList>
 #include <utility>
 
-#include "app/global.h"
-#include "app/messages.h"
-#include "app/picture_file.h"
-#include "app/program_folder.h"
 #include "app/viewer.h"
 #include "database/located_feature_lines.h"
 #include "map/cursor_readout.h"
@@ -24,7 +20,11 @@
 #include "map/regional_maps.h"
 #include "map/shipped_feature_table.h"
 #include "map/vquad.h"
+#include "state/global.h"
 #include "widgets/information_panel.h"
+#include "widgets/messages.h"
+#include "widgets/picture_file.h"
+#include "widgets/program_folder.h"
 
 namespace {
 // The selenographic readout beside the hover name.

@@ -3,10 +3,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/global.h"
 #include "app/viewer.h"
 #include "map/map_canvas.h"
 #include "map/overlay_painter.h"
+#include "state/global.h"
 
 OverlayControls::OverlayControls(Viewer& viewer, const std::vector<MapFeature>& rows,
                                  QObject* parent)

@@ -6,17 +6,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/fonts.h"
-#include "app/global.h"
-#include "app/messages.h"
-#include "app/picture_file.h"
-#include "app/program_folder.h"
-#include "app/twips.h"
 #include "app/viewer.h"
 #include "location/sequential_fields.h"
 #include "map/caption_lookup.h"
 #include "map/map_pictures.h"
 #include "map/overlay_controls.h"
+#include "state/global.h"
+#include "widgets/fonts.h"
+#include "widgets/messages.h"
+#include "widgets/picture_file.h"
+#include "widgets/program_folder.h"
+#include "widgets/twips.h"
 
 namespace {
 // Designed geometry, twips.

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/program_folder.h"
 #include "database/category_file.h"
 #include "database/craters.h"
+#include "widgets/program_folder.h"
 
 namespace {
 

@@ -3,10 +3,6 @@
 
 #include <QLineEdit>
 
-#include "app/clock.h"
-#include "app/global.h"
-#include "app/messages.h"
-#include "app/program_folder.h"
 #include "app/viewer.h"
 #include "bench/support/widget_bench_main.h"
 #include "database/feature_catalog.h"
@@ -15,6 +11,10 @@
 #include "map/map_canvas.h"
 #include "map/map_panel.h"
 #include "map/shipped_feature_table.h"
+#include "state/global.h"
+#include "widgets/clock.h"
+#include "widgets/messages.h"
+#include "widgets/program_folder.h"
 
 namespace {
 // What an observer types, key by key, for three names and one that matches nothing.

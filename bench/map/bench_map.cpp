@@ -5,16 +5,16 @@
 #include <QPushButton>
 #include <random>
 
-#include "app/clock.h"
-#include "app/global.h"
-#include "app/messages.h"
-#include "app/program_folder.h"
 #include "app/viewer.h"
 #include "bench/support/widget_bench_main.h"
 #include "map/map_canvas.h"
 #include "map/map_panel.h"
 #include "map/overlay_painter.h"
 #include "map/shipped_feature_table.h"
+#include "state/global.h"
+#include "widgets/clock.h"
+#include "widgets/messages.h"
+#include "widgets/program_folder.h"
 
 namespace {
 // Points spread over the canvas, the same for every run.

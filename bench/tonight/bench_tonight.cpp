@@ -3,10 +3,6 @@
 #include <QImage>
 #include <memory>
 
-#include "app/clock.h"
-#include "app/global.h"
-#include "app/messages.h"
-#include "app/program_folder.h"
 #include "app/tonight_controls.h"
 #include "app/viewer.h"
 #include "bench/support/widget_bench_main.h"
@@ -16,11 +12,15 @@
 #include "map/moon_projection.h"
 #include "map/relief_renderer.h"
 #include "map/shipped_feature_table.h"
+#include "state/global.h"
 #include "tonight/sunlight_shading.h"
 #include "tonight/tonight_day.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_moon_view.h"
 #include "tonight/tonight_window.h"
+#include "widgets/clock.h"
+#include "widgets/messages.h"
+#include "widgets/program_folder.h"
 
 namespace {
 // 2024-03-18T00:00Z, near first quarter, and a day of sub-solar longitudes around it.

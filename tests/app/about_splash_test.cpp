@@ -7,15 +7,15 @@
 #include <QtTest>
 
 #include "app/about_window.h"
-#include "app/clock.h"
-#include "app/global.h"
 #include "app/link_label.h"
-#include "app/messages.h"
-#include "app/program_folder.h"
 #include "app/splash_window.h"
 #include "app/vendor.h"
 #include "app/viewer.h"
 #include "map/map_canvas.h"
+#include "state/global.h"
+#include "widgets/clock.h"
+#include "widgets/messages.h"
+#include "widgets/program_folder.h"
 
 namespace {
 

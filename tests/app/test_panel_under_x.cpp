@@ -10,13 +10,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/global.h"
-#include "app/messages.h"
-#include "app/program_folder.h"
 #include "app/viewer.h"
 #include "location/locate.h"
+#include "state/global.h"
 #include "tests/support/fresh_program.h"
 #include "widgets/information_panel.h"
+#include "widgets/messages.h"
+#include "widgets/program_folder.h"
 
 // On a real X server the uncovering of the main window after the location dialog closes
 // arrives whenever the server sends it, before or after the Rise/Set lines are written. The

@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/picture_file.h"
 #include "tests/support/hang_guard.h"
+#include "widgets/picture_file.h"
 
 namespace {
 QByteArray Encode(const QImage& image, const char* format) {

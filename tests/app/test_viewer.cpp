@@ -4,15 +4,15 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "app/clock.h"
-#include "app/global.h"
-#include "app/messages.h"
-#include "app/program_folder.h"
-#include "app/twips.h"
 #include "app/viewer.h"
 #include "map/map_canvas.h"
+#include "state/global.h"
 #include "tests/support/fresh_program.h"
+#include "widgets/clock.h"
 #include "widgets/information_panel.h"
+#include "widgets/messages.h"
+#include "widgets/program_folder.h"
+#include "widgets/twips.h"
 
 namespace {
 const QStringList kMoonFacts = {"Object    The Moon", "Diam      3476 kms", "Perigee 356400 kms",

@@ -7,14 +7,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/clock.h"
-#include "app/global.h"
-#include "app/messages.h"
-#include "app/program_folder.h"
-#include "app/twips.h"
 #include "app/viewer.h"
 #include "database/craters.h"
+#include "state/global.h"
 #include "tests/support/fresh_program.h"
+#include "widgets/clock.h"
+#include "widgets/messages.h"
+#include "widgets/program_folder.h"
+#include "widgets/twips.h"
 
 namespace {
 

@@ -10,17 +10,17 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/clock.h"
-#include "app/global.h"
-#include "app/messages.h"
-#include "app/program_folder.h"
-#include "app/twips.h"
 #include "app/viewer.h"
 #include "location/locate.h"
+#include "state/global.h"
 #include "tests/support/fresh_program.h"
 #include "tests/support/hang_guard.h"
 #include "tests/support/user_locales.h"
+#include "widgets/clock.h"
 #include "widgets/information_panel.h"
+#include "widgets/messages.h"
+#include "widgets/program_folder.h"
+#include "widgets/twips.h"
 
 namespace {
 

@@ -8,18 +8,18 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/clock.h"
-#include "app/global.h"
-#include "app/messages.h"
-#include "app/program_folder.h"
-#include "app/twips.h"
 #include "app/viewer.h"
 #include "map/cursor_readout.h"
 #include "map/map_canvas.h"
 #include "map/map_panel.h"
 #include "map/vquad.h"
 #include "map_fixture.h"
+#include "state/global.h"
+#include "widgets/clock.h"
 #include "widgets/information_panel.h"
+#include "widgets/messages.h"
+#include "widgets/program_folder.h"
+#include "widgets/twips.h"
 
 // A fresh main window on a fixture program folder, with messages captured.
 class MapWindow {

@@ -21,16 +21,16 @@
 
 #include <functional>
 
-#include "app/clock.h"
-#include "app/file_bytes.h"
-#include "app/global.h"
-#include "app/messages.h"
-#include "app/picture_file.h"
-#include "app/program_folder.h"
 #include "app/viewer.h"
 #include "map/map_canvas.h"
+#include "state/global.h"
 #include "tests/support/hang_guard.h"
+#include "text/file_bytes.h"
+#include "widgets/clock.h"
 #include "widgets/information_panel.h"
+#include "widgets/messages.h"
+#include "widgets/picture_file.h"
+#include "widgets/program_folder.h"
 
 namespace {
 

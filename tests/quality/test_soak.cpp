@@ -1,12 +1,12 @@
 #include <QtTest>
 #include <random>
 
-#include "app/clock.h"
-#include "app/global.h"
-#include "app/messages.h"
-#include "app/program_folder.h"
 #include "app/viewer.h"
+#include "state/global.h"
 #include "tests/quality/soak_driver.h"
+#include "widgets/clock.h"
+#include "widgets/messages.h"
+#include "widgets/program_folder.h"
 
 namespace {
 // CI walks a shorter path than a local run; SELENARA_SOAK_ACTIONS sets the length.

@@ -4,10 +4,10 @@
 #include <QStringList>
 #include <string>
 
-#include "app/clock.h"
-#include "app/global.h"
-#include "app/messages.h"
-#include "app/program_folder.h"
+#include "state/global.h"
+#include "widgets/clock.h"
+#include "widgets/messages.h"
+#include "widgets/program_folder.h"
 
 // Puts the program back to how it starts: no value in any program-wide variable, data read
 // from `folder`, a fixed "today", and every message the program would show collected in

@@ -1,4 +1,4 @@
-#include "app/fonts.h"
+#include "widgets/fonts.h"
 
 namespace {
 QFont Make(const char* family, double pointSize, bool bold) {

@@ -1,9 +1,9 @@
-#include "app/form_controls.h"
+#include "widgets/form_controls.h"
 
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/twips.h"
+#include "widgets/twips.h"
 
 namespace Form {
 

@@ -1,4 +1,4 @@
-#include "app/program_folder.h"
+#include "widgets/program_folder.h"
 
 #include <QCoreApplication>
 

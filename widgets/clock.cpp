@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "widgets/clock.h"
 
 namespace {
 QDate& FixedToday() {

@@ -1,8 +1,8 @@
-#include "app/picture_file.h"
+#include "widgets/picture_file.h"
 
 #include <optional>
 
-#include "app/file_bytes.h"
+#include "text/file_bytes.h"
 #include "map/bitmap_check.h"
 
 PictureLoad LoadPictureFile(const std::string& nativePath) {
