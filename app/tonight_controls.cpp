@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "app/viewer.h"
-#include "ephemeris/moon_panel.h"
+#include "ephemeris/moon_date_controls.h"
 #include "location/decimal_number.h"
 #include "map/map_canvas.h"
-#include "map/map_panel.h"
+#include "map/map_selection.h"
 #include "state/global.h"
 #include "tonight/sunlight_shading.h"
 #include "tonight/tonight_instant.h"
@@ -70,14 +70,13 @@ TonightControls::TonightControls(Viewer& viewer) : QObject(&viewer), viewer_(vie
   auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), &viewer);
   shortcut->setContext(Qt::ApplicationShortcut);
   connect(shortcut, &QShortcut::activated, this, &TonightControls::OpenTonight);
-  if (auto* panel = viewer.findChild<MoonPanel*>()) {
-    connect(panel, &MoonPanel::DateStepped, this, [this](int day, int month, int year) {
-      // The fields may read a day the month does not have; take the month's last day then.
-      const QDate first(year, month, 1);
-      if (!first.isValid() || day < 1) return;
-      instant_->TakeDate(QDate(year, month, std::min(day, first.daysInMonth())));
-    });
-  }
+  connect(&viewer.DateControls(), &MoonDateControls::DateStepped, this,
+          [this](int day, int month, int year) {
+            // The fields may read a day the month does not have; take the month's last day.
+            const QDate first(year, month, 1);
+            if (!first.isValid() || day < 1) return;
+            instant_->TakeDate(QDate(year, month, std::min(day, first.daysInMonth())));
+          });
 }
 
 TonightControls::~TonightControls() = default;
@@ -87,18 +86,14 @@ TonightWindow* TonightControls::Window() const {
 }
 
 const std::vector<NamedFeature>& TonightControls::Features() {
-  static const std::vector<NamedFeature> kNone;
-  MapPanel* panel = viewer_.findChild<MapPanel*>();
-  return panel ? panel->Catalog().features : kNone;
+  return viewer_.Map().Catalog().features;
 }
 
 void TonightControls::OpenTonight() {
   if (!window_) {
     TonightContext context;
     context.features = [this]() -> const std::vector<NamedFeature>& { return Features(); };
-    context.show = [this](const NamedFeature& feature) {
-      if (MapPanel* panel = viewer_.findChild<MapPanel*>()) panel->LocateFeature(feature);
-    };
+    context.show = [this](const NamedFeature& feature) { viewer_.Map().LocateFeature(feature); };
     window_ = new TonightWindow(*instant_, context, &viewer_);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
   }

@@ -1,7 +1,6 @@
 #include "app/viewer.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -20,14 +19,18 @@
 #include "app/tonight_controls.h"
 #include "app/vendor.h"
 #include "app/window_launcher.h"
-#include "ephemeris/moon_panel.h"
-#include "ephemeris/rise_set_button.h"
+#include "ephemeris/date_fields.h"
+#include "ephemeris/moon_date_controls.h"
+#include "location/rise_set_handler.h"
 #include "map/feature_finder.h"
 #include "map/map_canvas.h"
-#include "map/map_panel.h"
 #include "map/map_pictures.h"
+#include "map/map_selection.h"
+#include "map/map_status.h"
+#include "map/overlay_options.h"
 #include "state/global.h"
 #include "widgets/clock.h"
+#include "widgets/displayed_date.h"
 #include "widgets/fonts.h"
 #include "widgets/form_controls.h"
 #include "widgets/information_panel.h"
@@ -98,11 +101,26 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("viewer"));
   setWindowTitle(QStringLiteral("Selenara - ") + QString::fromLatin1(Vendor::kWebAddressText));
   BuildLayout();
+  date_ = new DisplayedDate({Label15, Label16, Label17}, this);
+  status_ = new MapStatusRow({Label4, Label5, Label6, Label10}, this);
   StartUp();
-  new MoonPanel(*this);
-  new RiseSetButton(*this);
-  mapPanel_ = new MapPanel(*this);
-  new FeatureFinder(*this, *mapPanel_);
+  dateControls_ = new MoonDateControls(
+      {Command5, Command7, Command13, Command8, Command14, Command9, Command10}, *date_,
+      *Information, *Picture2, this);
+  auto* riseSet = new RiseSetHandler(*this, *date_, *Information, [this] {
+    Picture1->update();
+    DeselectOverlayOptions();
+  });
+  connect(Command11, &QPushButton::clicked, riseSet, &RiseSetHandler::Command11Click);
+  MapSelection::Surfaces map{this,
+                             Picture1,
+                             status_,
+                             Information,
+                             Command1,
+                             OverlayOptions::Controls{Option3D1, Option3D2, Option3D3, Command16,
+                                                      Check3D1, regionalOptions_}};
+  mapSelection_ = new MapSelection(map);
+  new FeatureFinder(*FindFeature, *this, *mapSelection_);
   new WindowLauncher(*this);
   new TonightControls(*this);
   auto* nightVision = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), this);
@@ -203,11 +221,6 @@ void Viewer::BuildLayout() {
   Check3D1->setObjectName(QStringLiteral("Check3D1"));
   Place(Check3D1, 840, 840, 195, 225);
 
-  OverlayGroup = new QButtonGroup(this);
-  OverlayGroup->addButton(Option3D1);
-  OverlayGroup->addButton(Option3D2);
-  OverlayGroup->addButton(Option3D3);
-
   Picture5 = MakeLabel(Panel3D4, "Picture5", 1130, 120, 900, 915, black, &kPanelGrey);
   Picture5->setAlignment(Qt::AlignCenter);
   Picture5->setPixmap(QPixmap::fromImage(MapPictures::SmallDisc()));
@@ -233,13 +246,11 @@ void Viewer::BuildLayout() {
       {&Viewer::Option3D14, "Option3D14", 360, 240, 210, 195, 11},
       {&Viewer::Option3D15, "Option3D15", 360, 480, 210, 195, 12},
   };
-  RegionalGroup = new QButtonGroup(this);
   for (const RingOption& ring : kRing) {
     QRadioButton* option =
         MakeOption(Picture5, ring.name, ring.left, ring.top, ring.width, ring.height);
     this->*ring.member = option;
     regionalOptions_[ring.mapNumber - 1] = option;
-    RegionalGroup->addButton(option, ring.mapNumber);
   }
 
   Panel3D3 = MakePanel(Panel3D1, "Panel3D3", 240, 5100, 2085, 1515);
@@ -282,58 +293,46 @@ void Viewer::StartUp() {
   }
   const QImage disc = MapPictures::WholeDisc();
   Picture3->setPixmap(QPixmap::fromImage(disc));
-  Picture1->SetPicture(disc);
+  Picture1->SetDefaultPicture(disc);
+  Picture1->RestoreDefaultPicture();
   Picture1->setCursor(Qt::ArrowCursor);
   Information->ShowMoonFacts();
   GLOBAL.PhaseFolder = ProgramFolder::Join("\\phase");
 
   const QDate today = Clock::Today();
-  Label17->setText(QString::number(today.year()).rightJustified(4, QLatin1Char('0')));
-  Label16->setText(QString::number(today.month()));
-  Label15->setText(QString::number(today.day()).rightJustified(2, QLatin1Char('0')));
+  date_->Show(TodayFields(today.day(), today.month(), today.year()));
   GLOBAL.CalcYear = today.year();
-  GLOBAL.CurDay = Label15->text().toInt();
-  GLOBAL.CurMonth = Label16->text().toInt();
-  GLOBAL.CurYear = Label17->text().toInt();
+  GLOBAL.CurDay = today.day();
+  GLOBAL.CurMonth = today.month();
+  GLOBAL.CurYear = today.year();
 }
 
 void Viewer::RestoreDefaultMap() {
-  Picture1->SetPicture(DefaultPicture());
+  Picture1->RestoreDefaultPicture();
 }
 
 QImage Viewer::DefaultPicture() const {
-  return Picture3->pixmap().toImage();
+  return Picture1->DefaultPicture();
 }
 
 void Viewer::DeselectOverlayOptions() {
-  OverlayGroup->setExclusive(false);
-  for (QRadioButton* option : {Option3D1, Option3D2, Option3D3}) option->setChecked(false);
-  OverlayGroup->setExclusive(true);
+  mapSelection_->Overlays().DeselectOverlays();
 }
 
 void Viewer::DeselectRegionalOptions() {
-  RegionalGroup->setExclusive(false);
-  for (QRadioButton* option : regionalOptions_) option->setChecked(false);
-  RegionalGroup->setExclusive(true);
+  mapSelection_->Overlays().DeselectRegional();
 }
 
 QRadioButton* Viewer::RegionalOption(int mapNumber) const {
-  if (mapNumber < 1 || mapNumber > 12) return nullptr;
-  return regionalOptions_[mapNumber - 1];
+  return mapSelection_->Overlays().RegionalOption(mapNumber);
 }
 
 int Viewer::RegionalMapNumber(const QRadioButton* option) const {
-  for (int i = 0; i < 12; ++i) {
-    if (regionalOptions_[i] == option) return i + 1;
-  }
-  return 0;
+  return mapSelection_->Overlays().RegionalMapNumber(option);
 }
 
 bool Viewer::AnyRegionalOptionSelected() const {
-  for (const QRadioButton* option : regionalOptions_) {
-    if (option->isChecked()) return true;
-  }
-  return false;
+  return mapSelection_->Overlays().AnyRegionalSelected();
 }
 
 QSize Viewer::OuterSizeTwips() const {

@@ -4,20 +4,24 @@
 #include <QWidget>
 #include <array>
 
-class QButtonGroup;
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class DisplayedDate;
 class InformationPanel;
 class MapCanvas;
-class MapPanel;
+class MapSelection;
+class MapStatusRow;
+class MoonDateControls;
 
 // The main window: map canvas on the left, control panel on the right, status labels below.
-// Controls carry their designed names (also as Qt object names); the handlers of each
-// subsystem reach them through these members.
+// Controls carry their designed names (also as Qt object names). The window lays them out
+// and hands each shared surface to its one owner (the information panel, the date fields,
+// the map's status row, hover and selection, the overlay options); the subsystems' handlers
+// talk to those owners, never to this class.
 class Viewer : public QWidget {
   Q_OBJECT
 
@@ -51,8 +55,12 @@ class Viewer : public QWidget {
   // Outer (frame) size in twips.
   QSize OuterSizeTwips() const;
 
-  // The map's handlers: hover, selection, features found by name, Clear.
-  MapPanel& Map() const { return *mapPanel_; }
+  // The map's hover and selection: features found by name, Clear, the overlay options.
+  MapSelection& Map() const { return *mapSelection_; }
+  // What the date fields show.
+  DisplayedDate& Date() const { return *date_; }
+  // "Current" and the date buttons.
+  MoonDateControls& DateControls() const { return *dateControls_; }
 
   // Map canvas.
   MapCanvas* Picture1 = nullptr;
@@ -128,9 +136,6 @@ class Viewer : public QWidget {
   // Finds a feature by name; in the strip above "Clear" and "Current".
   QLineEdit* FindFeature = nullptr;
 
-  QButtonGroup* OverlayGroup = nullptr;
-  QButtonGroup* RegionalGroup = nullptr;
-
  public slots:
   // Closes every window and ends the program.
   void Quit();
@@ -145,8 +150,11 @@ class Viewer : public QWidget {
   void BuildLayout();
   void StartUp();
 
-  // Regional-map options by map number - 1.
+  // Regional-map options by map number - 1, as laid out.
   std::array<QRadioButton*, 12> regionalOptions_{};
-  MapPanel* mapPanel_ = nullptr;
+  DisplayedDate* date_ = nullptr;
+  MapStatusRow* status_ = nullptr;
+  MapSelection* mapSelection_ = nullptr;
+  MoonDateControls* dateControls_ = nullptr;
   bool applyingSizeRule_ = false;
 };

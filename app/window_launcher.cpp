@@ -8,7 +8,7 @@
 #include "app/viewer.h"
 #include "database/craters.h"
 #include "map/map_canvas.h"
-#include "map/map_panel.h"
+#include "map/map_selection.h"
 
 WindowLauncher::WindowLauncher(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {
   connect(viewer_.Command12, &QPushButton::clicked, this, &WindowLauncher::OpenDatabase);
@@ -26,7 +26,7 @@ void WindowLauncher::OpenDatabase() {
   viewer_.setCursor(Qt::ArrowCursor);
   // A feature chosen in the list is shown once the modal window has closed.
   if (chosen) {
-    MapPanel& map = viewer_.Map();
+    MapSelection& map = viewer_.Map();
     const FeatureCatalog& catalog = map.Catalog();
     if (const std::optional<std::size_t> feature =
             catalog.FindCategoryRow(chosen->categoryFile, chosen->fileRow)) {

@@ -13,9 +13,8 @@
 #include <cmath>
 #include <utility>
 
-#include "app/viewer.h"
 #include "map/map_canvas.h"
-#include "map/map_panel.h"
+#include "map/map_selection.h"
 #include "map/offer_list.h"
 #include "widgets/fonts.h"
 
@@ -45,24 +44,23 @@ QString Where(const NamedFeature& feature) {
 
 }  // namespace
 
-FeatureFinder::FeatureFinder(Viewer& viewer, MapPanel& map)
-    : QObject(&viewer), viewer_(viewer), map_(map), box_(viewer.FindFeature) {
-  QLineEdit* box = box_;
-  box->setPlaceholderText(QString::fromLatin1(kPlaceholder));
-  box->setToolTip(QStringLiteral("Find any named feature (Ctrl+F)"));
-  box->installEventFilter(this);
+FeatureFinder::FeatureFinder(QLineEdit& box, QWidget& window, MapSelection& map)
+    : QObject(&window), window_(window), map_(map), box_(&box) {
+  box.setPlaceholderText(QString::fromLatin1(kPlaceholder));
+  box.setToolTip(QStringLiteral("Find any named feature (Ctrl+F)"));
+  box.installEventFilter(this);
 
-  connect(box, &QLineEdit::textEdited, this, &FeatureFinder::Offer);
+  connect(&box, &QLineEdit::textEdited, this, &FeatureFinder::Offer);
   // Enter without a highlighted offer takes the best one.
-  connect(box, &QLineEdit::returnPressed, this, [this] {
+  connect(&box, &QLineEdit::returnPressed, this, [this] {
     if (!(completer_ && completer_->popup()->isVisible()) && !offered_.empty()) Choose(0);
   });
 
-  auto* focus = new QShortcut(QKeySequence::Find, &viewer_);
+  auto* focus = new QShortcut(QKeySequence::Find, &window_);
   focus->setContext(Qt::WindowShortcut);
   connect(focus, &QShortcut::activated, this, [this] {
-    viewer_.FindFeature->setFocus(Qt::ShortcutFocusReason);
-    viewer_.FindFeature->selectAll();
+    box_->setFocus(Qt::ShortcutFocusReason);
+    box_->selectAll();
   });
 }
 
@@ -73,7 +71,7 @@ QCompleter* FeatureFinder::Completer() {
   // Made on first use: the list's font and view cost start-up time and memory.
   model_ = new OfferList(this);
   completer_ = new QCompleter(model_, this);
-  completer_->setWidget(viewer_.FindFeature);
+  completer_->setWidget(box_);
   // The matcher has ranked the features already; the completer only shows them.
   completer_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
   completer_->setCaseSensitivity(Qt::CaseInsensitive);
@@ -124,7 +122,7 @@ void FeatureFinder::Offer(const QString& text) {
   list->header()->resizeSection(1, whereWidth + kCellPaddingPixels);
   const int width = list->header()->length() + list->verticalScrollBar()->sizeHint().width() +
                     2 * list->frameWidth();
-  QLineEdit* box = viewer_.FindFeature;
+  QLineEdit* box = box_;
   completer->complete(QRect(0, 0, std::max(width, box->width()), box->height()));
   // The best offer is highlighted, so Enter takes it.
   list->setCurrentIndex(model_->index(0, 0));
@@ -134,20 +132,19 @@ void FeatureFinder::Choose(int offered) {
   if (offered < 0 || static_cast<std::size_t>(offered) >= offered_.size()) return;
   const NamedFeature& feature = map_.Catalog().features[offered_[offered].feature];
   if (completer_) completer_->popup()->hide();
-  viewer_.FindFeature->setText(FromUtf8(feature.name));
+  box_->setText(FromUtf8(feature.name));
   map_.LocateFeature(feature);
 }
 
 bool FeatureFinder::eventFilter(QObject* watched, QEvent* event) {
-  // The box's last events arrive while the viewer takes itself apart, when the viewer's
-  // members must no longer be read: compare with our own pointer.
+  // The box's last events arrive while the window takes itself apart: compare pointers only.
   if (watched != box_) return QObject::eventFilter(watched, event);
   if (event->type() == QEvent::FocusIn) Matcher();  // read the names before the first key
   if (event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     // Back to the map; the text stays for another look.
     box_->clearFocus();
-    viewer_.setFocus(Qt::OtherFocusReason);
+    window_.setFocus(Qt::OtherFocusReason);
     return true;
   }
   return QObject::eventFilter(watched, event);

@@ -6,11 +6,11 @@
 
 #include "database/feature_matcher.h"
 
-class MapPanel;
+class MapSelection;
 class OfferList;
 class QLineEdit;
 class QCompleter;
-class Viewer;
+class QWidget;
 
 // The find box: offers the named features that match the typed text as it changes, and
 // shows the chosen one on the map. Ctrl+F focuses the box, Esc leaves it. The names are
@@ -22,7 +22,8 @@ class FeatureFinder : public QObject {
   // At most this many features are offered at a time, best first.
   static constexpr std::size_t kOffered = 12;
 
-  FeatureFinder(Viewer& viewer, MapPanel& map);
+  // `box` is the find box of `window`, the window Ctrl+F works in.
+  FeatureFinder(QLineEdit& box, QWidget& window, MapSelection& map);
   ~FeatureFinder() override;
 
   // The completer over the offered features; column 0 holds what is offered, column 1 the
@@ -40,8 +41,8 @@ class FeatureFinder : public QObject {
  private:
   const FeatureMatcher& Matcher();
 
-  Viewer& viewer_;
-  MapPanel& map_;
+  QWidget& window_;
+  MapSelection& map_;
   QLineEdit* box_;
   OfferList* model_ = nullptr;
   QCompleter* completer_ = nullptr;

@@ -66,6 +66,14 @@ QImage MapCanvas::DevicePicture(const QImage& picture) const {
   return device;
 }
 
+void MapCanvas::SetDefaultPicture(const QImage& picture) {
+  defaultPicture_ = picture;
+}
+
+void MapCanvas::RestoreDefaultPicture() {
+  SetPicture(defaultPicture_);
+}
+
 void MapCanvas::SetBackgroundShading(const QImage& source, const QImage& shaded) {
   // Compared by content: the same picture may arrive in another pixel format.
   shadingSource_ = source.convertToFormat(QImage::Format_RGB32);

@@ -26,6 +26,12 @@ class MapCanvas : public QWidget, public MapDrawing {
   // every drawing is discarded. Fore colour, font size and text position stay.
   void SetPicture(const QImage& picture);
 
+  // The picture the canvas returns to (the built-in whole disc); set once at start-up.
+  void SetDefaultPicture(const QImage& picture);
+  const QImage& DefaultPicture() const { return defaultPicture_; }
+  // Makes the default picture the background again, discarding every drawing.
+  void RestoreDefaultPicture();
+
   // Display-only shading of one background picture: while the background is `source`, the
   // pixels nothing has been drawn over show `shaded` (same size) instead. The persistent image,
   // and so every drawing, reading and hit test, stays as it is. A null `source` ends it.
@@ -89,6 +95,7 @@ class MapCanvas : public QWidget, public MapDrawing {
   Rgb foreColour_ = kStartForeColour;
   double fontPoints_ = kStartFontPoints;
   UnitPoint textPosition_;
+  QImage defaultPicture_;
   QImage background_;     // the picture last given to SetPicture
   QImage pristine_;       // the persistent image as the picture left it
   QImage shadingSource_;  // the background picture the shading belongs to

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/viewer.h"
 #include "location/sequential_fields.h"
 #include "map/caption_lookup.h"
 #include "map/map_pictures.h"
-#include "map/overlay_controls.h"
+#include "map/map_status.h"
+#include "map/overlay_options.h"
 #include "state/global.h"
 #include "widgets/fonts.h"
 #include "widgets/messages.h"
@@ -56,10 +56,13 @@ int Px(double twips) {
 }
 }  // namespace
 
-Vquad::Vquad(Viewer& viewer, const MapFeature& feature)
-    : QWidget(&viewer, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      viewer_(viewer) {
+Vquad::Vquad(QWidget& owner, const MapFeature& feature, OverlayOptions& overlays,
+             MapStatusRow& status)
+    : QWidget(&owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      owner_(owner),
+      overlays_(overlays),
+      status_(status) {
   setObjectName(QStringLiteral("Vquad"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Lunar View"));
@@ -82,24 +85,23 @@ Vquad::Vquad(Viewer& viewer, const MapFeature& feature)
 
   GLOBAL.CloseUpOpen = 1;
   GLOBAL.MapLocked = 1;
-  viewer_.Label6->clear();
-  viewer_.Label10->clear();
-  OverlayControls::SetUsable(viewer_, false);
+  status_.ClearFeatureName();
+  status_.ClearReadout();
+  overlays_.SetUsable(false);
   LoadPicture();
   const std::string& path = GLOBAL.SelectedImagePath;
-  viewer_.Label4->setText(
-      QString::fromStdString(path.substr(0, path.size() >= 3 ? path.size() - 3 : 0) + "dat"));
+  status_.ShowFile(path.substr(0, path.size() >= 3 ? path.size() - 3 : 0) + "dat");
   setWindowTitle(QString::fromUtf8(feature.Name.c_str()));
-  LookUpDescription();
+  LookUpDescription(feature.Name);
 }
 
 void Vquad::LoadPicture() {
   const QString path = QString::fromStdString(NativePath(GLOBAL.SelectedImagePath));
   const PictureLoad picture = LoadPictureFile(path.toStdString());
   if (picture.image.isNull()) {
-    Messages::Problem(&viewer_, QStringLiteral("The close-up picture %1 could not be read (%2); "
-                                               "the window opens without it.")
-                                    .arg(path, picture.reason));
+    Messages::Problem(&owner_, QStringLiteral("The close-up picture %1 could not be read (%2); "
+                                              "the window opens without it.")
+                                   .arg(path, picture.reason));
     Image1->clear();
     return;
   }
@@ -127,16 +129,16 @@ void Vquad::SizeToPicture() {
   setFixedSize(clientWidth, clientHeight);
 }
 
-void Vquad::LookUpDescription() {
+void Vquad::LookUpDescription(const std::string& featureName) {
   const std::string path = NativePath(ProgramFolder::Join(kCaptionsFile));
   const FileBytes file = ReadFileBytes(path);
   if (!file.ok) {
-    Messages::Problem(&viewer_, QStringLiteral("The feature descriptions could not be read: %1")
-                                    .arg(QString::fromStdString(file.error)));
+    Messages::Problem(&owner_, QStringLiteral("The feature descriptions could not be read: %1")
+                                   .arg(QString::fromStdString(file.error)));
     return;
   }
   // The file is single-byte text; so is the key it is searched for.
-  const QByteArray key = windowTitle().toLatin1();
+  const QByteArray key = QString::fromUtf8(featureName.c_str()).toLatin1();
   const CaptionLookup lookup = LookupCaption(file.bytes, key.toStdString());
   GLOBAL.CaptionKey = QString::fromLatin1(lookup.lastKeyRead.c_str()).toStdString();
   const std::string text = lookup.Text();
@@ -150,7 +152,7 @@ void Vquad::closeEvent(QCloseEvent* event) {
   if (!unloaded_) {
     unloaded_ = true;
     // Closing does not give the overlays back; only Clear does.
-    OverlayControls::SetUsable(viewer_, false);
+    overlays_.SetUsable(false);
     GLOBAL.HoverFeatureName.clear();
     GLOBAL.CaptionKey.clear();
     GLOBAL.CloseUpOpen = 0;
@@ -162,7 +164,7 @@ void Vquad::closeEvent(QCloseEvent* event) {
 
 void Vquad::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
-    OverlayControls::SetUsable(viewer_, false);
+    overlays_.SetUsable(false);
   }
   QWidget::changeEvent(event);
 }

@@ -4,9 +4,10 @@
 
 #include "map/feature_table.h"
 
+class MapStatusRow;
+class OverlayOptions;
 class QLabel;
 class QPlainTextEdit;
-class Viewer;
 
 // The close-up window of a selected feature: its picture, its name as the title and its
 // description from the captions file. Not modal; destroyed when closed.
@@ -17,7 +18,8 @@ class Vquad : public QWidget {
   // Runs the load: locks the map, disables the overlays, reads the picture at
   // GLOBAL.SelectedImagePath and the description of feature.Name, sizes itself to the
   // picture. A file that cannot be read is reported; the window opens with what it has.
-  Vquad(Viewer& viewer, const MapFeature& feature);
+  // `owner` is the main window it belongs to.
+  Vquad(QWidget& owner, const MapFeature& feature, OverlayOptions& overlays, MapStatusRow& status);
 
   QLabel* Image1 = nullptr;
   QPlainTextEdit* Text1 = nullptr;
@@ -33,8 +35,10 @@ class Vquad : public QWidget {
  private:
   void LoadPicture();
   void SizeToPicture();
-  void LookUpDescription();
+  void LookUpDescription(const std::string& featureName);
 
-  Viewer& viewer_;
+  QWidget& owner_;
+  OverlayOptions& overlays_;
+  MapStatusRow& status_;
   bool unloaded_ = false;
 };

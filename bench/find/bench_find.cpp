@@ -9,7 +9,7 @@
 #include "database/feature_matcher.h"
 #include "map/feature_finder.h"
 #include "map/map_canvas.h"
-#include "map/map_panel.h"
+#include "map/map_selection.h"
 #include "map/shipped_feature_table.h"
 #include "state/global.h"
 #include "widgets/clock.h"
@@ -44,7 +44,7 @@ struct Window {
     finder = viewer->findChild<FeatureFinder*>();
   }
   std::unique_ptr<Viewer> viewer;
-  MapPanel* panel = nullptr;
+  MapSelection* panel = nullptr;
   FeatureFinder* finder = nullptr;
 };
 

@@ -8,7 +8,7 @@
 #include "app/viewer.h"
 #include "bench/support/widget_bench_main.h"
 #include "map/map_canvas.h"
-#include "map/map_panel.h"
+#include "map/map_selection.h"
 #include "map/overlay_painter.h"
 #include "map/shipped_feature_table.h"
 #include "state/global.h"
@@ -34,10 +34,10 @@ struct Window {
     Clock::SetTodayForTesting(QDate(2024, 3, 5));
     Messages::SetSinkForTesting([](const QString&) {});
     viewer = std::make_unique<Viewer>();
-    panel = viewer->findChild<MapPanel*>();
+    panel = &viewer->Map();
   }
   std::unique_ptr<Viewer> viewer;
-  MapPanel* panel = nullptr;
+  MapSelection* panel = nullptr;
 };
 
 void BM_LastFeatureAt(benchmark::State& state) {

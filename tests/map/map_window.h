@@ -11,7 +11,7 @@
 #include "app/viewer.h"
 #include "map/cursor_readout.h"
 #include "map/map_canvas.h"
-#include "map/map_panel.h"
+#include "map/map_selection.h"
 #include "map/vquad.h"
 #include "map_fixture.h"
 #include "state/global.h"
@@ -30,7 +30,7 @@ class MapWindow {
     Clock::SetTodayForTesting(QDate(2024, 3, 5));
     Messages::SetSinkForTesting([this](const QString& text) { messages.append(text); });
     viewer = std::make_unique<Viewer>();
-    panel = viewer->findChild<MapPanel*>();
+    panel = &viewer->Map();
   }
   ~MapWindow() {
     viewer.reset();
@@ -73,6 +73,6 @@ class MapWindow {
   }
 
   std::unique_ptr<Viewer> viewer;
-  MapPanel* panel = nullptr;
+  MapSelection* panel = nullptr;
   QStringList messages;
 };

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "map/overlay_controls.h"
+#include "map/overlay_options.h"
 #include "map/overlay_tables.h"
 #include "map_window.h"
 #include "widgets/information_panel.h"

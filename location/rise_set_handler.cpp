@@ -1,18 +1,16 @@
-#include "ephemeris/rise_set_button.h"
+#include "location/rise_set_handler.h"
 
-#include <QLabel>
-#include <QPushButton>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "app/viewer.h"
 #include "ephemeris/moon_ephemeris.h"
 #include "ephemeris/moon_rise_set.h"
 #include "location/decimal_number.h"
 #include "location/locate.h"
 #include "location/rise_set_lines.h"
-#include "map/map_canvas.h"
 #include "state/global.h"
+#include "widgets/displayed_date.h"
 #include "widgets/information_panel.h"
 
 namespace {
@@ -21,10 +19,6 @@ constexpr double kDegreesPerTurn = 360;
 
 QString Latin1(const std::string& text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string Latin1Bytes(const QLabel* label) {
-  return label->text().toLatin1().toStdString();
 }
 
 struct StoredLocation {
@@ -47,17 +41,20 @@ std::optional<StoredLocation> ReadStoredLocation() {
 
 }  // namespace
 
-RiseSetButton::RiseSetButton(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {
-  connect(viewer_.Command11, &QPushButton::clicked, this, &RiseSetButton::Command11Click);
-}
+RiseSetHandler::RiseSetHandler(QWidget& window, DisplayedDate& date, InformationPanel& panel,
+                               std::function<void()> beforeDialog)
+    : QObject(&window),
+      window_(window),
+      date_(date),
+      panel_(panel),
+      beforeDialog_(std::move(beforeDialog)) {}
 
-void RiseSetButton::Command11Click() {
+void RiseSetHandler::Command11Click() {
   std::optional<StoredLocation> location = ReadStoredLocation();
   if (!location) {
-    viewer_.Picture1->update();
-    viewer_.DeselectOverlayOptions();
+    if (beforeDialog_) beforeDialog_();
     {
-      Locate dialog(*viewer_.Information, &viewer_);
+      Locate dialog(panel_, &window_);
       dialog.exec();
     }
     // The dialog's uncovering of the window, whenever the desktop reports it, uncovered the
@@ -71,9 +68,10 @@ void RiseSetButton::Command11Click() {
   GLOBAL.ObsLongitude = PlainNumberText(location->longitudeDeg / kDegreesPerTurn);
 
   RiseSetLineInput lineInput;
-  lineInput.dayText = Latin1Bytes(viewer_.Label15);
-  lineInput.monthText = Latin1Bytes(viewer_.Label16);
-  lineInput.yearText = Latin1Bytes(viewer_.Label17);
+  const DateFields& fields = date_.Fields();
+  lineInput.dayText = fields.day;
+  lineInput.monthText = fields.month;
+  lineInput.yearText = fields.year;
   lineInput.hoursToUniversal = location->hoursToUniversal;
   lineInput.locationName = GLOBAL.LocationName;
   lineInput.latitudeDeg = location->latitudeDeg;
@@ -89,6 +87,6 @@ void RiseSetButton::Command11Click() {
   input.HoursToUniversal = location->hoursToUniversal;
   const RiseSetLines lines = MakeRiseSetLines(lineInput, MoonRiseSet(input));
 
-  viewer_.Information->ShowLines(PanelWriter::RiseSet, Latin1(lines.line1), Latin1(lines.line2),
-                                 Latin1(lines.line3), Latin1(lines.line4));
+  panel_.ShowLines(PanelWriter::RiseSet, Latin1(lines.line1), Latin1(lines.line2),
+                   Latin1(lines.line3), Latin1(lines.line4));
 }

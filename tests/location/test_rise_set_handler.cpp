@@ -11,11 +11,13 @@
 #include <memory>
 
 #include "app/viewer.h"
+#include "ephemeris/date_fields.h"
 #include "location/locate.h"
 #include "state/global.h"
 #include "tests/support/fresh_program.h"
 #include "tests/support/user_locales.h"
 #include "widgets/clock.h"
+#include "widgets/displayed_date.h"
 #include "widgets/information_panel.h"
 #include "widgets/messages.h"
 #include "widgets/program_folder.h"
@@ -51,7 +53,7 @@ void Type(QLineEdit* box, const QString& text) {
 
 }  // namespace
 
-class TestRiseSetButton : public QObject {
+class TestRiseSetHandler : public QObject {
   Q_OBJECT
 
  private slots:
@@ -172,9 +174,7 @@ class TestRiseSetButton : public QObject {
     GLOBAL.LocationName = "Tromso";
     viewer_->Information->SetLine(PanelWriter::RiseSet, 3, QStringLiteral("RISE:  6: 5"));
     viewer_->Information->SetLine(PanelWriter::RiseSet, 4, QStringLiteral("SET :  18: 40"));
-    viewer_->Label15->setText(day);
-    viewer_->Label16->setText(QStringLiteral("6"));
-    viewer_->Label17->setText(QStringLiteral("2025"));
+    viewer_->Date().Show(DateFields{day.toStdString(), "6", "2025"});
     Press();
     QCOMPARE(dialogsOpened_, 0);
     QCOMPARE(PanelLines(*viewer_),
@@ -229,5 +229,5 @@ class TestRiseSetButton : public QObject {
   int dialogsOpened_ = 0;
 };
 
-QTEST_MAIN(TestRiseSetButton)
-#include "test_rise_set_button.moc"
+QTEST_MAIN(TestRiseSetHandler)
+#include "test_rise_set_handler.moc"

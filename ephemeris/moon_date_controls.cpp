@@ -1,4 +1,4 @@
-#include "ephemeris/moon_panel.h"
+#include "ephemeris/moon_date_controls.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -6,12 +6,12 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "app/viewer.h"
 #include "ephemeris/date_stepper.h"
 #include "ephemeris/moon_ephemeris.h"
 #include "ephemeris/panel_ephemeris.h"
 #include "state/global.h"
 #include "widgets/clock.h"
+#include "widgets/displayed_date.h"
 #include "widgets/fonts.h"
 #include "widgets/information_panel.h"
 #include "widgets/picture_file.h"
@@ -27,39 +27,39 @@ QString Text(const std::string& text) {
 
 }  // namespace
 
-MoonPanel::MoonPanel(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {
-  connect(viewer_.Command5, &QPushButton::clicked, this, &MoonPanel::Current);
+MoonDateControls::MoonDateControls(const Buttons& buttons, DisplayedDate& date,
+                                   InformationPanel& panel, QLabel& phasePicture, QObject* parent)
+    : QObject(parent), date_(date), panel_(panel), phasePicture_(phasePicture) {
+  connect(buttons.current, &QPushButton::clicked, this, &MoonDateControls::Current);
   // The day and month rules never need today's year; "+" and "-" do on their first press.
   const struct {
     QPushButton* button;
     void (*rule)(DateStepState&, int);
   } steps[] = {
-      {viewer_.Command7, [](DateStepState& s, int) { DateStepper::DayUp(s); }},
-      {viewer_.Command13, [](DateStepState& s, int) { DateStepper::DayDown(s); }},
-      {viewer_.Command8, [](DateStepState& s, int) { DateStepper::MonthUp(s); }},
-      {viewer_.Command14, [](DateStepState& s, int) { DateStepper::MonthDown(s); }},
-      {viewer_.Command9, [](DateStepState& s, int year) { DateStepper::YearUp(s, year); }},
-      {viewer_.Command10, [](DateStepState& s, int year) { DateStepper::YearDown(s, year); }},
+      {buttons.dayUp, [](DateStepState& s, int) { DateStepper::DayUp(s); }},
+      {buttons.dayDown, [](DateStepState& s, int) { DateStepper::DayDown(s); }},
+      {buttons.monthUp, [](DateStepState& s, int) { DateStepper::MonthUp(s); }},
+      {buttons.monthDown, [](DateStepState& s, int) { DateStepper::MonthDown(s); }},
+      {buttons.yearUp, [](DateStepState& s, int year) { DateStepper::YearUp(s, year); }},
+      {buttons.yearDown, [](DateStepState& s, int year) { DateStepper::YearDown(s, year); }},
   };
   for (const auto& step : steps) {
     connect(step.button, &QPushButton::clicked, this, [this, rule = step.rule] { Step(rule); });
   }
 }
 
-void MoonPanel::Current() {
+void MoonDateControls::Current() {
   GLOBAL.EphemerisShown = 1;
   const QDate today = Clock::Today();
   const PanelEphemeris panel = CurrentEphemeris(today.day(), today.month(), today.year());
-  viewer_.Label17->setText(Text(panel.fields.year));
-  viewer_.Label16->setText(Text(panel.fields.month));
-  viewer_.Label15->setText(Text(panel.fields.day));
+  date_.Show(panel.fields);
   Show(panel);
   GLOBAL.CurDay = static_cast<int>(ReadNumber(panel.fields.day));
   GLOBAL.CurMonth = static_cast<int>(ReadNumber(panel.fields.month));
   GLOBAL.CurYear = static_cast<int>(ReadNumber(panel.fields.year));
 }
 
-void MoonPanel::Step(void (*rule)(DateStepState& state, int todaysYear)) {
+void MoonDateControls::Step(void (*rule)(DateStepState& state, int todaysYear)) {
   DateStepState state = ReadState();
   rule(state, Clock::Today().year());
   WriteState(state);
@@ -69,18 +69,15 @@ void MoonPanel::Step(void (*rule)(DateStepState& state, int todaysYear)) {
                    static_cast<int>(ReadNumber(state.fields.year)));
 }
 
-void MoonPanel::ShowEphemerisForFields() {
+void MoonDateControls::ShowEphemerisForFields() {
   GLOBAL.EphemerisShown = 1;
-  const DateFields fields{viewer_.Label15->text().toStdString(),
-                          viewer_.Label16->text().toStdString(),
-                          viewer_.Label17->text().toStdString()};
-  Show(FieldsEphemeris(fields));
+  Show(FieldsEphemeris(date_.Fields()));
 }
 
-void MoonPanel::ShowPhasePicture() {
+void MoonDateControls::ShowPhasePicture() {
   const std::string file = PhasePictureFile(PhasePictureNumber(GLOBAL.AgeDay));
   const QString path = QString::fromStdString(NativePath(GLOBAL.PhaseFolder + file));
-  QLabel* box = viewer_.Picture2;
+  QLabel* box = &phasePicture_;
   box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   const PictureLoad picture = LoadPictureFile(path.toStdString());
   if (picture.ok()) {
@@ -104,11 +101,9 @@ void MoonPanel::ShowPhasePicture() {
   box->setToolTip(QStringLiteral("Phase picture %1: %2").arg(path, picture.reason));
 }
 
-DateStepState MoonPanel::ReadState() const {
+DateStepState MoonDateControls::ReadState() const {
   DateStepState state;
-  state.fields =
-      DateFields{viewer_.Label15->text().toStdString(), viewer_.Label16->text().toStdString(),
-                 viewer_.Label17->text().toStdString()};
+  state.fields = date_.Fields();
   state.CurDay = GLOBAL.CurDay;
   state.CurMonth = GLOBAL.CurMonth;
   state.CurYear = GLOBAL.CurYear;
@@ -120,10 +115,8 @@ DateStepState MoonPanel::ReadState() const {
   return state;
 }
 
-void MoonPanel::WriteState(const DateStepState& state) {
-  viewer_.Label15->setText(Text(state.fields.day));
-  viewer_.Label16->setText(Text(state.fields.month));
-  viewer_.Label17->setText(Text(state.fields.year));
+void MoonDateControls::WriteState(const DateStepState& state) {
+  date_.Show(state.fields);
   GLOBAL.CurDay = state.CurDay;
   GLOBAL.CurMonth = state.CurMonth;
   GLOBAL.CurYear = state.CurYear;
@@ -134,10 +127,10 @@ void MoonPanel::WriteState(const DateStepState& state) {
   GLOBAL.StepMonthDown = state.StepMonthDown;
 }
 
-void MoonPanel::Show(const PanelEphemeris& panel) {
+void MoonDateControls::Show(const PanelEphemeris& panel) {
   GLOBAL.CalcYear = panel.calcYear;
-  viewer_.Information->ShowLines(PanelWriter::Ephemeris, Text(panel.dateLine), Text(panel.ageLine),
-                                 Text(panel.radiiLine), Text(panel.kmLine));
+  panel_.ShowLines(PanelWriter::Ephemeris, Text(panel.dateLine), Text(panel.ageLine),
+                   Text(panel.radiiLine), Text(panel.kmLine));
   GLOBAL.AgeDay = panel.ageDay;
   ShowPhasePicture();
 }

@@ -16,6 +16,7 @@
 #include "tests/support/fresh_program.h"
 #include "tests/support/user_locales.h"
 #include "widgets/clock.h"
+#include "widgets/displayed_date.h"
 #include "widgets/information_panel.h"
 #include "widgets/messages.h"
 #include "widgets/program_folder.h"
@@ -76,7 +77,7 @@ const QStringList kMoonFacts = {"Object    The Moon", "Diam      3476 kms", "Per
 
 }  // namespace
 
-class TestMoonPanel : public QObject {
+class TestMoonDateControls : public QObject {
   Q_OBJECT
 
  private slots:
@@ -161,6 +162,20 @@ class TestMoonPanel : public QObject {
     QCOMPARE(viewer.Information->Line(2), QStringLiteral("Age Days: 0.5"));
     QCOMPARE(GLOBAL.AgeDay, 0.0);
     QCOMPARE(ShownPicture(viewer), 0);
+  }
+
+  // The date the buttons and Rise/Set work from is the one the fields were given, held by
+  // its owner: a label made to say something else (as a stray writer or a screen reader's
+  // edit could) changes nothing that is computed.
+  void stepsWorkFromTheHeldDateNotTheLabels() {
+    Viewer viewer;
+    viewer.Label15->setText(QStringLiteral("28"));
+    viewer.Label16->setText(QStringLiteral("11"));
+    viewer.Label17->setText(QStringLiteral("1999"));
+    QTest::mouseClick(viewer.Command7, Qt::LeftButton);  // d+
+    QCOMPARE(DateFieldTexts(viewer), (QStringList{"6", "3", "2005"}));
+    QCOMPARE(viewer.Information->Line(1), QStringLiteral("Date: 6 Mar 2005"));
+    QCOMPARE(viewer.Date().Fields().day, std::string("6"));
   }
 
   // Each button through the real wiring: fields, panel lines, picture, state.
@@ -317,5 +332,5 @@ class TestMoonPanel : public QObject {
   QStringList messages_;
 };
 
-QTEST_MAIN(TestMoonPanel)
-#include "test_moon_panel.moc"
+QTEST_MAIN(TestMoonDateControls)
+#include "test_moon_date_controls.moc"

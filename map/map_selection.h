@@ -10,17 +10,32 @@
 #include "database/feature_catalog.h"
 #include "map/feature_table.h"
 
-class OverlayControls;
-class Viewer;
+#include "map/overlay_options.h"
+
+class InformationPanel;
+class MapCanvas;
+class MapStatusRow;
+class QPushButton;
+class QWidget;
 class Vquad;
 
-// The map's handlers on the viewer: hover naming, feature selection with the close-up
-// window, the regional maps, the overlays and Clear. Positions are map units.
-class MapPanel : public QObject {
+// The map's hover and selection: hover naming, feature selection with the close-up window,
+// features found by name, the regional maps, the overlays and Clear. The one owner of what
+// is selected. Positions are map units.
+class MapSelection : public QObject {
   Q_OBJECT
 
  public:
-  explicit MapPanel(Viewer& viewer);
+  struct Surfaces {
+    QWidget* window;  // the main window: parents the close-up and every message
+    MapCanvas* canvas;
+    MapStatusRow* status;
+    InformationPanel* panel;
+    QPushButton* clear;  // "Clear"
+    OverlayOptions::Controls options;
+  };
+
+  explicit MapSelection(const Surfaces& surfaces);
 
   // Mouse moved over the canvas (buttons and modifiers make no difference).
   void Hover(double x, double y);
@@ -49,7 +64,7 @@ class MapPanel : public QObject {
   void LocateFeature(const NamedFeature& feature);
 
   const std::vector<MapFeature>& Features() const { return features_; }
-  OverlayControls& Overlays() { return *overlays_; }
+  OverlayOptions& Overlays() { return *overlays_; }
   // The close-up window while it is loaded.
   Vquad* CloseUp() const;
 
@@ -62,9 +77,12 @@ class MapPanel : public QObject {
   // The information panel's four lines for a located feature.
   void ShowPanelLines(const std::array<std::string, 4>& lines);
 
-  Viewer& viewer_;
+  QWidget& window_;
+  MapCanvas& canvas_;
+  MapStatusRow& status_;
+  InformationPanel& panel_;
   std::vector<MapFeature> features_;
-  OverlayControls* overlays_ = nullptr;
+  OverlayOptions* overlays_ = nullptr;
   QPointer<Vquad> closeUp_;
   std::optional<FeatureCatalog> catalog_;
 };

@@ -1,0 +1,21 @@
+# Builds one include probe and checks that the compiler found the header (allowed) or did not
+# (refused). Any other failure fails the test.
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${TARGET}
+                RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+string(FIND "${output}" "${HEADER}: No such file or directory" missing)
+if(EXPECTED STREQUAL "refused")
+  if(result EQUAL 0)
+    message(FATAL_ERROR "${HEADER} is reachable from ${TARGET}'s library; it must not be")
+  endif()
+  if(missing EQUAL -1)
+    message(FATAL_ERROR "${TARGET} failed for another reason than ${HEADER}:\n${output}")
+  endif()
+  message(STATUS "${HEADER} refused, as it must be")
+elseif(EXPECTED STREQUAL "allowed")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${HEADER} did not compile in ${TARGET}:\n${output}")
+  endif()
+  message(STATUS "${HEADER} compiled")
+else()
+  message(FATAL_ERROR "EXPECTED must be refused or allowed, not '${EXPECTED}'")
+endif()
