@@ -8,11 +8,11 @@
 #include "app/viewer.h"
 #include "ephemeris/moon_ephemeris.h"
 #include "ephemeris/moon_rise_set.h"
-#include "location/decimal_number.h"
 #include "location/locate.h"
 #include "location/rise_set_lines.h"
 #include "map/map_canvas.h"
 #include "state/global.h"
+#include "text/number_text.h"
 #include "widgets/information_panel.h"
 
 namespace {

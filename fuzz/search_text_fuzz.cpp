@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "database/search_text.h"
+#include "text/latin1.h"
 
 namespace {
 // Small letters, digits and single blanks between words: nothing else may come out.
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckFolded(folded);
   // Folding is idempotent, and a Latin-1 file cell in its UTF-8 form folds as cleanly.
   if (SearchText::Fold(folded) != folded) std::abort();
-  const std::string utf8 = SearchText::Latin1ToUtf8(bytes);
+  const std::string utf8 = Latin1ToUtf8(bytes);
   CheckFolded(SearchText::Fold(utf8));
   return 0;
 }

@@ -7,11 +7,11 @@
 #include <cstring>
 
 #include "app/viewer.h"
-#include "location/sequential_fields.h"
 #include "map/caption_lookup.h"
 #include "map/map_pictures.h"
 #include "map/overlay_controls.h"
 #include "state/global.h"
+#include "text/sequential_fields.h"
 #include "widgets/fonts.h"
 #include "widgets/messages.h"
 #include "widgets/picture_file.h"
