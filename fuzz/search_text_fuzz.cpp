@@ -29,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Folding is idempotent, and a Latin-1 file cell in its UTF-8 form folds as cleanly.
   if (SearchText::Fold(folded) != folded) std::abort();
   const std::string utf8 = Latin1ToUtf8(bytes);
+  // One byte stays one byte below 0x80 and becomes two from there up.
+  std::size_t high = 0;
+  for (const char c : bytes) high += static_cast<unsigned char>(c) >= 0x80 ? 1 : 0;
+  if (utf8.size() != bytes.size() + high) std::abort();
   CheckFolded(SearchText::Fold(utf8));
   return 0;
 }
