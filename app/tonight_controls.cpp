@@ -9,10 +9,10 @@
 
 #include "app/viewer.h"
 #include "ephemeris/moon_date_controls.h"
-#include "location/decimal_number.h"
 #include "map/map_canvas.h"
 #include "map/map_selection.h"
 #include "state/global.h"
+#include "text/number_text.h"
 #include "tonight/sunlight_shading.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_window.h"

@@ -11,6 +11,7 @@
 #include "database/category_file.h"
 #include "widgets/fonts.h"
 #include "widgets/form_controls.h"
+#include "widgets/latin1_text.h"
 #include "widgets/program_folder.h"
 #include "widgets/twips.h"
 
@@ -84,9 +85,9 @@ QString Cell(const std::string& bytes) {
   // Laying out a cell of megabytes stalls every repaint; the longest shipped cell is a few
   // hundred characters.
   if (bytes.size() > kCellCharacterLimit) {
-    return QString::fromLatin1(bytes.data(), kCellCharacterLimit) + QChar(0x2026);  // "…"
+    return Latin1Text(bytes.substr(0, kCellCharacterLimit)) + QChar(0x2026);  // "…"
   }
-  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  return Latin1Text(bytes);
 }
 
 // The N of "\data\moondata.00N"; 0 for another path.

@@ -7,6 +7,7 @@
 
 #include "database/category_file.h"
 #include "database/search_text.h"
+#include "text/latin1.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ FeatureCatalog LoadFeatureCatalog(const std::string& programFolder,
     bool reportedBadRow = false;
     for (std::size_t r = 0; r < read.rows.size(); ++r) {
       const CategoryFile::Row& cells = read.rows[r];
-      const std::string name = SearchText::Latin1ToUtf8(Trim(cells[kName]));
+      const std::string name = Latin1ToUtf8(Trim(cells[kName]));
       if (name.empty()) continue;
       const std::optional<double> lat = Number(cells[kLatitude]);
       const std::optional<double> lon = Number(cells[kLongitude]);

@@ -11,7 +11,4 @@ namespace SearchText {
 // Takes UTF-8; a byte that is not valid UTF-8 is read as Latin-1, as the data files are.
 std::string Fold(std::string_view text);
 
-// Latin-1 bytes (the category files' code page) as UTF-8.
-std::string Latin1ToUtf8(std::string_view bytes);
-
 }  // namespace SearchText

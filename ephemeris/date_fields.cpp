@@ -2,17 +2,9 @@
 
 #include <cstdio>
 
-namespace {
+#include "text/month_names.h"
 
-struct MonthName {
-  const char* field;
-  const char* name;
-};
-// The month field's text picks the name, so "01" would name no month.
-constexpr MonthName kMonthNames[] = {
-    {"1", "Jan"}, {"2", "Feb"}, {"3", "Mar"}, {"4", "Apr"},  {"5", "May"},  {"6", "Jun"},
-    {"7", "Jul"}, {"8", "Aug"}, {"9", "Sep"}, {"10", "Oct"}, {"11", "Nov"}, {"12", "Dec"},
-};
+namespace {
 
 std::string Padded(int value, int width) {
   char buffer[32];
@@ -24,13 +16,6 @@ std::string Padded(int value, int width) {
 
 DateFields TodayFields(int day, int month, int year) {
   return DateFields{Padded(day, 2), std::to_string(month), Padded(year, 4)};
-}
-
-std::optional<std::string> MonthNameForField(const std::string& monthField) {
-  for (const MonthName& entry : kMonthNames) {
-    if (monthField == entry.field) return std::string(entry.name);
-  }
-  return std::nullopt;
 }
 
 std::string DateLine(const DateFields& fields) {

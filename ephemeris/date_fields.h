@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 // The three date fields of the control panel, held as the texts they show. Start-up and
@@ -14,9 +13,6 @@ struct DateFields {
 
 // The fields as start-up and "Current" fill them for a date.
 DateFields TodayFields(int day, int month, int year);
-
-// "Jan" .. "Dec" for the exact month field text "1" .. "12", whatever the system language.
-std::optional<std::string> MonthNameForField(const std::string& monthField);
 
 // Line 1 of the panel: "Date: " + day field + " " + month name + " " + year field.
 std::string DateLine(const DateFields& fields);

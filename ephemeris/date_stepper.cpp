@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ephemeris/moon_ephemeris.h"
+#include "text/number_text.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "ephemeris/moon_ephemeris.h"
 #include "ephemeris/panel_ephemeris.h"
 #include "state/global.h"
+#include "text/number_text.h"
 #include "widgets/clock.h"
 #include "widgets/displayed_date.h"
 #include "widgets/fonts.h"

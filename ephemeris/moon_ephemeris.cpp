@@ -1,8 +1,9 @@
 #include "ephemeris/moon_ephemeris.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "text/number_text.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ constexpr double kEvectionTermEarthRadii = 0.6;        // solar perturbation of 
 constexpr double kVariationTermEarthRadii = 0.5;       // solar perturbation with the phase
 constexpr double kKilometresPerEarthRadius = 6378.0;   // equatorial radius
 
-constexpr int kSignificantDigits = 15;       // what a double carries reliably
 constexpr std::size_t kAgeHeadLength = 3;    // sign blank and two characters of the age
 constexpr std::size_t kRadiiTextLength = 3;  // sign blank and two whole Earth radii
 constexpr std::size_t kKmTextLength = 9;     // sign blank, six whole kilometres, point, tenth
@@ -62,76 +62,6 @@ MoonForDate ComputeMoon(int day, int month, int year) {
                             kEvectionTermEarthRadii * std::cos(2.0 * phase - anomaly) -
                             kVariationTermEarthRadii * std::cos(2.0 * phase);
   return moon;
-}
-
-std::string NumberText(double x) {
-  if (!std::isfinite(x)) return std::string();
-  std::string text = x < 0 ? "-" : " ";
-  const double magnitude = std::fabs(x);
-  if (magnitude == 0.0) return text + "0";
-
-  // Scientific form gives the correctly rounded digits and where the point goes; to_chars
-  // ignores the user's locale, which would otherwise turn the point into a comma.
-  char buffer[64];
-  const std::to_chars_result written =
-      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
-                    kSignificantDigits - 1);
-  const char* const end = written.ptr;
-  std::string digits;
-  const char* p = buffer;
-  for (; p != end && *p != 'e'; ++p) {
-    if (*p != '.') digits += *p;
-  }
-  int exponent = 0;
-  if (p != end) {
-    ++p;
-    if (p != end && *p == '+') ++p;
-    std::from_chars(p, end, exponent);
-  }
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-
-  const int wholeDigits = exponent + 1;
-  const int digitCount = static_cast<int>(digits.size());
-  if (wholeDigits <= 0) {
-    text += '.';
-    text.append(static_cast<std::size_t>(-wholeDigits), '0');
-    text += digits;
-  } else if (wholeDigits >= digitCount) {
-    text += digits;
-    text.append(static_cast<std::size_t>(wholeDigits - digitCount), '0');
-  } else {
-    text += digits.substr(0, static_cast<std::size_t>(wholeDigits));
-    text += '.';
-    text += digits.substr(static_cast<std::size_t>(wholeDigits));
-  }
-  return text;
-}
-
-double ReadNumber(const std::string& text) {
-  std::string number;
-  bool negative = false;
-  bool signAllowed = true;
-  bool pointSeen = false;
-  bool digitSeen = false;
-  for (char c : text) {
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
-    if (signAllowed && (c == '-' || c == '+')) {
-      negative = c == '-';
-    } else if (c >= '0' && c <= '9') {
-      number += c;
-      digitSeen = true;
-    } else if (c == '.' && !pointSeen) {
-      number += c;
-      pointSeen = true;
-    } else {
-      break;
-    }
-    signAllowed = false;
-  }
-  if (!digitSeen) return 0.0;
-  double value = 0.0;
-  std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
-  return negative ? -value : value;
 }
 
 EphemerisLines EphemerisTexts(double ageDays, double distanceEarthRadii) {

@@ -16,19 +16,6 @@ struct MoonForDate {
 // Gregorian after 4 October 1582.
 MoonForDate ComputeMoon(int day, int month, int year);
 
-// The panel's text form of a number: a blank for x >= 0 or a minus sign, then the digits
-// rounded to 15 significant digits, "." as the decimal point, trailing zeros and a bare point
-// dropped, and no zero before the point of a value below 1 (0.47 -> " .47", 12.5 -> " 12.5",
-// 9 -> " 9"). Never an exponent: tiny and huge numbers are written out in full, so cutting
-// the text to its first few characters always keeps the leading digits. Non-finite input
-// gives an empty text.
-std::string NumberText(double x);
-
-// Reads a number the way the panel texts are read back: blanks ignored anywhere, an optional
-// sign, digits with at most one point, a missing whole part as 0 (" 12" -> 12, " 9." -> 9,
-// " .4" -> 0.4). Reading stops at the first other character; no digits at all gives 0.
-double ReadNumber(const std::string& text);
-
 // The three panel lines for an age and a distance, and the age head that picks the picture.
 struct EphemerisLines {
   std::string ageHead;    // first 3 characters of NumberText(age)

@@ -2,6 +2,7 @@
 
 #include "ephemeris/fixed_dates.h"
 #include "ephemeris/moon_ephemeris.h"
+#include "text/number_text.h"
 
 namespace {
 

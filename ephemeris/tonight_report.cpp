@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ephemeris/utc_instant.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -19,18 +20,9 @@ struct ReportRequest {
   bool json = false;
 };
 
-// Fixed-point text that ignores the locale; "null" stands in for a missing number in JSON.
-std::string Fixed(double value, int decimals) {
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  std::string text(buffer, result.ptr);
-  if (text.find_first_not_of("-0.") == std::string::npos && text[0] == '-') text.erase(0, 1);
-  return text;
-}
-
+// "null" stands in for a missing number in JSON.
 std::string JsonNumber(double value, int decimals) {
-  return std::isfinite(value) ? Fixed(value, decimals) : "null";
+  return std::isfinite(value) ? FixedNumberText(value, decimals) : "null";
 }
 
 std::string JsonString(std::string_view text) {
@@ -162,12 +154,12 @@ void WriteJson(const TonightSummary& s, const std::vector<LunarSite>& sites, std
 }
 
 std::string Signed(double value, int decimals) {
-  const std::string text = Fixed(value, decimals);
+  const std::string text = FixedNumberText(value, decimals);
   return text[0] == '-' ? text : "+" + text;
 }
 
 std::string InstantOrNone(const std::optional<double>& unix) {
-  if (!unix) return "none in the next " + Fixed(kTonightEventSearchDays, 0) + " days";
+  if (!unix) return "none in the next " + FixedNumberText(kTonightEventSearchDays, 0) + " days";
   return UtcInstantText(*unix);
 }
 
@@ -177,24 +169,25 @@ void WriteText(const TonightSummary& s, const ReportRequest& request,
   out << "The Moon at " << UtcInstantText(m.unixSecondsUtc) << ", seen from latitude "
       << Signed(request.site.latitudeDeg, 4) << ", longitude "
       << Signed(request.site.longitudeDeg, 4) << "\n"
-      << "Illuminated        " << Fixed(m.illuminatedFraction * 100, 1) << " % (phase angle "
-      << Fixed(m.phaseAngleDeg, 2) << " deg, elongation " << Fixed(m.elongationDeg, 2) << " deg)\n"
-      << "Age                " << Fixed(m.ageDays, 2) << " days\n"
-      << "Distance           " << Fixed(m.distanceKm, 0) << " km, apparent diameter "
-      << Fixed(m.diameterArcmin, 2) << " arcmin\n"
+      << "Illuminated        " << FixedNumberText(m.illuminatedFraction * 100, 1)
+      << " % (phase angle " << FixedNumberText(m.phaseAngleDeg, 2) << " deg, elongation "
+      << FixedNumberText(m.elongationDeg, 2) << " deg)\n"
+      << "Age                " << FixedNumberText(m.ageDays, 2) << " days\n"
+      << "Distance           " << FixedNumberText(m.distanceKm, 0) << " km, apparent diameter "
+      << FixedNumberText(m.diameterArcmin, 2) << " arcmin\n"
       << "Libration          latitude " << Signed(m.librationLatDeg, 2) << " deg, longitude "
       << Signed(m.librationLonDeg, 2) << " deg\n";
   if (!s.limb.limb.empty()) {
-    out << "Favoured limb      " << s.limb.limb << ", by " << Fixed(s.limb.amountDeg, 2)
-        << " deg, at position angle " << Fixed(s.limb.positionAngleDeg, 1) << " deg\n";
+    out << "Favoured limb      " << s.limb.limb << ", by " << FixedNumberText(s.limb.amountDeg, 2)
+        << " deg, at position angle " << FixedNumberText(s.limb.positionAngleDeg, 1) << " deg\n";
   }
-  out << "Position angles    axis " << Fixed(m.axisPositionAngleDeg, 2) << " deg, bright limb "
-      << Fixed(m.brightLimbPositionAngleDeg, 2) << " deg\n"
+  out << "Position angles    axis " << FixedNumberText(m.axisPositionAngleDeg, 2)
+      << " deg, bright limb " << FixedNumberText(m.brightLimbPositionAngleDeg, 2) << " deg\n"
       << "Sub-solar point    latitude " << Signed(m.subsolarLatDeg, 2) << " deg, longitude "
       << Signed(m.subsolarLonDeg, 2) << " deg\n"
-      << "Colongitude        " << Fixed(m.colongitudeDeg, 2) << " deg\n"
+      << "Colongitude        " << FixedNumberText(m.colongitudeDeg, 2) << " deg\n"
       << "Altitude           " << Signed(m.altitudeDeg, 2) << " deg, azimuth "
-      << Fixed(m.azimuthDeg, 2) << " deg\n"
+      << FixedNumberText(m.azimuthDeg, 2) << " deg\n"
       << "Next rise          " << InstantOrNone(s.nextRise) << "\n"
       << "Next transit       " << InstantOrNone(s.nextTransit) << "\n"
       << "Next set           " << InstantOrNone(s.nextSet) << "\n"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "location/decimal_number.h"
 #include "location/location_entry.h"
 #include "location/location_list.h"
 #include "location/time_zone_rule.h"
+#include "text/number_text.h"
 
 namespace {
 // Enough records to reach every rule; the lookup scans them all for each one.

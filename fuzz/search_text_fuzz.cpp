@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "database/search_text.h"
+#include "text/latin1.h"
 
 namespace {
 // Small letters, digits and single blanks between words: nothing else may come out.
@@ -27,7 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckFolded(folded);
   // Folding is idempotent, and a Latin-1 file cell in its UTF-8 form folds as cleanly.
   if (SearchText::Fold(folded) != folded) std::abort();
-  const std::string utf8 = SearchText::Latin1ToUtf8(bytes);
+  const std::string utf8 = Latin1ToUtf8(bytes);
+  // One byte stays one byte below 0x80 and becomes two from there up.
+  std::size_t high = 0;
+  for (const char c : bytes) high += static_cast<unsigned char>(c) >= 0x80 ? 1 : 0;
+  if (utf8.size() != bytes.size() + high) std::abort();
   CheckFolded(SearchText::Fold(utf8));
   return 0;
 }

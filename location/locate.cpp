@@ -14,6 +14,7 @@
 #include "widgets/fonts.h"
 #include "widgets/form_controls.h"
 #include "widgets/information_panel.h"
+#include "widgets/latin1_text.h"
 #include "widgets/messages.h"
 #include "widgets/program_folder.h"
 #include "widgets/twips.h"
@@ -39,14 +40,6 @@ const QColor kProblemRed(128, 0, 0);
 const char* const kIncorrectEntry = "  Incorrect Entry";
 // Said under it when the refused box holds a comma: decimal-comma users type one by habit.
 const char* const kDecimalPointExpected = "A decimal point is expected, as in 51.5.";
-
-QString Latin1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string Latin1Bytes(const QString& text) {
-  return text.toLatin1().toStdString();
-}
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, int left, int top,
                   int width, int height) {
@@ -183,7 +176,7 @@ void Locate::FillList() {
   if (!list.ok) ShowListProblem(list.error);
   for (const LocationRecord& record : list.records) {
     entryTexts_.push_back(record.EntryText());
-    Combo1->addItem(Latin1(entryTexts_.back()));
+    Combo1->addItem(Latin1Text(entryTexts_.back()));
   }
   Combo1->setCurrentIndex(-1);
   Combo1->clearEditText();
@@ -202,7 +195,7 @@ void Locate::ShowListProblem(const std::string& error) {
 void Locate::PickEntry(int index) {
   if (index < 0 || index >= static_cast<int>(entryTexts_.size())) return;
   const std::string picked = entryTexts_[static_cast<std::size_t>(index)];
-  Label8->setText(Latin1(picked));
+  Label8->setText(Latin1Text(picked));
 
   // The file is read again, so the pick shows the list as it is now.
   const LocationList list = ReadLocationList(ListPath());
@@ -234,9 +227,9 @@ LocationEntry Locate::CurrentEntry() const {
 }
 
 void Locate::ShowEntry(const LocationEntry& entry) {
-  Text3->setText(Latin1(entry.zoneText));
-  Text1->setText(Latin1(entry.latitudeText));
-  Text2->setText(Latin1(entry.longitudeText));
+  Text3->setText(Latin1Text(entry.zoneText));
+  Text1->setText(Latin1Text(entry.latitudeText));
+  Text2->setText(Latin1Text(entry.longitudeText));
   switch (entry.northSouth) {
     case NorthSouthChoice::North:
       Option3D1->setChecked(true);
@@ -296,7 +289,7 @@ void Locate::Confirm() {
       pickedPlaceName_ && asPicked == pickedEntry_ ? *pickedPlaceName_ : std::string();
 
   panel_.SetLine(PanelWriter::Location, 2,
-                 Latin1(CoordinatesLine(confirmed.latitudeDeg, confirmed.longitudeDeg)));
+                 Latin1Text(CoordinatesLine(confirmed.latitudeDeg, confirmed.longitudeDeg)));
   GLOBAL.ObsLongitudeSaved = GLOBAL.ObsLongitude;
   GLOBAL.LocateCancelled = 0;
   QDialog::accept();

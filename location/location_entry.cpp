@@ -3,9 +3,8 @@
 #include <cmath>
 #include <optional>
 
-#include "ephemeris/moon_ephemeris.h"
-#include "location/decimal_number.h"
 #include "location/time_zone_rule.h"
+#include "text/number_text.h"
 
 namespace {
 

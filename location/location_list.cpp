@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "location/sequential_fields.h"
+#include "text/sequential_fields.h"
 
 namespace {
 

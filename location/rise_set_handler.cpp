@@ -4,22 +4,18 @@
 #include <string>
 #include <utility>
 
-#include "ephemeris/moon_ephemeris.h"
 #include "ephemeris/moon_rise_set.h"
-#include "location/decimal_number.h"
 #include "location/locate.h"
 #include "location/rise_set_lines.h"
 #include "state/global.h"
+#include "text/number_text.h"
 #include "widgets/displayed_date.h"
 #include "widgets/information_panel.h"
+#include "widgets/latin1_text.h"
 
 namespace {
 
 constexpr double kDegreesPerTurn = 360;
-
-QString Latin1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 struct StoredLocation {
   double latitudeDeg;
@@ -87,6 +83,6 @@ void RiseSetHandler::Command11Click() {
   input.HoursToUniversal = location->hoursToUniversal;
   const RiseSetLines lines = MakeRiseSetLines(lineInput, MoonRiseSet(input));
 
-  panel_.ShowLines(PanelWriter::RiseSet, Latin1(lines.line1), Latin1(lines.line2),
-                   Latin1(lines.line3), Latin1(lines.line4));
+  panel_.ShowLines(PanelWriter::RiseSet, Latin1Text(lines.line1), Latin1Text(lines.line2),
+                   Latin1Text(lines.line3), Latin1Text(lines.line4));
 }

@@ -1,9 +1,8 @@
 #include "location/rise_set_lines.h"
 
-#include "ephemeris/date_fields.h"
-#include "ephemeris/moon_ephemeris.h"
-#include "location/decimal_number.h"
 #include "location/location_entry.h"
+#include "text/month_names.h"
+#include "text/number_text.h"
 
 namespace {
 

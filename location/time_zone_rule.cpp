@@ -1,6 +1,6 @@
 #include "location/time_zone_rule.h"
 
-#include "location/decimal_number.h"
+#include "text/number_text.h"
 
 namespace {
 constexpr double kDaylightSavingHours = 1;  // clocks run one hour ahead

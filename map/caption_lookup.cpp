@@ -1,6 +1,6 @@
 #include "map/caption_lookup.h"
 
-#include "location/sequential_fields.h"
+#include "text/sequential_fields.h"
 
 std::string CaptionLookup::Text() const {
   if (!description) return std::string();

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "location/sequential_fields.h"
 #include "map/caption_lookup.h"
 #include "map/map_pictures.h"
 #include "map/map_status.h"
 #include "map/overlay_options.h"
 #include "state/global.h"
+#include "text/sequential_fields.h"
 #include "widgets/fonts.h"
 #include "widgets/messages.h"
 #include "widgets/picture_file.h"

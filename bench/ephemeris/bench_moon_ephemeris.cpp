@@ -3,6 +3,7 @@
 #include "ephemeris/date_fields.h"
 #include "ephemeris/moon_ephemeris.h"
 #include "ephemeris/panel_ephemeris.h"
+#include "text/number_text.h"
 
 namespace {
 

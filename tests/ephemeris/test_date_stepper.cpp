@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "ephemeris/date_stepper.h"
-#include "ephemeris/moon_ephemeris.h"
+#include "text/number_text.h"
 
 namespace {
 

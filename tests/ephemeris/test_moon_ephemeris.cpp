@@ -3,13 +3,13 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <cmath>
-#include <limits>
 
 #include "ephemeris/date_fields.h"
 #include "ephemeris/fixed_dates.h"
 #include "ephemeris/moon_ephemeris.h"
 #include "ephemeris/panel_ephemeris.h"
 #include "tests/support/user_locales.h"
+#include "text/number_text.h"
 
 namespace {
 
@@ -252,54 +252,6 @@ class TestMoonEphemeris : public QObject {
     QCOMPARE(tinyDays, 1);
   }
 
-  void numberText_data() {
-    QTest::addColumn<double>("x");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("below one") << 0.47 << " .47";
-    QTest::newRow("with fraction") << 12.5 << " 12.5";
-    QTest::newRow("whole") << 9.0 << " 9";
-    QTest::newRow("zero") << 0.0 << " 0";
-    QTest::newRow("negative zero") << -0.0 << " 0";
-    QTest::newRow("negative") << -3.25 << "-3.25";
-    QTest::newRow("negative below one") << -0.5 << "-.5";
-    QTest::newRow("binary noise rounded away") << 0.1 + 0.2 << " .3";
-    QTest::newRow("15 significant digits") << 1.0 / 3.0 << " .333333333333333";
-    QTest::newRow("rounds up to one") << 0.9999999999999999 << " 1";
-    QTest::newRow("tiny, no exponent") << 0.0000525 << " .0000525";
-    QTest::newRow("very tiny") << 1e-20 << " .00000000000000000001";
-    QTest::newRow("huge, no exponent") << 1e20 << " 100000000000000000000";
-    QTest::newRow("huge, rounded") << 123456789012345678.0 << " 123456789012346000";
-    QTest::newRow("kilometres") << 6378.0 * 57.5 << " 366735";
-    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "";
-    QTest::newRow("infinite") << -std::numeric_limits<double>::infinity() << "";
-  }
-  void numberText() {
-    QFETCH(double, x);
-    QTEST(Q(NumberText(x)), "text");
-  }
-
-  void readNumber_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("value");
-    QTest::newRow("whole head") << " 12" << 12.0;
-    QTest::newRow("trailing point") << " 9." << 9.0;
-    QTest::newRow("no whole part") << " .4" << 0.4;
-    QTest::newRow("zero tenths") << " .0" << 0.0;
-    QTest::newRow("negative") << "-.5" << -0.5;
-    QTest::newRow("leading zero") << "05" << 5.0;
-    QTest::newRow("year") << "2005" << 2005.0;
-    QTest::newRow("blanks inside") << " 1 2" << 12.0;
-    QTest::newRow("stops at second point") << "1.2.3" << 1.2;
-    QTest::newRow("stops at a letter") << "12x4" << 12.0;
-    QTest::newRow("empty") << "" << 0.0;
-    QTest::newRow("no digits") << "abc" << 0.0;
-    QTest::newRow("sign only") << " -" << 0.0;
-  }
-  void readNumber() {
-    QFETCH(QString, text);
-    QTEST(ReadNumber(text.toStdString()), "value");
-  }
-
   void phasePicture_data() {
     QTest::addColumn<double>("ageDay");
     QTest::addColumn<int>("picture");
@@ -318,18 +270,6 @@ class TestMoonEphemeris : public QObject {
     QFETCH(int, picture);
     QCOMPARE(PhasePictureNumber(ageDay), picture);
     QTEST(Q(PhasePictureFile(picture)), "file");
-  }
-
-  void monthNamesFollowTheFieldText() {
-    const char* const names[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    for (int month = 1; month <= 12; ++month) {
-      QCOMPARE(MonthNameForField(std::to_string(month)).value_or("?"),
-               std::string(names[month - 1]));
-    }
-    QVERIFY(!MonthNameForField("01").has_value());
-    QVERIFY(!MonthNameForField("13").has_value());
-    QVERIFY(!MonthNameForField("").has_value());
   }
 
   void todayFieldsUseStartUpForm() {

@@ -1,12 +1,12 @@
 #include <QtTest>
 #include <string>
 
-#include "location/decimal_number.h"
 #include "location/location_entry.h"
 #include "location/location_list.h"
 #include "location/rise_set_lines.h"
 #include "location/time_zone_rule.h"
 #include "tests/support/user_locales.h"
+#include "text/number_text.h"
 
 Q_DECLARE_METATYPE(NorthSouthChoice)
 Q_DECLARE_METATYPE(EastWestChoice)

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "location/sequential_fields.h"
+#include "text/sequential_fields.h"
 
 namespace TextDataChecks {
 namespace {

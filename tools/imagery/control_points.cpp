@@ -1,11 +1,12 @@
 #include "tools/imagery/control_points.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <iterator>
+#include <optional>
 
 #include "map/elliptic_arc.h"
 #include "map/overlay_tables.h"
+#include "text/number_text.h"
 
 namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
@@ -81,13 +82,20 @@ std::vector<ControlPoint> SiteControlPoints(const std::string& sitesPath, std::s
     bool found = false;
     for (const auto& f : *rows) {
       if (f.size() < 4 || f[0] != name) continue;
+      // Read without the locale: the tool runs under the desktop's, which may want a comma.
+      const std::optional<double> latitude = ParseDecimalNumber(f[1]);
+      const std::optional<double> longitude = ParseDecimalNumber(f[2]);
+      if (!latitude || !longitude) {
+        *error = sitesPath + ": " + name + ": latitude and longitude must be decimal degrees";
+        return {};
+      }
       ControlPoint point;
       point.group = "site";
       point.label = name;
       point.x = 0.5 * (box.x1 + box.x2);
       point.y = 0.5 * (box.y1 + box.y2);
-      point.latitudeDeg = std::strtod(f[1].c_str(), nullptr);
-      point.longitudeDeg = std::strtod(f[2].c_str(), nullptr);
+      point.latitudeDeg = *latitude;
+      point.longitudeDeg = *longitude;
       const std::string& certainty = f[3];
       point.sigmaUnits = certainty.find("uncertain") != std::string::npos ? kUncertainSigmaUnits
                          : certainty.find("impact") != std::string::npos  ? kImpactSigmaUnits

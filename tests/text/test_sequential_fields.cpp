@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "location/sequential_fields.h"
 #include "tests/support/hang_guard.h"
+#include "text/sequential_fields.h"
 
 namespace {
 

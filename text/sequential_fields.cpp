@@ -1,4 +1,4 @@
-#include "location/sequential_fields.h"
+#include "text/sequential_fields.h"
 
 #include <utility>
 
