@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <clocale>
 #include <cstdio>
 #include <string>
 
@@ -53,6 +54,9 @@ bool Wanted(const Options& options, const char* part) {
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
+  // What the tool writes is the same on every desktop: the application object has just set the
+  // C library's locale from the environment, and printf-style numbers must not follow it.
+  std::setlocale(LC_NUMERIC, "C");
   Options options;
   const QStringList args = app.arguments();
   const struct {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 
 #include "tools/common/gazetteer_file.h"
@@ -44,6 +45,9 @@ QString GeneralRows(const QString& path, std::vector<std::string>* rows) {
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
+  // What the tool writes is the same on every desktop: the application object has just set the
+  // C library's locale from the environment, and printf-style numbers must not follow it.
+  std::setlocale(LC_NUMERIC, "C");
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QStringLiteral("Writes captions.dat, moondata.001-006 and latlong.dat."));
