@@ -24,13 +24,14 @@ struct StoredLocation {
 };
 
 // The location the dialog stored, when all of it is there and readable.
-std::optional<StoredLocation> ReadStoredLocation() {
-  if (GLOBAL.ObsLongitude.empty() || GLOBAL.ObsLatitude.empty() || GLOBAL.ObsTimeZone.empty()) {
+std::optional<StoredLocation> ReadStoredLocation(const ObserverLocation& observer) {
+  if (observer.ObsLongitude.empty() || observer.ObsLatitude.empty() ||
+      observer.ObsTimeZone.empty()) {
     return std::nullopt;
   }
-  const std::optional<double> latitude = ParseDecimalNumber(GLOBAL.ObsLatitude);
-  const std::optional<double> longitude = ParseDecimalNumber(GLOBAL.ObsLongitudeSaved);
-  const std::optional<double> hours = ParseDecimalNumber(GLOBAL.ObsTimeZone);
+  const std::optional<double> latitude = ParseDecimalNumber(observer.ObsLatitude);
+  const std::optional<double> longitude = ParseDecimalNumber(observer.ObsLongitudeSaved);
+  const std::optional<double> hours = ParseDecimalNumber(observer.ObsTimeZone);
   if (!latitude || !longitude || !hours) return std::nullopt;
   return StoredLocation{*latitude, *longitude, *hours};
 }
@@ -46,7 +47,7 @@ RiseSetHandler::RiseSetHandler(QWidget& window, DisplayedDate& date, Information
       beforeDialog_(std::move(beforeDialog)) {}
 
 void RiseSetHandler::Command11Click() {
-  std::optional<StoredLocation> location = ReadStoredLocation();
+  std::optional<StoredLocation> location = ReadStoredLocation(GLOBAL);
   if (!location) {
     if (beforeDialog_) beforeDialog_();
     {
@@ -56,7 +57,7 @@ void RiseSetHandler::Command11Click() {
     // The dialog's uncovering of the window, whenever the desktop reports it, uncovered the
     // lines written before these; the panel does not count it against them.
     if (GLOBAL.LocateCancelled == 1) return;
-    location = ReadStoredLocation();
+    location = ReadStoredLocation(GLOBAL);
     if (!location) return;
   }
 

@@ -2,9 +2,13 @@
 
 #include <string>
 
-// Program-wide state shared by every window. A variable that was never written reads as
-// 0 or as empty text, so every flag test for 1 fails until something sets it.
-struct Global {
+// Program-wide state shared by every window, in four groups; each variable keeps its one
+// name (GLOBAL.CurDay, GLOBAL.ObsLatitude, ...), and a handler that needs one group can be
+// given just that. A variable that was never written reads as 0 or as empty text, so every
+// flag test for 1 fails until something sets it.
+
+// The date shown and its ephemeris.
+struct ShownDate {
   // Displayed date, kept beside the date fields.
   int CurDay = 0;
   int CurMonth = 0;
@@ -20,7 +24,10 @@ struct Global {
   int StepMonthUp = 0;
   int StepDayDown = 0;
   int StepMonthDown = 0;
+};
 
+// What the map shows and what is selected on it.
+struct MapSelectionState {
   std::string SelectedImagePath;  // full path of the selected feature's close-up
   int MapLocked = 0;              // 1 while a regional map or a close-up is shown
   int OverlayReset = 0;           // 1 right after a full Clear
@@ -30,10 +37,16 @@ struct Global {
   // Name of a feature found by name that is no table row, while the panel shows it; Clear
   // empties it.
   std::string LocatedFeatureName;
+};
 
+// The Options window's choices.
+struct ProgramOptions {
   int TenDegreeLines = 0;
   int RemoteOnly = 0;
+};
 
+// The observer's location as the location dialog stored it.
+struct ObserverLocation {
   int LocateCancelled = 0;
   std::string ObsLatitude;        // signed decimal degrees as text, "" when none stored
   std::string ObsLongitude;       // as text; a working fraction of a turn after Rise/Set
@@ -41,6 +54,8 @@ struct Global {
   std::string ObsLongitudeSaved;  // copy of ObsLongitude taken at a successful OK
   std::string LocationName;
 };
+
+struct Global : ShownDate, MapSelectionState, ProgramOptions, ObserverLocation {};
 
 extern Global GLOBAL;
 
