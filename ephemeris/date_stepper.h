@@ -1,21 +1,13 @@
 #pragma once
 
 #include "ephemeris/date_fields.h"
+#include "state/date_step_counters.h"
 
 // What the six date buttons work on: the date fields as shown and the program-wide numbers
 // kept beside them. Month and February tests read the month field's text as the earlier
 // steps of the same press left it; day, month and year arithmetic uses the numbers.
-struct DateStepState {
+struct DateStepState : DateStepCounters {
   DateFields fields;
-  int CurDay = 0;
-  int CurMonth = 0;
-  int CurYear = 0;
-  int YearStepStarted = 0;  // 1 after the first "+" or "-"
-  // Which day or month step ran last; exactly one is 1 after any of them.
-  int StepDayUp = 0;
-  int StepMonthUp = 0;
-  int StepDayDown = 0;
-  int StepMonthDown = 0;
 };
 
 // The calendar rules of the date buttons. Each step changes the numbers and rewrites the

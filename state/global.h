@@ -2,28 +2,20 @@
 
 #include <string>
 
+#include "state/date_step_counters.h"
+
 // Program-wide state shared by every window, in four groups; each variable keeps its one
 // name (GLOBAL.CurDay, GLOBAL.ObsLatitude, ...), and a handler that needs one group can be
 // given just that. A variable that was never written reads as 0 or as empty text, so every
 // flag test for 1 fails until something sets it.
 
 // The date shown and its ephemeris.
-struct ShownDate {
-  // Displayed date, kept beside the date fields.
-  int CurDay = 0;
-  int CurMonth = 0;
-  int CurYear = 0;
+struct ShownDate : DateStepCounters {
   int CalcYear = 0;  // year of the date being computed
 
   int EphemerisShown = 0;  // 1 once an ephemeris is on the panel; Clear sets 0
   double AgeDay = 0.0;     // whole-day age that picks the phase picture (tenths below one day)
   std::string PhaseFolder;
-
-  int YearStepStarted = 0;
-  int StepDayUp = 0;
-  int StepMonthUp = 0;
-  int StepDayDown = 0;
-  int StepMonthDown = 0;
 };
 
 // What the map shows and what is selected on it.
