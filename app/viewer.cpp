@@ -294,7 +294,7 @@ void Viewer::StartUp() {
   const QImage disc = MapPictures::WholeDisc();
   Picture3->setPixmap(QPixmap::fromImage(disc));
   Picture1->SetDefaultPicture(disc);
-  Picture1->RestoreDefaultPicture();
+  Picture1->RestoreDefaultMap();
   Picture1->setCursor(Qt::ArrowCursor);
   Information->ShowMoonFacts();
   GLOBAL.PhaseFolder = ProgramFolder::Join("\\phase");
@@ -307,20 +307,12 @@ void Viewer::StartUp() {
   GLOBAL.CurYear = today.year();
 }
 
-void Viewer::RestoreDefaultMap() {
-  Picture1->RestoreDefaultPicture();
-}
-
 QImage Viewer::DefaultPicture() const {
   return Picture1->DefaultPicture();
 }
 
 void Viewer::DeselectOverlayOptions() {
   mapSelection_->Overlays().DeselectOverlays();
-}
-
-void Viewer::DeselectRegionalOptions() {
-  mapSelection_->Overlays().DeselectRegional();
 }
 
 QRadioButton* Viewer::RegionalOption(int mapNumber) const {

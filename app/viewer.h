@@ -28,14 +28,8 @@ class Viewer : public QWidget {
  public:
   explicit Viewer(QWidget* parent = nullptr);
 
-  // Puts the built-in whole-disc picture back into the canvas, discarding every drawing.
-  void RestoreDefaultMap();
-
   // Deselects Labels, Images and Chart; erases nothing.
   void DeselectOverlayOptions();
-
-  // Deselects the twelve regional-map options.
-  void DeselectRegionalOptions();
 
   // The regional-map option that shows map n (1..12); nullptr outside that range.
   QRadioButton* RegionalOption(int mapNumber) const;

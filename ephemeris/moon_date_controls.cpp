@@ -22,10 +22,6 @@ namespace {
 
 constexpr double kMissingPictureFontPoints = 6.0;  // the name must fit the 69-pixel box
 
-QString Text(const std::string& text) {
-  return QString::fromStdString(text);
-}
-
 }  // namespace
 
 MoonDateControls::MoonDateControls(const Buttons& buttons, DisplayedDate& date,
@@ -104,34 +100,21 @@ void MoonDateControls::ShowPhasePicture() {
 
 DateStepState MoonDateControls::ReadState() const {
   DateStepState state;
+  static_cast<DateStepCounters&>(state) = GLOBAL;
   state.fields = date_.Fields();
-  state.CurDay = GLOBAL.CurDay;
-  state.CurMonth = GLOBAL.CurMonth;
-  state.CurYear = GLOBAL.CurYear;
-  state.YearStepStarted = GLOBAL.YearStepStarted;
-  state.StepDayUp = GLOBAL.StepDayUp;
-  state.StepMonthUp = GLOBAL.StepMonthUp;
-  state.StepDayDown = GLOBAL.StepDayDown;
-  state.StepMonthDown = GLOBAL.StepMonthDown;
   return state;
 }
 
 void MoonDateControls::WriteState(const DateStepState& state) {
   date_.Show(state.fields);
-  GLOBAL.CurDay = state.CurDay;
-  GLOBAL.CurMonth = state.CurMonth;
-  GLOBAL.CurYear = state.CurYear;
-  GLOBAL.YearStepStarted = state.YearStepStarted;
-  GLOBAL.StepDayUp = state.StepDayUp;
-  GLOBAL.StepMonthUp = state.StepMonthUp;
-  GLOBAL.StepDayDown = state.StepDayDown;
-  GLOBAL.StepMonthDown = state.StepMonthDown;
+  static_cast<DateStepCounters&>(GLOBAL) = state;
 }
 
 void MoonDateControls::Show(const PanelEphemeris& panel) {
   GLOBAL.CalcYear = panel.calcYear;
-  panel_.ShowLines(PanelWriter::Ephemeris, Text(panel.dateLine), Text(panel.ageLine),
-                   Text(panel.radiiLine), Text(panel.kmLine));
+  panel_.ShowLines(PanelWriter::Ephemeris, QString::fromStdString(panel.dateLine),
+                   QString::fromStdString(panel.ageLine), QString::fromStdString(panel.radiiLine),
+                   QString::fromStdString(panel.kmLine));
   GLOBAL.AgeDay = panel.ageDay;
   ShowPhasePicture();
 }

@@ -67,10 +67,12 @@ QImage MapCanvas::DevicePicture(const QImage& picture) const {
 }
 
 void MapCanvas::SetDefaultPicture(const QImage& picture) {
-  defaultPicture_ = picture;
+  // Kept in the canvas's own format: the shading test compares it with the background on
+  // every relight, and same-format copies share their data and compare at once.
+  defaultPicture_ = picture.convertToFormat(QImage::Format_RGB32);
 }
 
-void MapCanvas::RestoreDefaultPicture() {
+void MapCanvas::RestoreDefaultMap() {
   SetPicture(defaultPicture_);
 }
 

@@ -30,7 +30,7 @@ class MapCanvas : public QWidget, public MapDrawing {
   void SetDefaultPicture(const QImage& picture);
   const QImage& DefaultPicture() const { return defaultPicture_; }
   // Makes the default picture the background again, discarding every drawing.
-  void RestoreDefaultPicture();
+  void RestoreDefaultMap();
 
   // Display-only shading of one background picture: while the background is `source`, the
   // pixels nothing has been drawn over show `shaded` (same size) instead. The persistent image,

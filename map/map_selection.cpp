@@ -37,9 +37,6 @@ std::optional<std::pair<double, double>> PointNaming(const std::vector<MapFeatur
   return std::nullopt;
 }
 
-QString FromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 }  // namespace
 
 MapSelection::MapSelection(const Surfaces& surfaces)
@@ -94,9 +91,10 @@ void MapSelection::SelectFeature(const MapFeature& feature) {
   UnloadCloseUp();
   EndLocated();
   GLOBAL.SelectedImagePath = ProgramFolder::Join(feature.ImagePath);
-  panel_.ShowLines(PanelWriter::SelectedFeature, FromUtf8(feature.TitleLine),
-                   FromUtf8(feature.SizeLine), FromUtf8(feature.LatitudeLine),
-                   FromUtf8(feature.LongitudeLine));
+  panel_.ShowLines(PanelWriter::SelectedFeature, QString::fromStdString(feature.TitleLine),
+                   QString::fromStdString(feature.SizeLine),
+                   QString::fromStdString(feature.LatitudeLine),
+                   QString::fromStdString(feature.LongitudeLine));
   closeUp_ = new Vquad(window_, feature, *overlays_, status_);
   connect(closeUp_, &Vquad::Unloaded, this, [this] { closeUp_ = nullptr; });
   closeUp_->show();
@@ -144,14 +142,14 @@ void MapSelection::Clear() {
   if (GLOBAL.OverlayReset == 1) {
     overlays_->DeselectOverlays();
     GLOBAL.OverlayReset = 0;
-    canvas_.RestoreDefaultPicture();
+    canvas_.RestoreDefaultMap();
     return;
   }
   FullReset();
 }
 
 void MapSelection::FullReset() {
-  canvas_.RestoreDefaultPicture();
+  canvas_.RestoreDefaultMap();
   overlays_->SetUsable(true);
   overlays_->DeselectRegional();
   canvas_.setCursor(Qt::ArrowCursor);
@@ -233,6 +231,7 @@ void MapSelection::EndLocated() {
 }
 
 void MapSelection::ShowPanelLines(const std::array<std::string, 4>& lines) {
-  panel_.ShowLines(PanelWriter::LocatedFeature, FromUtf8(lines[0]), FromUtf8(lines[1]),
-                   FromUtf8(lines[2]), FromUtf8(lines[3]));
+  panel_.ShowLines(PanelWriter::LocatedFeature, QString::fromStdString(lines[0]),
+                   QString::fromStdString(lines[1]), QString::fromStdString(lines[2]),
+                   QString::fromStdString(lines[3]));
 }

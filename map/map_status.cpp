@@ -7,9 +7,6 @@ namespace {
 // The selenographic readout beside the hover name.
 const QColor kReadoutColour(255, 255, 0);
 
-QString FromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 }  // namespace
 
 MapStatusRow::MapStatusRow(const Labels& labels, QObject* parent)
@@ -29,7 +26,7 @@ MapStatusRow::MapStatusRow(const Labels& labels, QObject* parent)
 void MapStatusRow::ShowHover(const std::string& position, const std::string& featureName,
                              const std::string& selenographic) {
   labels_.position->setText(QString::fromStdString(position));
-  labels_.featureName->setText(FromUtf8(featureName));
+  labels_.featureName->setText(QString::fromStdString(featureName));
   labels_.selenographic->setText(QString::fromStdString(selenographic));
 }
 

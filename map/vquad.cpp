@@ -91,8 +91,9 @@ Vquad::Vquad(QWidget& owner, const MapFeature& feature, OverlayOptions& overlays
   LoadPicture();
   const std::string& path = GLOBAL.SelectedImagePath;
   status_.ShowFile(path.substr(0, path.size() >= 3 ? path.size() - 3 : 0) + "dat");
-  setWindowTitle(QString::fromUtf8(feature.Name.c_str()));
-  LookUpDescription(feature.Name);
+  const QString name = QString::fromUtf8(feature.Name.c_str());
+  setWindowTitle(name);
+  LookUpDescription(name);
 }
 
 void Vquad::LoadPicture() {
@@ -129,7 +130,7 @@ void Vquad::SizeToPicture() {
   setFixedSize(clientWidth, clientHeight);
 }
 
-void Vquad::LookUpDescription(const std::string& featureName) {
+void Vquad::LookUpDescription(const QString& featureName) {
   const std::string path = NativePath(ProgramFolder::Join(kCaptionsFile));
   const FileBytes file = ReadFileBytes(path);
   if (!file.ok) {
@@ -138,7 +139,7 @@ void Vquad::LookUpDescription(const std::string& featureName) {
     return;
   }
   // The file is single-byte text; so is the key it is searched for.
-  const QByteArray key = QString::fromUtf8(featureName.c_str()).toLatin1();
+  const QByteArray key = featureName.toLatin1();
   const CaptionLookup lookup = LookupCaption(file.bytes, key.toStdString());
   GLOBAL.CaptionKey = QString::fromLatin1(lookup.lastKeyRead.c_str()).toStdString();
   const std::string text = lookup.Text();

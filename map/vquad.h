@@ -35,7 +35,7 @@ class Vquad : public QWidget {
  private:
   void LoadPicture();
   void SizeToPicture();
-  void LookUpDescription(const std::string& featureName);
+  void LookUpDescription(const QString& featureName);
 
   QWidget& owner_;
   OverlayOptions& overlays_;
