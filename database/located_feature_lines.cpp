@@ -1,7 +1,7 @@
 #include "database/located_feature_lines.h"
 
-#include <charconv>
 #include <cmath>
+#include "text/number_text.h"
 
 namespace {
 
@@ -38,12 +38,7 @@ std::string TitleLine(const NamedFeature& feature) {
 
 // A signed number with one decimal, for a position the row does not write out.
 std::string SignedDegrees(double degrees) {
-  char buffer[32];
-  buffer[0] = degrees < 0 ? '-' : '+';
-  const auto [end, error] = std::to_chars(buffer + 1, buffer + sizeof buffer, std::fabs(degrees),
-                                          std::chars_format::fixed, 1);
-  if (error != std::errc()) return "?";
-  return std::string(buffer, end);
+  return (degrees < 0 ? "-" : "+") + FixedNumberText(std::fabs(degrees), 1);
 }
 
 }  // namespace

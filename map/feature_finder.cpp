@@ -9,9 +9,9 @@
 #include <QShortcut>
 #include <QTreeView>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <utility>
+#include "text/number_text.h"
 
 #include "map/map_canvas.h"
 #include "map/map_selection.h"
@@ -24,22 +24,14 @@ constexpr char kPlaceholder[] = "Find a feature";
 // Room around a cell's text in the list: the view's margins and a gap between the columns.
 constexpr int kCellPaddingPixels = 16;
 
-QString FromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // "43.3S" from -43.3: the position column of the list, as an atlas's index gives it.
 std::string Degrees(double value, char positive, char negative) {
-  char buffer[32];
-  const auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 1);
-  if (error != std::errc()) return {};
-  return std::string(buffer, end) + (value < 0 ? negative : positive);
+  return FixedNumberText(std::fabs(value), 1) + (value < 0 ? negative : positive);
 }
 
 QString Where(const NamedFeature& feature) {
-  return FromUtf8(feature.kindWord + "  " + Degrees(feature.latDeg, 'N', 'S') + " " +
-                  Degrees(feature.lonDeg, 'E', 'W'));
+  return QString::fromStdString(feature.kindWord + "  " + Degrees(feature.latDeg, 'N', 'S') + " " +
+                                Degrees(feature.lonDeg, 'E', 'W'));
 }
 
 }  // namespace
@@ -107,7 +99,8 @@ void FeatureFinder::Offer(const QString& text) {
   int whereWidth = 0;
   std::vector<OfferList::Row> rows;
   for (const FeatureMatcher::Match& match : offered_) {
-    OfferList::Row row{FromUtf8(matcher.OfferText(match)), Where(features[match.feature])};
+    OfferList::Row row{QString::fromStdString(matcher.OfferText(match)),
+                       Where(features[match.feature])};
     nameWidth = std::max(nameWidth, metrics.horizontalAdvance(row.name));
     whereWidth = std::max(whereWidth, metrics.horizontalAdvance(row.where));
     rows.push_back(std::move(row));
@@ -132,7 +125,7 @@ void FeatureFinder::Choose(int offered) {
   if (offered < 0 || static_cast<std::size_t>(offered) >= offered_.size()) return;
   const NamedFeature& feature = map_.Catalog().features[offered_[offered].feature];
   if (completer_) completer_->popup()->hide();
-  box_->setText(FromUtf8(feature.name));
+  box_->setText(QString::fromStdString(feature.name));
   map_.LocateFeature(feature);
 }
 
