@@ -35,7 +35,7 @@ int TonightReport(int argc, char* argv[], const std::vector<std::string>& args) 
   // A missing category file leaves its names out of the list; the report still runs.
   for (const std::string& error : catalog.errors)
     std::fprintf(stderr, "selenara: %s\n", error.c_str());
-  const double now = static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+  const double now = static_cast<double>(Clock::NowUtc().toMSecsSinceEpoch()) / 1000.0;
   return RunTonightReport(args, LunarSitesFrom(catalog.features), now, std::cout, std::cerr);
 }
 

@@ -76,9 +76,11 @@ void NightVision::SetOn(bool on) {
   } else {
     QApplication::setPalette(daylight_);
   }
-  if (on_ && !filtering_) {
+  // Windows shown while it is on get the pass too; off, no event needs looking at.
+  if (on_) {
     qApp->installEventFilter(this);
-    filtering_ = true;
+  } else {
+    qApp->removeEventFilter(this);
   }
   for (QWidget* window : QApplication::topLevelWidgets()) Apply(window);
   emit Changed(on_);

@@ -48,5 +48,4 @@ class NightVision : public QObject {
 
   QPalette daylight_;
   bool on_ = false;
-  bool filtering_ = false;
 };

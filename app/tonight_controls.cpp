@@ -26,21 +26,14 @@ namespace {
 constexpr int kStripTop = 6300;
 constexpr int kStripHeight = 240;
 
-std::optional<double> Number(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  const std::optional<double> value = ParseDecimalNumber(text);
-  if (!value || !std::isfinite(*value)) return std::nullopt;
-  return value;
-}
-
-// The stored Rise/Set location, as the Rise/Set button reads it; else 0 N 0 E on the system
-// clock.
+// The stored location (the longitude as last confirmed in the dialog, even after Options has
+// cleared the working copy); else 0 N 0 E on the system clock.
 TonightPlace StoredPlace() {
   TonightPlace place;
-  const std::optional<double> lat = Number(GLOBAL.ObsLatitude);
-  const std::optional<double> lon =
-      Number(GLOBAL.ObsLongitudeSaved.empty() ? GLOBAL.ObsLongitude : GLOBAL.ObsLongitudeSaved);
-  const std::optional<double> hoursToUniversal = Number(GLOBAL.ObsTimeZone);
+  const std::optional<double> lat = ParseDecimalNumber(GLOBAL.ObsLatitude);
+  const std::optional<double> lon = ParseDecimalNumber(
+      GLOBAL.ObsLongitudeSaved.empty() ? GLOBAL.ObsLongitude : GLOBAL.ObsLongitudeSaved);
+  const std::optional<double> hoursToUniversal = ParseDecimalNumber(GLOBAL.ObsTimeZone);
   if (!lat || !lon || !hoursToUniversal) return place;
   place.stored = true;
   place.site = {*lat, *lon};

@@ -19,8 +19,15 @@ constexpr double kVisibleArcDeg = 90.0;
 // that limb (the eight limb names are 45 degrees apart).
 constexpr double kLimbHalfWidthDeg = 60.0;
 
-// Arc between two places on a sphere, degrees; the angle between the two unit vectors, which
-// stays exact at 0 and 180 where the arc cosine loses digits.
+double Wrap360(double deg) {
+  const double wrapped = std::fmod(deg, 360.0);
+  return wrapped < 0 ? wrapped + 360 : wrapped;
+}
+
+}  // namespace
+
+// The angle between the two unit vectors: exact at 0 and 180 where the arc cosine loses
+// digits.
 double ArcDeg(double lat1, double lon1, double lat2, double lon2) {
   const double a[3] = {std::cos(lat1 * kDeg) * std::cos(lon1 * kDeg),
                        std::cos(lat1 * kDeg) * std::sin(lon1 * kDeg), std::sin(lat1 * kDeg)};
@@ -31,23 +38,14 @@ double ArcDeg(double lat1, double lon1, double lat2, double lon2) {
   return std::atan2(cross, a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) / kDeg;
 }
 
-double Wrap360(double deg) {
-  const double wrapped = std::fmod(deg, 360.0);
-  return wrapped < 0 ? wrapped + 360 : wrapped;
-}
-
-}  // namespace
-
 double SunAltitudeAtSiteDeg(double latDeg, double lonDeg, double subsolarLatDeg,
                             double subsolarLonDeg) {
   return 90 - ArcDeg(latDeg, lonDeg, subsolarLatDeg, subsolarLonDeg);
 }
 
 bool FacesTheEarth(double latDeg, double lonDeg, const MoonFigures& m) {
-  const double lat = latDeg * kDeg, b = m.librationLatDeg * kDeg;
-  const double dLon = (lonDeg - m.librationLonDeg) * kDeg;
-  // Cosine of the arc from the sub-Earth point.
-  return std::sin(lat) * std::sin(b) + std::cos(lat) * std::cos(b) * std::cos(dLon) > 0;
+  // Less than a quarter turn from the sub-Earth point.
+  return ArcDeg(latDeg, lonDeg, m.librationLatDeg, m.librationLonDeg) < kVisibleArcDeg;
 }
 
 std::vector<TerminatorEntry> FeaturesOnTerminator(const std::vector<LunarSite>& sites,

@@ -35,6 +35,9 @@ struct TerminatorEntry {
 constexpr double kTerminatorLowestSunDeg = -1.0;
 constexpr double kTerminatorHighestSunDeg = 12.0;
 
+// Arc between two places on a sphere (latitude, longitude in degrees), degrees.
+double ArcDeg(double lat1, double lon1, double lat2, double lon2);
+
 // True when a place on the Moon faces the Earth for that libration.
 bool FacesTheEarth(double latDeg, double lonDeg, const MoonFigures& m);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ephemeris/precise_moon.h"
+#include "tonight/tonight_day.h"
 
 // The Moon's altitude over a span of hours, drawn small: the horizon, the hours in local time,
 // the rise, transit and set marks and the shown instant.
@@ -12,10 +13,7 @@ class AltitudePlot : public QWidget {
   Q_OBJECT
 
  public:
-  struct Sample {
-    double unixSeconds;
-    double altitudeDeg;
-  };
+  using Sample = TonightDay::CurvePoint;
 
   explicit AltitudePlot(QWidget* parent = nullptr);
 

@@ -20,5 +20,7 @@ TonightDay ComputeTonightDay(double unixSeconds, const ObserverSite& site,
     const double t = curveStart + (curveEnd - curveStart) * i / (kTonightCurvePoints - 1);
     day.curve.push_back({t, MoonAltitudeDeg(t, site)});
   }
+  day.curveEvents =
+      MoonHorizonEvents(day.curve.front().unixSeconds, day.curve.back().unixSeconds, site);
   return day;
 }

@@ -14,7 +14,8 @@ struct TonightDay {
     double unixSeconds;
     double altitudeDeg;
   };
-  std::vector<CurvePoint> curve;  // the altitude over the plotted span
+  std::vector<CurvePoint> curve;          // the altitude over the plotted span
+  std::vector<HorizonEvent> curveEvents;  // rises, transits and sets over the plotted span
 };
 
 // Points on the altitude curve: one every quarter of an hour over a day.

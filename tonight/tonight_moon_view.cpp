@@ -4,21 +4,16 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ephemeris/lunar_sites.h"
+#include "map/feature_marker.h"
 #include "map/globe_pictures.h"
 
 namespace {
 // The tables are rebuilt when the view moves by more than this (about a third of a pixel).
 constexpr double kPrepareToleranceDeg = 0.1;
-constexpr double kMoonRadiusKm = 1737.4;
 constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 // Small features still get a target this wide to point at.
 constexpr double kSmallestHoverRadiusKm = 6.0;
-
-double AngularDistanceDeg(double lat1, double lon1, double lat2, double lon2) {
-  const BodyVector a = BodyDirection(lat1, lon1), b = BodyDirection(lat2, lon2);
-  const double dot = std::clamp(a.x * b.x + a.y * b.y + a.z * b.z, -1.0, 1.0);
-  return std::acos(dot) * kRadToDeg;
-}
 }  // namespace
 
 TonightMoonView::TonightMoonView(QWidget* parent) : QWidget(parent) {
@@ -75,10 +70,10 @@ std::string TonightMoonView::NameAt(const QPoint& position) const {
   // The smallest feature whose outline holds the point.
   const LunarSite* best = nullptr;
   for (const LunarSite& site : *sites_) {
-    const double radiusDeg =
-        std::max(site.diameterKm / 2, kSmallestHoverRadiusKm) / kMoonRadiusKm * kRadToDeg;
+    const double radiusDeg = std::max(site.diameterKm / 2, kSmallestHoverRadiusKm) /
+                             FeatureMarkers::kMoonRadiusKm * kRadToDeg;
     const double distance =
-        AngularDistanceDeg(point->latitudeDeg, point->longitudeDeg, site.latDeg, site.lonDeg);
+        ArcDeg(point->latitudeDeg, point->longitudeDeg, site.latDeg, site.lonDeg);
     if (distance > radiusDeg) continue;
     if (!best || site.diameterKm < best->diameterKm) best = &site;
   }

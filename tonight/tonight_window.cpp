@@ -209,19 +209,15 @@ void TonightWindow::showEvent(QShowEvent* event) {
 void TonightWindow::LoadSites() {
   if (sitesLoaded_) return;
   sitesLoaded_ = true;
-  if (!context_.features) return;
-  for (const NamedFeature& feature : context_.features()) {
-    sites_.push_back(
-        {feature.name, feature.latDeg, feature.lonDeg, feature.diameterKm, feature.tableRow});
-    siteFeatures_.push_back(&feature);
-  }
+  if (context_.features) sites_ = LunarSitesFrom(context_.features());
 }
 
 void TonightWindow::Refresh() {
   LoadSites();
   const TonightPlace place = instant_.Place();
+  // One reading of the clock and the place for everything shown, so all agree on the minute.
   const double t = instant_.UnixSeconds();
-  const QDateTime local = instant_.Local();
+  const QDateTime local = LocalAt(t, place.zone);
   const QDateTime midnight(local.date(), QTime(0, 0), place.zone);
   // The plotted night runs from noon to noon around the shown instant.
   const QDate noonDay = local.time().hour() >= 12 ? local.date() : local.date().addDays(-1);
@@ -242,7 +238,7 @@ void TonightWindow::Refresh() {
                                                 "clock. Rise/Set sets the place.")
                                      .arg(where));
   ShowFigures();
-  ShowEvents(Seconds(midnight));
+  ShowEvents(Seconds(midnight), t, place.zone);
   ShowTerminator();
   ShowPicture();
 }
@@ -281,8 +277,7 @@ void TonightWindow::ShowFigures() {
   figures_->setText(html);
 }
 
-void TonightWindow::ShowEvents(double dayStart) {
-  const QTimeZone zone = instant_.Place().zone;
+void TonightWindow::ShowEvents(double dayStart, double shownUnixSeconds, const QTimeZone& zone) {
   QStringList parts;
   bool rises = false, sets = false;
   for (const HorizonEvent& event : day_.dayEvents) {
@@ -305,16 +300,7 @@ void TonightWindow::ShowEvents(double dayStart) {
   if (!sets) parts << QStringLiteral("does not set");
   events_->setText(QLocale::c().toString(LocalAt(dayStart, zone), QStringLiteral("ddd d MMM: ")) +
                    parts.join(QStringLiteral(", ")));
-  std::vector<AltitudePlot::Sample> samples;
-  samples.reserve(day_.curve.size());
-  for (const TonightDay::CurvePoint& point : day_.curve)
-    samples.push_back({point.unixSeconds, point.altitudeDeg});
-  std::vector<HorizonEvent> plotted = day_.dayEvents;
-  if (!day_.curve.empty()) {
-    plotted = MoonHorizonEvents(day_.curve.front().unixSeconds, day_.curve.back().unixSeconds,
-                                instant_.Place().site);
-  }
-  plot_->Show(std::move(samples), std::move(plotted), instant_.UnixSeconds(), zone);
+  plot_->Show(day_.curve, day_.curveEvents, shownUnixSeconds, zone);
 
   struct Next {
     const char* name;
@@ -386,5 +372,6 @@ void TonightWindow::FeatureChosen(QListWidgetItem* item) {
   if (!item || !item->data(Qt::UserRole).isValid()) return;
   const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
   if (index >= sites_.size()) return;
-  if (context_.show) context_.show(*siteFeatures_[index]);
+  // The sites are the catalogue's features in its order.
+  if (context_.show) context_.show(context_.features()[index]);
 }

@@ -16,6 +16,7 @@ class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QTimeZone;
 class TonightInstant;
 class TonightMoonView;
 
@@ -53,7 +54,8 @@ class TonightWindow : public QWidget {
   void BuildLayout();
   void LoadSites();
   void ShowFigures();
-  void ShowEvents(double dayStart);
+  // The day's events and the altitude plot, marked at the shown instant.
+  void ShowEvents(double dayStart, double shownUnixSeconds, const QTimeZone& zone);
   void ShowTerminator();
   void ShowPicture();
   void FeatureChosen(QListWidgetItem* item);
@@ -61,7 +63,6 @@ class TonightWindow : public QWidget {
   TonightInstant& instant_;
   TonightContext context_;
   std::vector<LunarSite> sites_;
-  std::vector<const NamedFeature*> siteFeatures_;  // the catalog entry of each site
   bool sitesLoaded_ = false;
   TonightDay day_;
 
