@@ -4,13 +4,25 @@
 #include <cmath>
 
 namespace {
-constexpr double kDarkGrey = 14;      // where the darkest ground lands
-constexpr double kBrightGrey = 238;   // and the brightest, clear of burning out at 250
 constexpr double kTailShare = 0.005;  // left beyond each end: craterlets, shadows
 // Stretching a flat sea further only shows the mosaic's grain; but a picture must span this
 // many grey levels between its 1st and 99th percentile to show anything.
 constexpr double kMaxGainOverPlain = 3.0;
 constexpr double kMinSpreadGreys = 130;
+
+// The place of a fraction in n sorted values, rounded to the nearest.
+size_t Rank(size_t n, double fraction) {
+  return std::min(n - 1, static_cast<size_t>(std::floor(fraction * (n - 1) + 0.5)));
+}
+
+// The values that are ground (sky is negative).
+std::vector<float> Ground(const std::vector<float>& values) {
+  std::vector<float> ground;
+  ground.reserve(values.size());
+  for (const float v : values)
+    if (v >= 0) ground.push_back(v);
+  return ground;
+}
 
 QImage FromGreys(const std::vector<float>& values, int width, int height, double offset,
                  double gain, double gamma = 1.0, double floor = 0) {
@@ -33,22 +45,16 @@ QImage FromGreys(const std::vector<float>& values, int width, int height, double
 
 namespace ToneMap {
 
-double Percentile(const std::vector<float>& values, double fraction) {
-  std::vector<float> ground;
-  ground.reserve(values.size());
-  for (const float v : values)
-    if (v >= 0) ground.push_back(v);
-  if (ground.empty()) return 0;
-  const size_t k = std::min(ground.size() - 1,
-                            static_cast<size_t>(std::floor(fraction * (ground.size() - 1) + 0.5)));
-  std::nth_element(ground.begin(), ground.begin() + static_cast<std::ptrdiff_t>(k), ground.end());
-  return ground[k];
-}
-
 QImage Stretched(const std::vector<float>& values, int width, int height, const Ends& ends) {
-  const double low = Percentile(values, kTailShare);
-  const double high = Percentile(values, 1 - kTailShare);
-  const double p1 = Percentile(values, 0.01), p99 = Percentile(values, 0.99);
+  // Four percentiles of one sorted copy.
+  std::vector<float> ground = Ground(values);
+  std::sort(ground.begin(), ground.end());
+  const auto at = [&ground](double fraction) -> double {
+    return ground.empty() ? 0 : ground[Rank(ground.size(), fraction)];
+  };
+  const double low = at(kTailShare);
+  const double high = at(1 - kTailShare);
+  const double p1 = at(0.01), p99 = at(0.99);
   const double full = (ends.brightGrey - ends.darkGrey) / std::max(1e-6, high - low);
   double gain = std::min(full, kMaxGainOverPlain * 255.0);
   gain = std::max(gain, kMinSpreadGreys / std::max(1e-6, p99 - p1));
@@ -67,10 +73,7 @@ Spread Measure(const QImage& image) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) greys.push_back(qGray(image.pixel(x, y)));
   std::sort(greys.begin(), greys.end());
-  const auto at = [&](double fraction) {
-    return greys[std::min(greys.size() - 1,
-                          static_cast<size_t>(std::floor(fraction * (greys.size() - 1) + 0.5)))];
-  };
+  const auto at = [&greys](double fraction) { return greys[Rank(greys.size(), fraction)]; };
   Spread spread;
   spread.p1 = at(0.01);
   spread.median = at(0.5);

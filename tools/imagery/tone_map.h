@@ -16,10 +16,6 @@ struct Spread {
   double shareAt250 = 0;  // fraction of pixels at 250 or above
 };
 
-// The value below which the given fraction (0..1) of the values lie; values below zero (sky)
-// are left out. 0 when every value is sky.
-double Percentile(const std::vector<float>& values, double fraction);
-
 // Grey picture (RGB32) of width x height values: sky black, the darkest half per cent of
 // the ground near black and the brightest half per cent near white, never stretched more
 // than a few times over the plain rendering unless the picture would stay too flat.
