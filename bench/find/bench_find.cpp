@@ -11,10 +11,7 @@
 #include "map/map_canvas.h"
 #include "map/map_selection.h"
 #include "map/shipped_feature_table.h"
-#include "state/global.h"
-#include "widgets/clock.h"
-#include "widgets/messages.h"
-#include "widgets/program_folder.h"
+#include "tests/support/fresh_program.h"
 
 namespace {
 // What an observer types, key by key, for three names and one that matches nothing.
@@ -34,15 +31,13 @@ std::size_t HeapInUse() {
 
 struct Window {
   Window() {
-    ResetGlobal();
-    ProgramFolder::Set(SELENARA_SOURCE_DIR);
-    Clock::SetTodayForTesting(QDate(2024, 3, 5));
-    Messages::SetSinkForTesting([](const QString&) {});
+    StartFreshProgram(SELENARA_SOURCE_DIR, QDate(2024, 3, 5), &messages);
     viewer = std::make_unique<Viewer>();
     viewer->show();
     panel = &viewer->Map();
     finder = viewer->findChild<FeatureFinder*>();
   }
+  QStringList messages;  // what the program would have shown; not looked at
   std::unique_ptr<Viewer> viewer;
   MapSelection* panel = nullptr;
   FeatureFinder* finder = nullptr;

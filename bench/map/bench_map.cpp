@@ -11,10 +11,7 @@
 #include "map/map_selection.h"
 #include "map/overlay_painter.h"
 #include "map/shipped_feature_table.h"
-#include "state/global.h"
-#include "widgets/clock.h"
-#include "widgets/messages.h"
-#include "widgets/program_folder.h"
+#include "tests/support/fresh_program.h"
 
 namespace {
 // Points spread over the canvas, the same for every run.
@@ -29,13 +26,11 @@ std::vector<std::pair<double, double>> CursorPath() {
 
 struct Window {
   Window() {
-    ResetGlobal();
-    ProgramFolder::Set(SELENARA_SOURCE_DIR);
-    Clock::SetTodayForTesting(QDate(2024, 3, 5));
-    Messages::SetSinkForTesting([](const QString&) {});
+    StartFreshProgram(SELENARA_SOURCE_DIR, QDate(2024, 3, 5), &messages);
     viewer = std::make_unique<Viewer>();
     panel = &viewer->Map();
   }
+  QStringList messages;  // what the program would have shown; not looked at
   std::unique_ptr<Viewer> viewer;
   MapSelection* panel = nullptr;
 };
