@@ -9,6 +9,7 @@
 #include "app/app_pictures.h"
 #include "app/link_label.h"
 #include "app/vendor.h"
+#include "widgets/control_descriptions.h"
 #include "widgets/fonts.h"
 #include "widgets/form_controls.h"
 #include "widgets/twips.h"
@@ -68,6 +69,8 @@ About::About(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindow
   Command1->setDefault(true);
   Place(Command1, 1680, 2400, 1455, 375);
 
+  DescribeControls(this, {{"Command1", "", "Close (Esc)"},
+                          {"Label2", "Web site", "Open the web site in your browser"}});
   connect(Command1, &QPushButton::clicked, this, &About::Ok);
   // Whatever the desktop answers, the program goes on.
   connect(Label2, &LinkLabel::Clicked, this,

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDateTime>
+#include <QIcon>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -47,6 +48,8 @@ int main(int argc, char* argv[]) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Selenara"));
+  QApplication::setDesktopFileName(QStringLiteral("io.example.Selenara"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/pictures/window_icon.png")));
   if (const QByteArray fixed = qgetenv(kFixedNow); !fixed.isEmpty()) {
     const QDateTime now = QDateTime::fromString(QString::fromLatin1(fixed), Qt::ISODate);
     Clock::SetNowForTesting(now);

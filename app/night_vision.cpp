@@ -1,8 +1,13 @@
 #include "app/night_vision.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QVariant>
 #include <QWidget>
 
 namespace {
@@ -10,7 +15,67 @@ namespace {
 constexpr char kEffectName[] = "NightVisionEffect";
 // Remembers whether a window filled its own background before night vision made it.
 constexpr char kOwnFillProperty[] = "nightVisionOwnFill";
+// A widget's own palette kept while night vision shows a legible one, and the one shown.
+constexpr char kDayPaletteProperty[] = "nightVisionDayPalette";
+constexpr char kNightPaletteProperty[] = "nightVisionNightPalette";
+
+constexpr double kLegibleContrast = 4.5;
+constexpr int kDarkGroundLuma = 24;
+constexpr int kLightTextLuma = 235;
+
+int Luma(const QColor& c) {
+  return (c.red() * 77 + c.green() * 150 + c.blue() * 29) >> 8;
+}
+
+// sRGB channel to linear light.
+double Linear(double channel) {
+  return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+QColor Darkened(const QColor& c, int luma) {
+  const int own = Luma(c);
+  if (own <= luma) return c;
+  const double t = static_cast<double>(luma) / own;
+  return QColor(static_cast<int>(c.red() * t), static_cast<int>(c.green() * t),
+                static_cast<int>(c.blue() * t), c.alpha());
+}
+
+QColor Lightened(const QColor& c, int luma) {
+  const int own = Luma(c);
+  if (own >= luma) return c;
+  const double t = static_cast<double>(luma - own) / (255 - own);
+  const auto up = [t](int v) { return static_cast<int>(std::ceil(v + t * (255 - v))); };
+  return QColor(std::min(255, up(c.red())), std::min(255, up(c.green())),
+                std::min(255, up(c.blue())), c.alpha());
+}
 }  // namespace
+
+double NightContrast(const QColor& text, const QColor& ground) {
+  // Only red is left after the pass, so its linear light stands for the luminance.
+  const auto light = [](const QColor& c) {
+    return Linear(qRed(RedNightEffect::Red(c.rgb())) / 255.0);
+  };
+  const double a = light(text), b = light(ground);
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QPalette LegibleAtNight(const QPalette& palette) {
+  QPalette night = palette;
+  static const std::pair<QPalette::ColorRole, QPalette::ColorRole> kPairs[] = {
+      {QPalette::WindowText, QPalette::Window},
+      {QPalette::Text, QPalette::Base},
+      {QPalette::ButtonText, QPalette::Button}};
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    for (const auto& [textRole, groundRole] : kPairs) {
+      const QColor text = palette.color(group, textRole);
+      const QColor ground = palette.color(group, groundRole);
+      if (NightContrast(text, ground) >= kLegibleContrast) continue;
+      night.setColor(group, textRole, Lightened(text, kLightTextLuma));
+      night.setColor(group, groundRole, Darkened(ground, kDarkGroundLuma));
+    }
+  }
+  return night;
+}
 
 QRgb RedNightEffect::Red(QRgb pixel) {
   // Rec. 601 weights in 1/256.
@@ -43,7 +108,7 @@ QPalette NightPalette() {
   palette.setColor(QPalette::Window, ground);
   palette.setColor(QPalette::Base, QColor(12, 12, 12));
   palette.setColor(QPalette::AlternateBase, raised);
-  palette.setColor(QPalette::Button, QColor(150, 150, 150));
+  palette.setColor(QPalette::Button, QColor(200, 200, 200));
   palette.setColor(QPalette::ButtonText, QColor(10, 10, 10));
   palette.setColor(QPalette::Highlight, QColor(90, 90, 90));
   for (QPalette::ColorRole role :
@@ -86,8 +151,33 @@ void NightVision::SetOn(bool on) {
   emit Changed(on_);
 }
 
-void NightVision::Apply(QWidget* window) const {
+void NightVision::ApplyPalette(QWidget* widget) {
+  const QVariant day = widget->property(kDayPaletteProperty);
+  settingPalette_ = true;
+  if (on_ && widget->testAttribute(Qt::WA_SetPalette)) {
+    if (!day.isValid())
+      widget->setProperty(kDayPaletteProperty, QVariant::fromValue(widget->palette()));
+    const QPalette night = LegibleAtNight(widget->property(kDayPaletteProperty).value<QPalette>());
+    widget->setPalette(night);
+    widget->setProperty(kNightPaletteProperty, QVariant::fromValue(night));
+  } else if (!on_ && day.isValid()) {
+    // A palette that code changed while night vision was on is the day's now: keep it.
+    if (widget->palette() == widget->property(kNightPaletteProperty).value<QPalette>())
+      widget->setPalette(day.value<QPalette>());
+    widget->setProperty(kDayPaletteProperty, QVariant());
+    widget->setProperty(kNightPaletteProperty, QVariant());
+  }
+  settingPalette_ = false;
+}
+
+void NightVision::ApplyPalettes(QWidget* window) {
+  ApplyPalette(window);
+  for (QWidget* widget : window->findChildren<QWidget*>()) ApplyPalette(widget);
+}
+
+void NightVision::Apply(QWidget* window) {
   if (!window) return;
+  ApplyPalettes(window);
   QGraphicsEffect* current = window->graphicsEffect();
   const bool ours = current && current->objectName() == QLatin1String(kEffectName);
   if (on_ && !current) {
@@ -107,6 +197,16 @@ bool NightVision::eventFilter(QObject* watched, QEvent* event) {
   if (on_ && event->type() == QEvent::Show) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (widget && widget->isWindow()) Apply(widget);
+  }
+  // Colours a window sets while night vision is on are the day's; show them legible.
+  if (on_ && !settingPalette_ && event->type() == QEvent::PaletteChange &&
+      watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->testAttribute(Qt::WA_SetPalette) &&
+        widget->palette() != widget->property(kNightPaletteProperty).value<QPalette>()) {
+      widget->setProperty(kDayPaletteProperty, QVariant());
+      ApplyPalette(widget);
+    }
   }
   return QObject::eventFilter(watched, event);
 }

@@ -23,6 +23,14 @@ class RedNightEffect : public QGraphicsEffect {
   void draw(QPainter* painter) override;
 };
 
+// Contrast of two colours as they look after the red pass, measured as WCAG does but with
+// the red alone as the light: at least 4.5 keeps text legible.
+double NightContrast(const QColor& text, const QColor& ground);
+
+// A widget's own colours made legible after the red pass: where a text colour and its ground
+// fall below 4.5 : 1, the ground goes dark and the text light, keeping their hues.
+QPalette LegibleAtNight(const QPalette& palette);
+
 // Night vision: every window of the program in dark reds, pictures included, so an observer
 // at the eyepiece keeps the eyes' dark adaptation. The palette turns dark and each top-level
 // window is drawn through a red pass while it is on; windows opened later get it as they show.
@@ -44,7 +52,12 @@ class NightVision : public QObject {
 
  private:
   NightVision() = default;
-  void Apply(QWidget* window) const;
+  void Apply(QWidget* window);
+  // The widgets' own palettes made legible, or given back.
+  void ApplyPalettes(QWidget* window);
+  void ApplyPalette(QWidget* widget);
+
+  bool settingPalette_ = false;
 
   QPalette daylight_;
   bool on_ = false;

@@ -11,6 +11,7 @@
 #include "app/print_view.h"
 #include "app/viewer.h"
 #include "state/global.h"
+#include "widgets/control_descriptions.h"
 #include "widgets/fonts.h"
 #include "widgets/form_controls.h"
 #include "widgets/program_folder.h"
@@ -125,6 +126,20 @@ void Options::BuildLayout() {
   Command2->setAutoDefault(false);
   Command1->setDefault(true);
 
+  DescribeControls(
+      this, {
+                {"Check3D1", "10 degree lines ON", "Add 10-degree lines to the Chart overlay"},
+                {"Check3D2", "Remote Control Only", "Shrink the main window to its control panel"},
+                {"Check3D3", "Reset Rise/Set Location",
+                 "Forget the place, so that the next Rise/Set asks again"},
+                {"Check3D4", "Northern Lunar Phase View",
+                 "Show the phase picture north up, as the Moon looks to the naked eye"},
+                {"NightVisionCheck", "", "Every window in dark reds, for eyes at the eyepiece"},
+                {"Command2", "",
+                 "Print the main window, and an open close-up, on the default "
+                 "printer (Ctrl+P in the main window offers the print dialog)"},
+                {"Command1", "", "Keep these choices and close (Esc closes too)"},
+            });
   connect(Command1, &QPushButton::clicked, this, &Options::Ok);
   connect(Command2, &QPushButton::clicked, this, &Options::PrintCurrentView);
   connect(Check3D2, &QCheckBox::clicked, this, &Options::RemoteControlClicked);

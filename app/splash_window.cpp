@@ -12,6 +12,7 @@
 #include "app/app_pictures.h"
 #include "app/link_label.h"
 #include "app/vendor.h"
+#include "widgets/escape_key.h"
 #include "widgets/fonts.h"
 #include "widgets/form_controls.h"
 #include "widgets/twips.h"
@@ -129,7 +130,9 @@ Splash::Splash(QWidget* parent)
   Place(Command1, 5880, 8280, 2415, 495);
   Command1->setFocus();
 
+  scaler_ = std::make_unique<FormScaler>(stage_);
   connect(Command1, &QPushButton::clicked, this, &Splash::Start);
+  OnEscape(this, [this] { Start(); });  // as the only button does
   // Whatever the desktop answers, the program goes on.
   connect(Picture1, &LinkLabel::Clicked, this,
           [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(Vendor::kIndexPageUrl))); });
@@ -159,6 +162,12 @@ void Splash::closeEvent(QCloseEvent* event) {
 
 void Splash::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // A screen smaller than the design (a high-density laptop) gets the whole design, smaller.
+  const QSize designed = Twips::Size(kDesignedWidth, kDesignedHeight);
+  const double scale = std::min({1.0, static_cast<double>(width()) / designed.width(),
+                                 static_cast<double>(height()) / designed.height()});
+  scaler_->Apply(scale);
+  stage_->resize(designed * scale);
   stage_->move(std::max(0, (width() - stage_->width()) / 2),
                std::max(0, (height() - stage_->height()) / 2));
 }

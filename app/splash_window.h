@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+#include "widgets/form_scaler.h"
+
 #include <QWidget>
 
 class LinkLabel;
@@ -41,5 +45,6 @@ class Splash : public QWidget {
   void Start();
 
   QWidget* stage_ = nullptr;  // the designed layout, centred in the maximised window
+  std::unique_ptr<FormScaler> scaler_;
   bool started_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QKeySequence>
+#include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimeZone>
@@ -12,11 +13,13 @@
 #include "map/map_canvas.h"
 #include "map/map_selection.h"
 #include "state/global.h"
+#include "text/month_names.h"
 #include "text/number_text.h"
 #include "tonight/sunlight_shading.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_window.h"
 #include "widgets/clock.h"
+#include "widgets/escape_key.h"
 #include "widgets/form_controls.h"
 #include "widgets/messages.h"
 #include "widgets/program_folder.h"
@@ -47,10 +50,11 @@ TonightControls::TonightControls(Viewer& viewer) : QObject(&viewer), viewer_(vie
   sunlight_ = new QCheckBox(QStringLiteral("Sunlight"), &viewer);
   sunlight_->setObjectName(QStringLiteral("SunlightCheck"));
   sunlight_->setToolTip(QStringLiteral("Light the whole-disc map for the Tonight instant"));
-  Form::Place(sunlight_, 240, kStripTop, 1200, kStripHeight);
+  // Wide enough for the caption with its instant, "Sunlight 21:00 24 Apr".
+  Form::Place(sunlight_, 240, kStripTop, 2400, kStripHeight);
   Form::SetTextColour(sunlight_, QColor(255, 200, 120));
   button_ =
-      Form::MakeButton(&viewer, "TonightButton", "Tonight", 1560, kStripTop, 975, kStripHeight);
+      Form::MakeButton(&viewer, "TonightButton", "Tonight", 2760, kStripTop, 975, kStripHeight);
   button_->setToolTip(QStringLiteral("Tonight's Moon (Ctrl+T)"));
 
   instant_ = new TonightInstant([] { return Clock::NowUtc(); }, StoredPlace, this);
@@ -59,6 +63,8 @@ TonightControls::TonightControls(Viewer& viewer) : QObject(&viewer), viewer_(vie
       [this](const QString& text) { Messages::Problem(&viewer_, text); }, this);
 
   connect(sunlight_, &QCheckBox::toggled, shading_, &SunlightShading::SetEnabled);
+  connect(sunlight_, &QCheckBox::toggled, this, &TonightControls::ShowSunlightInstant);
+  connect(instant_, &TonightInstant::Changed, this, &TonightControls::ShowSunlightInstant);
   connect(button_, &QPushButton::clicked, this, &TonightControls::OpenTonight);
   auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), &viewer);
   shortcut->setContext(Qt::ApplicationShortcut);
@@ -73,6 +79,20 @@ TonightControls::TonightControls(Viewer& viewer) : QObject(&viewer), viewer_(vie
 }
 
 TonightControls::~TonightControls() = default;
+
+QString SunlightCaption(const QDateTime& local) {
+  const std::optional<std::string> month = MonthNameForField(std::to_string(local.date().month()));
+  return QStringLiteral("Sunlight %1 %2 %3")
+      .arg(QLocale::c().toString(local.time(), QStringLiteral("HH:mm")))
+      .arg(local.date().day())
+      .arg(QString::fromStdString(month.value_or(std::string())));
+}
+
+void TonightControls::ShowSunlightInstant() {
+  // The map is lit for Tonight's instant, not the panel's date: say which.
+  sunlight_->setText(sunlight_->isChecked() ? SunlightCaption(instant_->Local())
+                                            : QStringLiteral("Sunlight"));
+}
 
 TonightWindow* TonightControls::Window() const {
   return window_;
@@ -89,6 +109,7 @@ void TonightControls::OpenTonight() {
     context.show = [this](const NamedFeature& feature) { viewer_.Map().LocateFeature(feature); };
     window_ = new TonightWindow(*instant_, context, &viewer_);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    OnEscape(window_, [window = window_] { window->close(); });
   }
   window_->show();
   window_->raise();

@@ -2,15 +2,20 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include "database/feature_catalog.h"
 
 class QCheckBox;
+class QDateTime;
 class QPushButton;
 class SunlightShading;
 class TonightInstant;
 class TonightWindow;
 class Viewer;
+
+// "Sunlight 21:00 24 Apr": the Sunlight box's caption while on, the instant in the place's clock.
+QString SunlightCaption(const QDateTime& local);
 
 // The Tonight features on the main window: the "Sunlight" box and the "Tonight" button in the
 // strip under the map, Ctrl+T, and the shared Tonight instant that follows the stored Rise/Set
@@ -35,6 +40,8 @@ class TonightControls : public QObject {
   const std::vector<NamedFeature>& Features();
 
  private:
+  void ShowSunlightInstant();
+
   Viewer& viewer_;
   QCheckBox* sunlight_ = nullptr;
   QPushButton* button_ = nullptr;

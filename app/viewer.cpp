@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/desktop_keys.h"
 #include "app/night_vision.h"
 #include "app/tonight_controls.h"
 #include "app/vendor.h"
@@ -36,6 +37,7 @@
 #include "widgets/information_panel.h"
 #include "widgets/messages.h"
 #include "widgets/program_folder.h"
+#include "widgets/screen_fit.h"
 #include "widgets/twips.h"
 
 namespace {
@@ -122,7 +124,9 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent) {
   mapSelection_ = new MapSelection(map);
   new FeatureFinder(*FindFeature, *this, *mapSelection_);
   new WindowLauncher(*this);
-  new TonightControls(*this);
+  tonight_ = new TonightControls(*this);
+  new DesktopKeys(*this);
+  qApp->installEventFilter(new WindowsOnScreen(this));
   auto* nightVision = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), this);
   nightVision->setContext(Qt::ApplicationShortcut);
   connect(nightVision, &QShortcut::activated, this, [] { NightVision::Instance().Toggle(); });
@@ -350,6 +354,11 @@ void Viewer::ApplySizeRule() {
     outer = outer.expandedTo(minimum);
   }
   if (outer != frameGeometry().size()) resize(outer - frameExtra);
+  // The strip under the map belongs to the map: the control panel alone has no room for it.
+  if (tonight_) {
+    tonight_->SunlightCheck()->setVisible(GLOBAL.RemoteOnly != 1);
+    tonight_->TonightButton()->setVisible(GLOBAL.RemoteOnly != 1);
+  }
   Panel3D1->move(frameGeometry().width() - Twips::ToPixels(kPanelFromRightEdge), Panel3D1->y());
   applyingSizeRule_ = false;
 }

@@ -16,6 +16,7 @@ class MapCanvas;
 class MapSelection;
 class MapStatusRow;
 class MoonDateControls;
+class TonightControls;
 
 // The main window: map canvas on the left, control panel on the right, status labels below.
 // Controls carry their designed names (also as Qt object names). The window lays them out
@@ -149,6 +150,7 @@ class Viewer : public QWidget {
   DisplayedDate* date_ = nullptr;
   MapStatusRow* status_ = nullptr;
   MapSelection* mapSelection_ = nullptr;
+  TonightControls* tonight_ = nullptr;
   MoonDateControls* dateControls_ = nullptr;
   bool applyingSizeRule_ = false;
 };

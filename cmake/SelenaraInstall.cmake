@@ -1,30 +1,61 @@
 include(GNUInstallDirs)
 
-# One self-contained tree: the program and its data folders side by side, reached through a
-# link on the PATH. The program resolves its own folder through the link.
-set(SELENARA_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/selenara)
-install(TARGETS selenara RUNTIME DESTINATION ${SELENARA_INSTALL_DIR})
-install(DIRECTORY data maps images phase DESTINATION ${SELENARA_INSTALL_DIR}
-        PATTERN "README*" EXCLUDE)
-install(CODE "
-  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-  file(CREATE_LINK ../${SELENARA_INSTALL_DIR}/selenara
-       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/selenara\" SYMBOLIC)
-")
-install(FILES packaging/selenara.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The program on the PATH, its data where the system keeps shared data; the program finds
+# bin/../share/selenara when its own folder holds no data (widgets/program_folder.cpp).
+set(SELENARA_DATA_DIR ${CMAKE_INSTALL_DATADIR}/selenara)
+set(SELENARA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/selenara)
+install(TARGETS selenara RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY data maps images phase DESTINATION ${SELENARA_DATA_DIR}
+        PATTERN "README*" EXCLUDE PATTERN "SOURCES" EXCLUDE)
+install(FILES packaging/io.example.Selenara.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/selenara.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 48 64 128 256)
+  install(FILES packaging/icons/selenara-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME selenara.png)
+endforeach()
 install(FILES packaging/io.example.Selenara.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Debian wants compressed, reproducible (no name, no time stamp) changelog and manual page.
+find_program(SELENARA_GZIP gzip REQUIRED)
+function(selenara_gzip source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${SELENARA_GZIP} -9nc ${source} > ${output}
+    DEPENDS ${source} VERBATIM)
+endfunction()
+selenara_gzip(${CMAKE_SOURCE_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_target(selenara_package_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES packaging/copyright ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${SELENARA_DOC_DIR})
+if(EXISTS ${CMAKE_SOURCE_DIR}/packaging/selenara.1)
+  selenara_gzip(${CMAKE_SOURCE_DIR}/packaging/selenara.1 ${CMAKE_BINARY_DIR}/selenara.1.gz)
+  add_custom_target(selenara_manual_page ALL DEPENDS ${CMAKE_BINARY_DIR}/selenara.1.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/selenara.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 
 set(CPACK_PACKAGE_NAME selenara)
 set(CPACK_PACKAGE_VENDOR "Skyward Goods")
 set(CPACK_PACKAGE_CONTACT "Skyward Goods <support@skyward-goods.example>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Moon viewer for amateur observers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Moon viewer for amateur observers
+Selenara is a point-and-click map of the Moon's near side: hovering names the
+feature under the cursor, a click shows its facts, a close-up picture with a
+description and its regional map. Overlays show the names of the maria, a
+latitude and longitude chart and the landing sites of lunar craft.
+.
+A control panel gives the Moon's age, distance and phase for any date and the
+times of moonrise and moonset for the observer's place. Tonight shows the Moon
+as it stands in the observer's sky, relit for the instant, with the features on
+the terminator. A database window lists craters, maria, mountains and lunar
+missions.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.2), libqt6printsupport6 (>= 6.2), libqt6gui6 (>= 6.2), liberfa1, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# Library dependencies come from the binary (dpkg-shlibdeps); these are loaded at run time.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

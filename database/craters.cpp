@@ -9,6 +9,7 @@
 #include <QTableWidget>
 
 #include "database/category_file.h"
+#include "widgets/control_descriptions.h"
 #include "widgets/fonts.h"
 #include "widgets/form_controls.h"
 #include "widgets/latin1_text.h"
@@ -227,6 +228,18 @@ void Craters::BuildLayout() {
     setCursor(Qt::ArrowCursor);
     close();
   });
+  DescribeControls(this, {
+                             {"Grid1", "Features",
+                              "The rows of the chosen category; double-click "
+                              "a feature to show it on the map"},
+                             {"Command2", "", "Maria, lacus, sinus, paludes and oceanus"},
+                             {"Command3", "", "Mountain ranges, mountains and promontories"},
+                             {"Command4", "", "Craters"},
+                             {"Command5", "", "Valleys, rilles, ridges and other features"},
+                             {"Command6", "", "General figures of the Moon"},
+                             {"Command7", "", "Lunar missions"},
+                             {"Command1", "", "Close the database (Esc)"},
+                         });
 }
 
 void Craters::ShowCategory(const Category& category) {

@@ -11,6 +11,7 @@
 
 #include "location/location_list.h"
 #include "state/global.h"
+#include "widgets/control_descriptions.h"
 #include "widgets/fonts.h"
 #include "widgets/form_controls.h"
 #include "widgets/information_panel.h"
@@ -155,6 +156,20 @@ void Locate::BuildLayout() {
   setTabOrder(Check3D1, Combo1);
   setTabOrder(Combo1, Command1);
   setTabOrder(Command1, Command2);
+  DescribeControls(
+      this, {
+                {"Text1", "Latitude", "Degrees north or south, a point before the decimals"},
+                {"Text2", "Longitude", "Degrees east or west, a point before the decimals"},
+                {"Text3", "Time Zone", "Hours east of Greenwich: 10 for Sydney, -5 for New York"},
+                {"Option3D1", "North", "The latitude is north"},
+                {"Option3D2", "South", "The latitude is south"},
+                {"Option3D3", "East", "The longitude is east"},
+                {"Option3D4", "West", "The longitude is west"},
+                {"Check3D1", "Daylight Saving", "Daylight saving time is in force"},
+                {"Combo1", "Place", "Pick a place from the list to fill the boxes"},
+                {"Command1", "", "Keep this place"},
+                {"Command2", "", "Close without a place (Esc)"},
+            });
 
   move(Twips::ToPixels(kLeft), Twips::ToPixels(kTop));
   setFixedSize(Twips::Size(kClientWidth, kClientHeight));

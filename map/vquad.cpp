@@ -12,6 +12,7 @@
 #include "map/overlay_options.h"
 #include "state/global.h"
 #include "text/sequential_fields.h"
+#include "widgets/escape_key.h"
 #include "widgets/fonts.h"
 #include "widgets/messages.h"
 #include "widgets/picture_file.h"
@@ -82,6 +83,11 @@ Vquad::Vquad(QWidget& owner, const MapFeature& feature, OverlayOptions& overlays
   Text1->setGeometry(Twips::Rect(kTextLeft, kTextTop, kTextWidth, kTextHeight));
   setFixedSize(
       Twips::Size(kDesignOuterWidth - kDesignFrameWidth, kDesignOuterHeight - kDesignFrameHeight));
+  Image1->setAccessibleName(QStringLiteral("Close-up picture"));
+  Image1->setToolTip(QStringLiteral("The feature as the albedo mosaic shows it"));
+  Text1->setAccessibleName(QStringLiteral("Description"));
+  Text1->setToolTip(QStringLiteral("What the feature is and when to see it"));
+  OnEscape(this, [this] { close(); });  // as the close box does
 
   GLOBAL.CloseUpOpen = 1;
   GLOBAL.MapLocked = 1;

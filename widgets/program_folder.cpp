@@ -1,6 +1,8 @@
 #include "widgets/program_folder.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 std::string& OverrideFolder() {
@@ -13,7 +15,17 @@ namespace ProgramFolder {
 
 std::string Path() {
   if (!OverrideFolder().empty()) return OverrideFolder();
-  return QCoreApplication::applicationDirPath().toStdString();
+  static const std::string found = [] {
+    const QString beside = QCoreApplication::applicationDirPath();
+    // An installed program keeps its data where the system keeps shared data:
+    // bin/../share/selenara.
+    const QString shared = QDir::cleanPath(beside + QStringLiteral("/../share/selenara"));
+    if (!QFileInfo(beside + QStringLiteral("/data")).isDir() &&
+        QFileInfo(shared + QStringLiteral("/data")).isDir())
+      return shared.toStdString();
+    return beside.toStdString();
+  }();
+  return found;
 }
 
 void Set(const std::string& folder) {

@@ -7,7 +7,8 @@
 // turns such a path into one the file system understands.
 namespace ProgramFolder {
 
-// The folder set by Set, or else the executable's own folder.
+// The folder set by Set; else the executable's own folder when it holds the data folders (a
+// build tree, a copied tree), or else the installed data folder bin/../share/selenara.
 std::string Path();
 
 // Tests and tools point the program at another folder.

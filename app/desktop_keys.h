@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class HelpWindow;
+class QPoint;
+class Viewer;
+
+// What a desktop user expects around the main window's designed controls: Ctrl+Q, F1 help,
+// Ctrl+P and Ctrl+Shift+S for the print dialog and PDF, Alt keys for the command buttons, a
+// Tab order that follows the panel, a name and a tooltip for every control, and the panel's
+// context menu. None of it moves a control or changes a caption.
+class DesktopKeys : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit DesktopKeys(Viewer& viewer);
+
+  void ShowHelp();
+
+ private:
+  void AddShortcuts();
+  void SetTabOrder();
+  void DescribeMainWindow();
+  void ShowPanelMenu(const QPoint& at);
+
+  Viewer& viewer_;
+  QPointer<HelpWindow> help_;
+};
