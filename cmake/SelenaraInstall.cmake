@@ -38,8 +38,9 @@ set(CPACK_PACKAGE_VENDOR "Skyward Goods")
 set(CPACK_PACKAGE_CONTACT "Skyward Goods <support@skyward-goods.example>")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Moon viewer for amateur observers
-Selenara is a point-and-click map of the Moon's near side: hovering names the
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Moon viewer for amateur observers")
+# The summary is the synopsis line; this is the extended description under it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Selenara is a point-and-click map of the Moon's near side: hovering names the
 feature under the cursor, a click shows its facts, a close-up picture with a
 description and its regional map. Overlays show the names of the maria, a
 latitude and longitude chart and the landing sites of lunar craft.
