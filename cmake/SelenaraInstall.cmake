@@ -16,6 +16,17 @@ install(FILES packaging/selenara.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES packaging/io.example.Selenara.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The manual page, compressed as Debian wants it: best compression, no name or time stamp.
+set(SELENARA_MAN_PAGE ${CMAKE_BINARY_DIR}/man/selenara.1.gz)
+add_custom_command(OUTPUT ${SELENARA_MAN_PAGE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/packaging/selenara.1
+          ${CMAKE_BINARY_DIR}/man/selenara.1
+  COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/man/selenara.1
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/selenara.1
+  VERBATIM)
+add_custom_target(selenara_man_page ALL DEPENDS ${SELENARA_MAN_PAGE})
+install(FILES ${SELENARA_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 set(CPACK_PACKAGE_NAME selenara)
 set(CPACK_PACKAGE_VENDOR "Skyward Goods")
 set(CPACK_PACKAGE_CONTACT "Skyward Goods <support@skyward-goods.example>")
