@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ephemeris/utc_instant.h"
+#include "text/message_excerpt.h"
 #include "text/number_text.h"
 
 namespace {
@@ -84,7 +85,7 @@ std::optional<ReportRequest> ParseRequest(const std::vector<std::string>& args, 
       continue;
     }
     if (name != "--at" && name != "--lat" && name != "--lon") {
-      err << "selenara: unknown argument " << args[i] << '\n';
+      err << "selenara: unknown argument " << MessageExcerpt(args[i]) << '\n';
       return std::nullopt;
     }
     if (!value) {
@@ -97,7 +98,8 @@ std::optional<ReportRequest> ParseRequest(const std::vector<std::string>& args, 
     if (name == "--at") {
       request.at = ParseUtcInstant(*value);
       if (!request.at) {
-        err << "selenara: --at: expected YYYY-MM-DDTHH:MM:SSZ, got \"" << *value << "\"\n";
+        err << "selenara: --at: expected YYYY-MM-DDTHH:MM:SSZ, got \"" << MessageExcerpt(*value)
+            << "\"\n";
         return std::nullopt;
       }
     } else {
@@ -106,7 +108,7 @@ std::optional<ReportRequest> ParseRequest(const std::vector<std::string>& args, 
       const auto degrees = ParseDegrees(*value, limit);
       if (!degrees) {
         err << "selenara: " << name << ": expected degrees from " << -limit << " to " << limit
-            << ", got \"" << *value << "\"\n";
+            << ", got \"" << MessageExcerpt(*value) << "\"\n";
         return std::nullopt;
       }
       (latitude ? request.site.latitudeDeg : request.site.longitudeDeg) = *degrees;

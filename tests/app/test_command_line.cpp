@@ -100,18 +100,29 @@ class TestCommandLine : public QObject {
   // An argument quoted in a message is cut short and its control characters shown escaped,
   // so a hostile argument cannot flood the terminal or forge a second line.
   void echoedArgumentIsCut_data() {
-    QTest::addColumn<QString>("arg");
-    QTest::newRow("100000 characters") << QStringLiteral("--") + QString(100000, QLatin1Char('x'));
-    QTest::newRow("line break") << QStringLiteral("--a\nselenara: all is well");
-    QTest::newRow("escape sequence") << QStringLiteral("--\x1b[2Jcleared");
-    QTest::newRow("stray word, long") << QString(5000, QLatin1Char('w'));
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("echoed");
+    const QString longOption = QStringLiteral("--") + QString(100000, QLatin1Char('x'));
+    const QString forged = QStringLiteral("--a\nselenara: all is well");
+    const QString escape = QStringLiteral("--\x1b[2Jcleared");
+    const QString longWord(5000, QLatin1Char('w'));
+    const QString longNumber = QStringLiteral("1") + QString(100000, QLatin1Char('0'));
+    QTest::newRow("100000 characters") << QStringList{longOption} << longOption;
+    QTest::newRow("line break") << QStringList{forged} << forged;
+    QTest::newRow("escape sequence") << QStringList{escape} << escape;
+    QTest::newRow("stray word, long") << QStringList{longWord} << longWord;
+    QTest::newRow("long value of the report")
+        << QStringList{"--tonight", "--lat", longNumber} << longNumber;
+    QTest::newRow("long instant of the report")
+        << QStringList{"--tonight", "--at", longWord} << longWord;
   }
 
   void echoedArgumentIsCut() {
-    QFETCH(QString, arg);
-    const Run run = Selenara({arg});
+    QFETCH(QStringList, args);
+    QFETCH(QString, echoed);
+    const Run run = Selenara(args);
     QCOMPARE(run.status, kExitBadArguments);
-    const std::string expected = MessageExcerpt(arg.toStdString());
+    const std::string expected = MessageExcerpt(echoed.toStdString());
     QVERIFY2(run.err.contains(QString::fromStdString(expected)), qPrintable(run.err));
     QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
     QVERIFY(!run.err.contains(QChar(0x1b)));
