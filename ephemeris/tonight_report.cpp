@@ -238,6 +238,7 @@ void WriteText(const TonightSummary& s, const ReportRequest& request,
 
 std::optional<std::string> PrecisionNote(double unixSecondsUtc) {
   constexpr double kSecondsPerDay = 86400;
+  if (!std::isfinite(unixSecondsUtc)) return std::nullopt;
   int year = 0, month = 0, day = 0;
   CivilFromDays(static_cast<long long>(std::floor(unixSecondsUtc / kSecondsPerDay)), year, month,
                 day);
