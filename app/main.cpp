@@ -9,15 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/splash_window.h"
 #include "app/viewer.h"
-#include "database/feature_catalog.h"
-#include "ephemeris/tonight_report.h"
-#include "map/shipped_feature_table.h"
-#include "tonight/tonight_day.h"
 #include "widgets/clock.h"
 #include "widgets/messages.h"
-#include "widgets/program_folder.h"
 
 namespace {
 
@@ -26,25 +22,27 @@ constexpr char kExitWhenShown[] = "SELENARA_EXIT_WHEN_SHOWN";
 // Test switch: the clock reads this instant (YYYY-MM-DDTHH:MM:SSZ) for the whole run.
 constexpr char kFixedNow[] = "SELENARA_FIXED_NOW";
 
-// `selenara --tonight ...`: prints the report and ends before any window is made.
-int TonightReport(int argc, char* argv[], const std::vector<std::string>& args) {
-  QCoreApplication app(argc, argv);
-  const FeatureTableLoad& table = ShippedFeatureTable::Load();
-  if (!table.ok) std::fprintf(stderr, "selenara: %s\n", table.error.c_str());
-  const FeatureCatalog catalog = LoadFeatureCatalog(
-      NativePath(ProgramFolder::Path()), table.ok ? table.rows : std::vector<MapFeature>{});
-  // A missing category file leaves its names out of the list; the report still runs.
-  for (const std::string& error : catalog.errors)
-    std::fprintf(stderr, "selenara: %s\n", error.c_str());
-  const double now = static_cast<double>(Clock::NowUtc().toMSecsSinceEpoch()) / 1000.0;
-  return RunTonightReport(args, LunarSitesFrom(catalog.features), now, std::cout, std::cerr);
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
   const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
-  if (WantsTonightReport(args)) return TonightReport(argc, argv, args);
+  if (!WantsWindowProgram(args)) {
+    // No window: a QCoreApplication needs no display.
+    QCoreApplication core(argc, argv);
+    const CommandLineDecision decision = ReadCommandLine(args);
+    switch (decision.action) {
+      case CommandLineAction::Print:
+        std::cout << decision.text << std::flush;
+        return 0;
+      case CommandLineAction::RunMode:
+        return decision.mode->run(decision.args, std::cout, std::cerr);
+      case CommandLineAction::Refuse:
+      case CommandLineAction::Window:
+        break;
+    }
+    std::cerr << decision.text << '\n';
+    return kExitBadArguments;
+  }
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Selenara"));

@@ -18,7 +18,8 @@ struct EphemerisTime {
 EphemerisTime TimeFromUnix(double unixSecondsUtc);
 double UnixFromTtDays(double ttDays);
 
-// TT - UT in seconds for a UT instant (days from J2000), Espenak-Meeus polynomials.
+// TT - UT in seconds for a UT instant (days from J2000): the Espenak-Meeus polynomials, which
+// fall back on the long-term parabola before -500 and after 2150.
 double DeltaTSeconds(double utDays);
 
 // Earth orientation at one TT instant: precession-nutation (IAU 2000B) and the true ecliptic.

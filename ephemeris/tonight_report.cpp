@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ephemeris/utc_instant.h"
+#include "text/message_excerpt.h"
 #include "text/number_text.h"
 
 namespace {
@@ -52,8 +53,11 @@ std::string JsonInstant(const std::optional<double>& unix) {
 
 std::optional<double> ParseDegrees(const std::string& text, double limit) {
   double value = 0;
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  // The report writes "+51.5000"; what it writes, it reads. from_chars takes only a minus.
+  if (begin != end && *begin == '+' && begin + 1 != end && begin[1] != '-') ++begin;
+  const auto result = std::from_chars(begin, end, value);
   if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value) ||
       std::fabs(value) > limit) {
     return std::nullopt;
@@ -81,7 +85,7 @@ std::optional<ReportRequest> ParseRequest(const std::vector<std::string>& args, 
       continue;
     }
     if (name != "--at" && name != "--lat" && name != "--lon") {
-      err << "selenara: unknown argument " << args[i] << '\n';
+      err << "selenara: unknown argument " << MessageExcerpt(args[i]) << '\n';
       return std::nullopt;
     }
     if (!value) {
@@ -94,7 +98,8 @@ std::optional<ReportRequest> ParseRequest(const std::vector<std::string>& args, 
     if (name == "--at") {
       request.at = ParseUtcInstant(*value);
       if (!request.at) {
-        err << "selenara: --at: expected YYYY-MM-DDTHH:MM:SSZ, got \"" << *value << "\"\n";
+        err << "selenara: --at: expected YYYY-MM-DDTHH:MM:SSZ, got \"" << MessageExcerpt(*value)
+            << "\"\n";
         return std::nullopt;
       }
     } else {
@@ -103,7 +108,7 @@ std::optional<ReportRequest> ParseRequest(const std::vector<std::string>& args, 
       const auto degrees = ParseDegrees(*value, limit);
       if (!degrees) {
         err << "selenara: " << name << ": expected degrees from " << -limit << " to " << limit
-            << ", got \"" << *value << "\"\n";
+            << ", got \"" << MessageExcerpt(*value) << "\"\n";
         return std::nullopt;
       }
       (latitude ? request.site.latitudeDeg : request.site.longitudeDeg) = *degrees;
@@ -116,9 +121,14 @@ const char* SideName(TerminatorSide side) {
   return side == TerminatorSide::Sunrise ? "sunrise" : "sunset";
 }
 
-void WriteJson(const TonightSummary& s, const std::vector<LunarSite>& sites, std::ostream& out) {
+void WriteJson(const TonightSummary& s, const ObserverSite& site,
+               const std::vector<LunarSite>& sites, std::ostream& out) {
   const MoonFigures& m = s.figures;
-  out << "{\"instant\":" << JsonInstant(m.unixSecondsUtc)
+  out << "{\"instant\":" << JsonInstant(m.unixSecondsUtc);
+  if (const auto note = PrecisionNote(m.unixSecondsUtc))
+    out << ",\"precision_note\":" << JsonString(*note);
+  out << ",\"observer\":{\"lat_deg\":" << JsonNumber(site.latitudeDeg, 4)
+      << ",\"lon_deg\":" << JsonNumber(site.longitudeDeg, 4) << '}'
       << ",\"illuminated_fraction\":" << JsonNumber(m.illuminatedFraction, 4)
       << ",\"phase_angle_deg\":" << JsonNumber(m.phaseAngleDeg, 3)
       << ",\"elongation_deg\":" << JsonNumber(m.elongationDeg, 3)
@@ -126,8 +136,15 @@ void WriteJson(const TonightSummary& s, const std::vector<LunarSite>& sites, std
       << ",\"distance_km\":" << JsonNumber(m.distanceKm, 1)
       << ",\"diameter_arcmin\":" << JsonNumber(m.diameterArcmin, 3)
       << ",\"libration_lat_deg\":" << JsonNumber(m.librationLatDeg, 3)
-      << ",\"libration_lon_deg\":" << JsonNumber(m.librationLonDeg, 3)
-      << ",\"axis_position_angle_deg\":" << JsonNumber(m.axisPositionAngleDeg, 3)
+      << ",\"libration_lon_deg\":" << JsonNumber(m.librationLonDeg, 3) << ",\"favoured_limb\":";
+  if (s.limb.limb.empty()) {
+    out << "null";
+  } else {
+    out << "{\"name\":" << JsonString(s.limb.limb)
+        << ",\"by_deg\":" << JsonNumber(s.limb.amountDeg, 3)
+        << ",\"position_angle_deg\":" << JsonNumber(s.limb.positionAngleDeg, 3) << '}';
+  }
+  out << ",\"axis_position_angle_deg\":" << JsonNumber(m.axisPositionAngleDeg, 3)
       << ",\"bright_limb_position_angle_deg\":" << JsonNumber(m.brightLimbPositionAngleDeg, 3)
       << ",\"subsolar_lat_deg\":" << JsonNumber(m.subsolarLatDeg, 3)
       << ",\"subsolar_lon_deg\":" << JsonNumber(m.subsolarLonDeg, 3)
@@ -158,9 +175,15 @@ std::string Signed(double value, int decimals) {
   return text[0] == '-' ? text : "+" + text;
 }
 
+// Instants past 9999-12-31 have no text.
+std::string InstantOrBeyondRange(double unix) {
+  const std::string text = UtcInstantText(unix);
+  return text.empty() ? "none within range" : text;
+}
+
 std::string InstantOrNone(const std::optional<double>& unix) {
   if (!unix) return "none in the next " + FixedNumberText(kTonightEventSearchDays, 0) + " days";
-  return UtcInstantText(*unix);
+  return InstantOrBeyondRange(*unix);
 }
 
 void WriteText(const TonightSummary& s, const ReportRequest& request,
@@ -168,8 +191,10 @@ void WriteText(const TonightSummary& s, const ReportRequest& request,
   const MoonFigures& m = s.figures;
   out << "The Moon at " << UtcInstantText(m.unixSecondsUtc) << ", seen from latitude "
       << Signed(request.site.latitudeDeg, 4) << ", longitude "
-      << Signed(request.site.longitudeDeg, 4) << "\n"
-      << "Illuminated        " << FixedNumberText(m.illuminatedFraction * 100, 1)
+      << Signed(request.site.longitudeDeg, 4) << "\n";
+  if (const auto note = PrecisionNote(m.unixSecondsUtc))
+    out << "Precision          " << *note << "\n";
+  out << "Illuminated        " << FixedNumberText(m.illuminatedFraction * 100, 1)
       << " % (phase angle " << FixedNumberText(m.phaseAngleDeg, 2) << " deg, elongation "
       << FixedNumberText(m.elongationDeg, 2) << " deg)\n"
       << "Age                " << FixedNumberText(m.ageDays, 2) << " days\n"
@@ -191,10 +216,10 @@ void WriteText(const TonightSummary& s, const ReportRequest& request,
       << "Next rise          " << InstantOrNone(s.nextRise) << "\n"
       << "Next transit       " << InstantOrNone(s.nextTransit) << "\n"
       << "Next set           " << InstantOrNone(s.nextSet) << "\n"
-      << "Next new moon      " << UtcInstantText(s.nextPhases[0]) << "\n"
-      << "Next first quarter " << UtcInstantText(s.nextPhases[1]) << "\n"
-      << "Next full moon     " << UtcInstantText(s.nextPhases[2]) << "\n"
-      << "Next last quarter  " << UtcInstantText(s.nextPhases[3]) << "\n";
+      << "Next new moon      " << InstantOrBeyondRange(s.nextPhases[0]) << "\n"
+      << "Next first quarter " << InstantOrBeyondRange(s.nextPhases[1]) << "\n"
+      << "Next full moon     " << InstantOrBeyondRange(s.nextPhases[2]) << "\n"
+      << "Next last quarter  " << InstantOrBeyondRange(s.nextPhases[3]) << "\n";
   for (const TerminatorSide side : {TerminatorSide::Sunrise, TerminatorSide::Sunset}) {
     out << "On the terminator, " << SideName(side) << " side:";
     bool any = false;
@@ -210,6 +235,18 @@ void WriteText(const TonightSummary& s, const ReportRequest& request,
 }
 
 }  // namespace
+
+std::optional<std::string> PrecisionNote(double unixSecondsUtc) {
+  constexpr double kSecondsPerDay = 86400;
+  if (!std::isfinite(unixSecondsUtc)) return std::nullopt;
+  int year = 0, month = 0, day = 0;
+  CivilFromDays(static_cast<long long>(std::floor(unixSecondsUtc / kSecondsPerDay)), year, month,
+                day);
+  if (year >= kCheckedFromYear && year <= kCheckedToYear) return std::nullopt;
+  return "the lunar series is checked for " + std::to_string(kCheckedFromYear) + " to " +
+         std::to_string(kCheckedToYear) +
+         " only; at this date positions may be off by an arcminute or more";
+}
 
 TonightSummary ComputeTonight(double unixSecondsUtc, const ObserverSite& site,
                               const std::vector<LunarSite>& sites) {
@@ -245,7 +282,7 @@ int RunTonightReport(const std::vector<std::string>& args, const std::vector<Lun
   const double instant = request->at.value_or(std::floor(nowUnixSecondsUtc));
   const TonightSummary summary = ComputeTonight(instant, request->site, sites);
   if (request->json) {
-    WriteJson(summary, sites, out);
+    WriteJson(summary, request->site, sites, out);
   } else {
     WriteText(summary, *request, sites, out);
   }

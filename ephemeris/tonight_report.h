@@ -25,6 +25,14 @@ struct TonightSummary {
 // Days searched ahead for the next rise, transit and set.
 constexpr double kTonightEventSearchDays = 2.0;
 
+// Years over which the lunar series was checked against a full theory (worst error 18
+// arcseconds); elsewhere its error is unknown and Delta T is an estimate, so the report says so.
+constexpr int kCheckedFromYear = 1950;
+constexpr int kCheckedToYear = 2100;
+
+// The one-line caution for an instant outside those years; nothing inside them.
+std::optional<std::string> PrecisionNote(double unixSecondsUtc);
+
 TonightSummary ComputeTonight(double unixSecondsUtc, const ObserverSite& site,
                               const std::vector<LunarSite>& sites);
 

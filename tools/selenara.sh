@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libbenchmark-dev liberfa-dev
-          fonts-liberation2 fonts-dejavu-core clang-format locales xvfb xauth)
+          fonts-liberation2 fonts-dejavu-core clang-format locales xvfb xauth
+          dpkg-dev lintian man-db ccache)
 
 # The tests also run in two decimal-comma languages.
 test_locales=(de_DE tr_TR)
@@ -33,6 +34,10 @@ generate_locales() {
 }
 
 build() {
+  # A compiler cache makes the second build, and the next run on this machine, quick.
+  if command -v ccache >/dev/null; then
+    export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+  fi
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1"
 }

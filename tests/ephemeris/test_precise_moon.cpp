@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "ephemeris/moon_geometry.h"
 #include "ephemeris/precise_moon.h"
 
 namespace {
@@ -91,6 +92,13 @@ using ErrorOf = std::function<double(const MoonFigures&, const QStringList&)>;
 
 double Cell(const QStringList& row, Column c) {
   return row[c].toDouble();
+}
+
+// UT days from J2000 of a decimal year, counted as the Delta T polynomials count it.
+double UtDaysOfYear(double year) {
+  constexpr double kDaysPerTropicalYear = 365.24217;
+  constexpr double kJanuary15 = 14;  // days from J2000.0 to the fit's year 2000.0
+  return (year - 2000) * kDaysPerTropicalYear + kJanuary15;
 }
 
 }  // namespace
@@ -229,6 +237,50 @@ class TestPreciseMoon : public QObject {
       QVERIFY2(std::fabs(*found - expected) <= kEventToleranceSeconds,
                qPrintable(QString::number(*found - expected)));
     }
+  }
+
+  // Delta T against the values the polynomials were fitted to (Morrison and Stephenson for the
+  // older centuries, given to 10 s; observed values since 1600, given to 0.1 s).
+  void deltaT_data() {
+    QTest::addColumn<double>("year");
+    QTest::addColumn<double>("publishedSeconds");
+    QTest::addColumn<double>("toleranceSeconds");
+    constexpr double kOldFit = 5;      // the fit stays within 4 s of values rounded to 10 s
+    constexpr double kObserved = 0.5;  // values given to 0.1 s, polynomials to a few tenths
+    QTest::newRow("year 0") << 0.0 << 10580.0 << kOldFit;
+    QTest::newRow("500") << 500.0 << 5710.0 << kOldFit;
+    QTest::newRow("1000") << 1000.0 << 1570.0 << kOldFit;
+    QTest::newRow("1500") << 1500.0 << 200.0 << kOldFit;
+    QTest::newRow("1600") << 1600.0 << 120.0 << kObserved;
+    QTest::newRow("1700") << 1700.0 << 8.8 << kObserved;
+    QTest::newRow("1800") << 1800.0 << 13.7 << kObserved;
+    QTest::newRow("1900") << 1900.0 << -2.7 << kObserved;
+    QTest::newRow("1950") << 1950.0 << 29.1 << kObserved;
+    QTest::newRow("2000") << 2000.0 << 63.8 << kObserved;
+  }
+
+  void deltaT() {
+    QFETCH(double, year);
+    QFETCH(double, publishedSeconds);
+    QFETCH(double, toleranceSeconds);
+    const double seconds = DeltaTSeconds(UtDaysOfYear(year));
+    QVERIFY2(std::fabs(seconds - publishedSeconds) <= toleranceSeconds,
+             qPrintable(QString::number(seconds, 'f', 2)));
+  }
+
+  // Each polynomial hands over to the next without a jump (a wrong coefficient shows here).
+  void deltaTJoins() {
+    constexpr double kJoinSeconds = 0.5;
+    constexpr double kHalfDay = 0.5 / 365.25;  // years
+    for (const double year : {-500., 500., 1600., 1700., 1800., 1860., 1900., 1920., 1941., 1961.,
+                              1986., 2005., 2050., 2150.}) {
+      const double before = DeltaTSeconds(UtDaysOfYear(year - kHalfDay));
+      const double after = DeltaTSeconds(UtDaysOfYear(year + kHalfDay));
+      QVERIFY2(std::fabs(after - before) <= kJoinSeconds,
+               qPrintable(QStringLiteral("%1: %2 -> %3").arg(year).arg(before).arg(after)));
+    }
+    // Far outside the fitted centuries the long-term parabola -20 + 32 u^2 holds.
+    QCOMPARE(qRound(DeltaTSeconds(UtDaysOfYear(-1780))), -20 + 32 * 36 * 36);
   }
 
   void nonFiniteInput() {

@@ -141,6 +141,69 @@ class TestTonightReport : public QObject {
     }
   }
 
+  // The place and the favoured limb as numbers; the geocentric figures behind the limb.
+  void jsonObserverAndLimb() {
+    const Run run = RunReport({"--tonight", "--at", "2024-01-01T00:00:00Z", "--lat", "+45.25",
+                               "--lon", "-7.5", "--json"});
+    QCOMPARE(run.status, 0);
+    const QJsonObject o = JsonOf(run);
+    const QJsonObject observer = o["observer"].toObject();
+    QCOMPARE(observer.keys(), (QStringList{"lat_deg", "lon_deg"}));
+    QCOMPARE(observer["lat_deg"].toDouble(), 45.25);
+    QCOMPARE(observer["lon_deg"].toDouble(), -7.5);
+
+    const MoonFigures m =
+        ComputeMoonFigures(*ParseUtcInstant("2024-01-01T00:00:00Z"), ObserverSite{45.25, -7.5});
+    const LimbFavour limb = FavouredLimb(kSites, m);
+    QVERIFY(!limb.limb.empty());
+    const QJsonObject favoured = o["favoured_limb"].toObject();
+    QCOMPARE(favoured.keys(), (QStringList{"by_deg", "name", "position_angle_deg"}));
+    QCOMPARE(favoured["name"].toString(), QString::fromStdString(limb.limb));
+    QVERIFY(std::fabs(favoured["by_deg"].toDouble() - limb.amountDeg) < kPrintedTolerance);
+    QVERIFY(std::fabs(favoured["position_angle_deg"].toDouble() - limb.positionAngleDeg) <
+            kPrintedTolerance);
+    QVERIFY(!o.contains("precision_note"));
+  }
+
+  // Away from the years the series was checked for, the report says so once; at the end of
+  // the calendar the phases past it read "none within range" (null in JSON), never blank.
+  void datesAtTheEdges_data() {
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<bool>("noted");
+    QTest::addColumn<bool>("phasesBeyondRange");
+    QTest::newRow("checked years") << "2024-01-19T00:00:00Z" << false << false;
+    QTest::newRow("first checked day") << "1950-01-01T00:00:00Z" << false << false;
+    QTest::newRow("last checked day") << "2100-12-31T23:59:59Z" << false << false;
+    QTest::newRow("1800") << "1800-06-01T00:00:00Z" << true << false;
+    QTest::newRow("after 2100") << "2101-01-01T00:00:00Z" << true << false;
+    QTest::newRow("first day of the calendar") << "0001-01-01T00:00:00Z" << true << false;
+    QTest::newRow("last day of the calendar") << "9999-12-31T00:00:00Z" << true << true;
+  }
+
+  void datesAtTheEdges() {
+    QFETCH(QString, at);
+    QFETCH(bool, noted);
+    QFETCH(bool, phasesBeyondRange);
+    const Run text = RunReport({"--tonight", "--at", at});
+    QCOMPARE(text.status, 0);
+    QCOMPARE(text.out.count(QStringLiteral("\nPrecision ")), noted ? 1 : 0);
+    // Every line has its value after the label column: no label followed by nothing.
+    constexpr int kLabelColumn = 19;
+    for (const QString& line : text.out.split(QLatin1Char('\n'))) {
+      if (line.startsWith(QStringLiteral("Next ")))
+        QVERIFY2(line.trimmed().size() > kLabelColumn, qPrintable(line));
+    }
+    QCOMPARE(text.out.contains(QStringLiteral("Next full moon     none within range")),
+             phasesBeyondRange);
+
+    const QJsonObject o = JsonOf(RunReport({"--tonight", "--json", "--at", at}));
+    QCOMPARE(o.contains("precision_note"), noted);
+    if (noted) QVERIFY(o["precision_note"].toString().contains(QStringLiteral("arcminute")));
+    QCOMPARE(o["next_phases"].toObject()["full"].isNull(), phasesBeyondRange);
+    const QString keyProblems = TonightReportKeyProblems(o);
+    QVERIFY2(keyProblems.isEmpty(), qPrintable(keyProblems));
+  }
+
   void jsonNullWhenNoEvent() {
     // 70 south near the 2025 standstill: the Moon stays below the horizon for two days.
     const Run run = RunReport(

@@ -7,6 +7,7 @@
 // The top-level keys of the --tonight JSON report.
 inline const QStringList& TonightReportKeys() {
   static const QStringList kKeys = {"instant",
+                                    "observer",
                                     "illuminated_fraction",
                                     "phase_angle_deg",
                                     "elongation_deg",
@@ -15,6 +16,7 @@ inline const QStringList& TonightReportKeys() {
                                     "diameter_arcmin",
                                     "libration_lat_deg",
                                     "libration_lon_deg",
+                                    "favoured_limb",
                                     "axis_position_angle_deg",
                                     "bright_limb_position_angle_deg",
                                     "subsolar_lat_deg",
@@ -30,12 +32,19 @@ inline const QStringList& TonightReportKeys() {
   return kKeys;
 }
 
+// Keys present only when they have something to say.
+inline const QStringList& TonightReportOptionalKeys() {
+  static const QStringList kKeys = {"precision_note"};
+  return kKeys;
+}
+
 // Empty when the report has exactly those keys; otherwise the missing and the unexpected ones.
 inline QString TonightReportKeyProblems(const QJsonObject& report) {
   QStringList problems;
   for (const QString& key : TonightReportKeys())
     if (!report.contains(key)) problems << "missing " + key;
   for (const QString& key : report.keys())
-    if (!TonightReportKeys().contains(key)) problems << "unexpected " + key;
+    if (!TonightReportKeys().contains(key) && !TonightReportOptionalKeys().contains(key))
+      problems << "unexpected " + key;
   return problems.join(QStringLiteral(", "));
 }

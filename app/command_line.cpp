@@ -1,0 +1,293 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "app/tonight_mode.h"
+#include "text/message_excerpt.h"
+
+namespace {
+
+constexpr char kHelp[] = "help";
+constexpr char kVersion[] = "version";
+
+// Qt's own options, as QGuiApplication and QApplication document them; Qt reads each with one
+// dash or two. The window program passes them on; a mode has no window and ignores them.
+struct WindowOption {
+  std::string_view name;
+  enum { Switch, NextValue, NextOrEqualsValue, EqualsValue } value;
+};
+constexpr WindowOption kWindowOptions[] = {
+    {"platform", WindowOption::NextValue},
+    {"platformpluginpath", WindowOption::NextValue},
+    {"platformtheme", WindowOption::NextValue},
+    {"plugin", WindowOption::NextValue},
+    {"qwindowgeometry", WindowOption::NextValue},
+    {"qwindowicon", WindowOption::NextValue},
+    {"qwindowtitle", WindowOption::NextValue},
+    {"reverse", WindowOption::Switch},
+    {"session", WindowOption::NextValue},
+    {"display", WindowOption::NextValue},
+    {"geometry", WindowOption::NextValue},
+    {"style", WindowOption::NextOrEqualsValue},
+    {"stylesheet", WindowOption::NextOrEqualsValue},
+    {"widgetcount", WindowOption::Switch},
+    {"qmljsdebugger", WindowOption::EqualsValue},
+    {"dialogs", WindowOption::EqualsValue},
+    {"fontengine", WindowOption::EqualsValue},
+};
+
+// Options shared by the modes; each mode's entry says which go with it. Modes built elsewhere
+// add their options here and their entry to CommandLineModes(): --plan NAME [--from DATE]
+// [--days N], --ephemeris --from DATE --days N [--time HH:MM] [--csv], --render FILE.png --at
+// INSTANT [--size N] [--orientation ...] [--labels].
+const std::vector<CommandLineOption> kOptions = {
+    {"at", "YYYY-MM-DDTHH:MM:SSZ", "The instant, in UTC (default: now)."},
+    {"lat", "DEG", "Observer's latitude, degrees north, -90 to +90 (default: 0)."},
+    {"lon", "DEG", "Observer's longitude, degrees east, -180 to +180 (default: 0)."},
+    {"json", nullptr, "Write one JSON object instead of text."},
+};
+
+}  // namespace
+
+const std::vector<CommandLineOption>& CommandLineOptions() {
+  return kOptions;
+}
+
+const std::vector<CommandLineMode>& CommandLineModes() {
+  static const std::vector<CommandLineMode> kModes = {
+      {{"tonight", nullptr,
+        "Print the Moon's figures, rise, transit, set, phases and the features on the "
+        "terminator, and exit."},
+       {"at", "lat", "lon", "json"},
+       RunTonightMode},
+  };
+  return kModes;
+}
+
+namespace {
+
+struct Split {
+  std::vector<std::string> own;  // the program's own arguments
+  std::string problem;           // a window option without its value
+};
+
+// The name after one or two dashes, up to an '='; empty when the text is no option.
+std::string_view OptionName(std::string_view arg) {
+  if (arg.size() < 2 || arg[0] != '-') return {};
+  arg.remove_prefix(arg[1] == '-' ? 2 : 1);
+  return arg.substr(0, arg.find('='));
+}
+
+const CommandLineOption kHelpOption{kHelp, nullptr, "Print this help and exit."};
+const CommandLineOption kVersionOption{kVersion, nullptr, "Print the version and exit."};
+
+const CommandLineOption* FindOption(std::string_view name) {
+  for (const CommandLineOption* option : {&kHelpOption, &kVersionOption})
+    if (name == option->name) return option;
+  for (const CommandLineOption& option : kOptions)
+    if (name == option.name) return &option;
+  for (const CommandLineMode& mode : CommandLineModes())
+    if (name == mode.option.name) return &mode.option;
+  return nullptr;
+}
+
+// Leaves out Qt's window options, wherever they stand as an option (not as another option's
+// value).
+Split SplitArguments(const std::vector<std::string>& args) {
+  Split split;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const std::string_view name = OptionName(arg);
+    const bool equals = arg.find('=') != std::string::npos;
+    if (arg.rfind("--", 0) == 0 && !equals) {
+      // One of ours taking the next argument as its value, whatever it looks like.
+      const CommandLineOption* own = FindOption(name);
+      if (own && own->valueName) {
+        split.own.push_back(arg);
+        if (i + 1 < args.size()) split.own.push_back(args[++i]);
+        continue;
+      }
+    }
+    const auto window = std::find_if(std::begin(kWindowOptions), std::end(kWindowOptions),
+                                     [&](const WindowOption& o) { return o.name == name; });
+    const bool isWindowOption = window != std::end(kWindowOptions) && !name.empty() &&
+                                (equals ? window->value == WindowOption::NextOrEqualsValue ||
+                                              window->value == WindowOption::EqualsValue
+                                        : window->value != WindowOption::EqualsValue);
+    if (!isWindowOption) {
+      split.own.push_back(arg);
+      continue;
+    }
+    if (!equals && (window->value == WindowOption::NextValue ||
+                    window->value == WindowOption::NextOrEqualsValue)) {
+      if (i + 1 >= args.size()) {
+        split.problem = MessageExcerpt(arg) + " needs a value";
+        return split;
+      }
+      ++i;
+    }
+  }
+  return split;
+}
+
+std::string Dashed(std::string_view name) {
+  return "--" + std::string(name);
+}
+
+// "--tonight" for "-tonight" or "--Tonight": the option the user most likely meant.
+std::string Suggestion(std::string_view name) {
+  std::string lower(name);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+  const CommandLineOption* option = FindOption(lower);
+  return option ? " (did you mean " + Dashed(option->name) + "?)" : "";
+}
+
+CommandLineDecision Refuse(std::string text) {
+  CommandLineDecision decision;
+  decision.action = CommandLineAction::Refuse;
+  decision.text = "selenara: " + std::move(text);
+  return decision;
+}
+
+// Checks the form of each argument; an empty text when they are all well formed.
+std::string FormProblem(const std::vector<std::string>& own) {
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    const std::string& arg = own[i];
+    const std::string_view name = OptionName(arg);
+    if (arg == "-h" || arg == "-v") continue;
+    if (arg.rfind("--", 0) != 0 || name.empty() || arg == "--") {
+      if (arg.size() > 1 && arg[0] == '-' && arg != "--")
+        return "unknown option " + MessageExcerpt(arg) + Suggestion(name);
+      return "unexpected argument \"" + MessageExcerpt(arg) + '"';
+    }
+    const CommandLineOption* option = FindOption(name);
+    if (!option) return "unknown option " + MessageExcerpt(arg) + Suggestion(name);
+    const bool equals = arg.find('=') != std::string::npos;
+    if (!option->valueName && equals) return Dashed(name) + " takes no value";
+    if (option->valueName && !equals) {
+      if (i + 1 >= own.size()) return Dashed(name) + " needs a value";
+      ++i;
+    }
+  }
+  return {};
+}
+
+QString Text(const char* text) {
+  return QString::fromUtf8(text);
+}
+
+QString HelpDescription() {
+  QString text = QStringLiteral(
+      "Moon viewer for amateur observers.\n"
+      "Without arguments it opens the viewer window; with a mode it prints and exits.\n\n"
+      "Modes and the options that go with them:");
+  for (const CommandLineMode& mode : CommandLineModes()) {
+    text += QStringLiteral("\n  --") + Text(mode.option.name);
+    for (const char* name : mode.options) {
+      const CommandLineOption* option = FindOption(name);
+      text += QStringLiteral(" [--") + Text(name);
+      if (option->valueName) text += QLatin1Char(' ') + Text(option->valueName);
+      text += QLatin1Char(']');
+    }
+  }
+  return text + QStringLiteral("\n\nExit status: 0 done, 1 failed, 2 bad arguments.");
+}
+
+QCommandLineOption ParserOption(const CommandLineOption& option) {
+  return option.valueName ? QCommandLineOption(Text(option.name), Text(option.description),
+                                               Text(option.valueName))
+                          : QCommandLineOption(Text(option.name), Text(option.description));
+}
+
+}  // namespace
+
+bool WantsWindowProgram(const std::vector<std::string>& args) {
+  const Split split = SplitArguments(args);
+  return split.own.empty() && split.problem.empty();
+}
+
+CommandLineDecision ReadCommandLine(const std::vector<std::string>& args) {
+  const Split split = SplitArguments(args);
+  if (!split.problem.empty()) return Refuse(split.problem);
+  if (split.own.empty()) return {};
+  if (const std::string problem = FormProblem(split.own); !problem.empty()) return Refuse(problem);
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(HelpDescription());
+  const QCommandLineOption help({QStringLiteral("h"), Text(kHelp)}, Text(kHelpOption.description));
+  const QCommandLineOption version({QStringLiteral("v"), Text(kVersion)},
+                                   Text(kVersionOption.description));
+  parser.addOption(help);
+  parser.addOption(version);
+  for (const CommandLineMode& mode : CommandLineModes())
+    parser.addOption(ParserOption(mode.option));
+  for (const CommandLineOption& option : kOptions) parser.addOption(ParserOption(option));
+  QStringList list{QStringLiteral("selenara")};
+  for (const std::string& arg : split.own) list << QString::fromLocal8Bit(arg.c_str());
+  if (!parser.parse(list)) return Refuse(MessageExcerpt(parser.errorText().toStdString()));
+
+  // Each option at most once: a second value would silently win or lose.
+  std::map<std::string, int> seen;
+  for (const QString& found : parser.optionNames()) {
+    std::string name = found.toStdString();
+    if (name == "h") name = kHelp;
+    if (name == "v") name = kVersion;
+    if (++seen[name] == 2) return Refuse(Dashed(name) + " given more than once");
+  }
+
+  CommandLineDecision decision;
+  if (parser.isSet(help)) {
+    decision.action = CommandLineAction::Print;
+    // The usage line names the program as it is installed, not the path it was started by.
+    QString text = parser.helpText();
+    const QString started = QCoreApplication::arguments().value(0);
+    if (const int at = text.indexOf(started); !started.isEmpty() && at >= 0)
+      text.replace(at, started.size(), QStringLiteral("selenara"));
+    decision.text = text.toStdString();
+    return decision;
+  }
+  if (parser.isSet(version)) {
+    decision.action = CommandLineAction::Print;
+    decision.text = "selenara " SELENARA_VERSION "\n";
+    return decision;
+  }
+
+  const CommandLineMode* mode = nullptr;
+  for (const CommandLineMode& m : CommandLineModes()) {
+    if (!parser.isSet(Text(m.option.name))) continue;
+    if (mode) {
+      return Refuse(Dashed(mode->option.name) + " and " + Dashed(m.option.name) +
+                    " do not go together");
+    }
+    mode = &m;
+  }
+  for (const QString& found : parser.optionNames()) {
+    const std::string name = found.toStdString();
+    if (FindOption(name) == nullptr || (mode && name == mode->option.name)) continue;
+    if (mode) {
+      if (std::find_if(mode->options.begin(), mode->options.end(),
+                       [&](const char* o) { return name == o; }) == mode->options.end())
+        return Refuse(Dashed(name) + " does not go with " + Dashed(mode->option.name));
+      continue;
+    }
+    std::string modes;
+    for (const CommandLineMode& m : CommandLineModes()) {
+      if (std::find_if(m.options.begin(), m.options.end(),
+                       [&](const char* o) { return name == o; }) == m.options.end())
+        continue;
+      modes += (modes.empty() ? "" : " or ") + Dashed(m.option.name);
+    }
+    return Refuse(Dashed(name) + " goes with " + modes);
+  }
+  decision.action = CommandLineAction::RunMode;
+  decision.mode = mode;
+  decision.args = split.own;
+  return decision;
+}

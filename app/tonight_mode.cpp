@@ -1,0 +1,21 @@
+#include "app/tonight_mode.h"
+
+#include <ostream>
+
+#include "database/feature_catalog.h"
+#include "ephemeris/tonight_report.h"
+#include "map/shipped_feature_table.h"
+#include "tonight/tonight_day.h"
+#include "widgets/clock.h"
+#include "widgets/program_folder.h"
+
+int RunTonightMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const FeatureTableLoad& table = ShippedFeatureTable::Load();
+  if (!table.ok) err << "selenara: " << table.error << '\n';
+  const FeatureCatalog catalog = LoadFeatureCatalog(
+      NativePath(ProgramFolder::Path()), table.ok ? table.rows : std::vector<MapFeature>{});
+  // A missing category file leaves its names out of the list; the report still runs.
+  for (const std::string& error : catalog.errors) err << "selenara: " << error << '\n';
+  const double now = static_cast<double>(Clock::NowUtc().toMSecsSinceEpoch()) / 1000.0;
+  return RunTonightReport(args, LunarSitesFrom(catalog.features), now, out, err);
+}
