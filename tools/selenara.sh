@@ -37,6 +37,8 @@ build() {
   # A compiler cache makes the second build, and the next run on this machine, quick.
   if command -v ccache >/dev/null; then
     export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+    # Paths relative to the checkout, so another clone of it hits the same cache.
+    export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
   fi
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1"
