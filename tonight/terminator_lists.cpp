@@ -24,6 +24,8 @@ QString Why(LeftOutReason reason) {
   switch (reason) {
     case LeftOutReason::NearTheLimb:
       return QStringLiteral("near the limb");
+    case LeftOutReason::NearAPole:
+      return QStringLiteral("near a pole");
     case LeftOutReason::Small:
       return QStringLiteral("under 5 km");
     case LeftOutReason::LandingSite:
