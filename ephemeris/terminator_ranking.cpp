@@ -139,10 +139,10 @@ TerminatorRanking RankTerminator(const std::vector<LunarSite>& sites, const Moon
       ranking.leftOut.push_back({entry, LeftOutReason::LandingSite});
     } else if (site.diameterKm > 0 && site.diameterKm < kRankedSmallestKm) {
       ranking.leftOut.push_back({entry, LeftOutReason::Small});
-    } else if (ArcDeg(site.latDeg, site.lonDeg, subEarthLat, subEarthLon) > kRankedLimbArcDeg) {
-      ranking.leftOut.push_back({entry, LeftOutReason::NearTheLimb});
     } else if (std::fabs(site.latDeg) > kRankedPolarLatitudeDeg) {
       ranking.leftOut.push_back({entry, LeftOutReason::NearAPole});
+    } else if (ArcDeg(site.latDeg, site.lonDeg, subEarthLat, subEarthLon) > kRankedLimbArcDeg) {
+      ranking.leftOut.push_back({entry, LeftOutReason::NearTheLimb});
     } else {
       (mareLine ? ranking.maria : ranking.features).push_back(entry);
     }
