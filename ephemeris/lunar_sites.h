@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ephemeris/feature_kind.h"
 #include "ephemeris/precise_moon.h"
 
 // Named places on the Moon and what tonight's light and libration do to them. The list comes
@@ -15,6 +16,11 @@ struct LunarSite {
   double lonDeg = 0;  // selenographic, east (toward Mare Crisium) positive
   double diameterKm = 0;
   int tableRow = -1;  // row of the map's feature table, or -1
+  FeatureKind kind = FeatureKind::Other;
+  // How much observing guides make of it in low sun and under a high Sun (0 to 10, 0 when they
+  // do not name it).
+  int reliefWeight = 0;
+  int brightWeight = 0;
 };
 
 // Altitude of the Sun's centre above the local horizon of a point on a smooth sphere.

@@ -121,6 +121,27 @@ const char* SideName(TerminatorSide side) {
   return side == TerminatorSide::Sunrise ? "sunrise" : "sunset";
 }
 
+// The fields every listed feature has: where, what and whether it has a close-up.
+std::string JsonSite(const LunarSite& site) {
+  return "\"name\":" + JsonString(site.name) + ",\"lat_deg\":" + JsonNumber(site.latDeg, 2) +
+         ",\"lon_deg\":" + JsonNumber(site.lonDeg, 2) + ",\"kind\":\"" +
+         FeatureKindName(site.kind) + "\",\"diameter_km\":" +
+         (site.diameterKm > 0 ? JsonNumber(site.diameterKm, 1) : std::string("null")) +
+         ",\"closeup\":" + (site.tableRow >= 0 ? "true" : "false");
+}
+
+std::string JsonEntries(const std::vector<TerminatorEntry>& entries,
+                        const std::vector<LunarSite>& sites) {
+  std::string out;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const TerminatorEntry& e = entries[i];
+    out += (i ? ",{" : "{") + JsonSite(sites[e.siteIndex]) +
+           ",\"sun_altitude_deg\":" + JsonNumber(e.sunAltitudeDeg, 2) + ",\"side\":\"" +
+           SideName(e.side) + "\"}";
+  }
+  return out;
+}
+
 void WriteJson(const TonightSummary& s, const ObserverSite& site,
                const std::vector<LunarSite>& sites, std::ostream& out) {
   const MoonFigures& m = s.figures;
@@ -158,15 +179,11 @@ void WriteJson(const TonightSummary& s, const ObserverSite& site,
       << ",\"first_quarter\":" << JsonInstant(s.nextPhases[1])
       << ",\"full\":" << JsonInstant(s.nextPhases[2])
       << ",\"last_quarter\":" << JsonInstant(s.nextPhases[3]) << "},\"terminator\":[";
-  for (std::size_t i = 0; i < s.terminator.size(); ++i) {
-    const TerminatorEntry& e = s.terminator[i];
-    const LunarSite& site = sites[e.siteIndex];
-    out << (i ? "," : "") << "{\"name\":" << JsonString(site.name)
-        << ",\"lat_deg\":" << JsonNumber(site.latDeg, 2)
-        << ",\"lon_deg\":" << JsonNumber(site.lonDeg, 2)
-        << ",\"sun_altitude_deg\":" << JsonNumber(e.sunAltitudeDeg, 2) << ",\"side\":\""
-        << SideName(e.side) << "\"}";
-  }
+  out << JsonEntries(BestPerSide(s.terminator, kRankedPerSide), sites) << "],\"terminator_maria\":["
+      << JsonEntries(BestPerSide(s.terminatorMaria, kMariaPerSide), sites)
+      << "],\"full_moon\":" << (s.fullMoon ? "true" : "false") << ",\"bright_features\":[";
+  for (std::size_t i = 0; i < s.brightFeatures.size(); ++i)
+    out << (i ? "," : "") << "{" << JsonSite(sites[s.brightFeatures[i]]) << "}";
   out << "]}\n";
 }
 
@@ -184,6 +201,14 @@ std::string InstantOrBeyondRange(double unix) {
 std::string InstantOrNone(const std::optional<double>& unix) {
   if (!unix) return "none in the next " + FixedNumberText(kTonightEventSearchDays, 0) + " days";
   return InstantOrBeyondRange(*unix);
+}
+
+// "Copernicus (+9.6, -20.1), crater 96 km".
+std::string SiteText(const LunarSite& site) {
+  std::string text = site.name + " (" + Signed(site.latDeg, 1) + ", " + Signed(site.lonDeg, 1) +
+                     "), " + FeatureKindName(site.kind);
+  if (site.diameterKm > 0) text += " " + FixedNumberText(site.diameterKm, 0) + " km";
+  return text;
 }
 
 void WriteText(const TonightSummary& s, const ReportRequest& request,
@@ -220,18 +245,32 @@ void WriteText(const TonightSummary& s, const ReportRequest& request,
       << "Next first quarter " << InstantOrBeyondRange(s.nextPhases[1]) << "\n"
       << "Next full moon     " << InstantOrBeyondRange(s.nextPhases[2]) << "\n"
       << "Next last quarter  " << InstantOrBeyondRange(s.nextPhases[3]) << "\n";
+  if (s.fullMoon) {
+    out << "On the terminator  none: full Moon, no terminator on the side facing the Earth\n"
+           "Bright rays and albedo features:";
+    for (const std::size_t index : s.brightFeatures) out << "\n  " << SiteText(sites[index]);
+    out << (s.brightFeatures.empty() ? " none\n" : "\n");
+    return;
+  }
+  const std::vector<TerminatorEntry> best = BestPerSide(s.terminator, kRankedPerSide);
   for (const TerminatorSide side : {TerminatorSide::Sunrise, TerminatorSide::Sunset}) {
     out << "On the terminator, " << SideName(side) << " side:";
     bool any = false;
-    for (const TerminatorEntry& e : s.terminator) {
+    for (const TerminatorEntry& e : best) {
       if (e.side != side) continue;
-      const LunarSite& site = sites[e.siteIndex];
-      out << "\n  " << site.name << " (" << Signed(site.latDeg, 1) << ", " << Signed(site.lonDeg, 1)
-          << "), sun " << Signed(e.sunAltitudeDeg, 1) << " deg";
+      out << "\n  " << SiteText(sites[e.siteIndex]) << ", sun " << Signed(e.sunAltitudeDeg, 1)
+          << " deg";
       any = true;
     }
     out << (any ? "\n" : " none\n");
   }
+  out << "Maria and basins  ";
+  const std::vector<TerminatorEntry> maria = BestPerSide(s.terminatorMaria, kMariaPerSide);
+  for (std::size_t i = 0; i < maria.size(); ++i) {
+    out << (i ? ", " : "") << sites[maria[i].siteIndex].name << " (" << SideName(maria[i].side)
+        << ", sun " << Signed(maria[i].sunAltitudeDeg, 1) << " deg)";
+  }
+  out << (maria.empty() ? "none on the terminator\n" : "\n");
 }
 
 }  // namespace
@@ -263,7 +302,12 @@ TonightSummary ComputeTonight(double unixSecondsUtc, const ObserverSite& site,
   for (int phase = 0; phase < 4; ++phase) {
     s.nextPhases[phase] = NextLunarPhase(unixSecondsUtc, static_cast<LunarPhase>(phase));
   }
-  s.terminator = FeaturesOnTerminator(sites, s.figures);
+  TerminatorRanking ranking = RankTerminator(sites, s.figures);
+  s.terminator = std::move(ranking.features);
+  s.terminatorMaria = std::move(ranking.maria);
+  s.terminatorLeftOut = std::move(ranking.leftOut);
+  s.fullMoon = ranking.fullMoon;
+  s.brightFeatures = std::move(ranking.bright);
   s.limb = FavouredLimb(sites, s.figures);
   return s;
 }

@@ -8,6 +8,7 @@
 
 #include "ephemeris/lunar_sites.h"
 #include "ephemeris/precise_moon.h"
+#include "ephemeris/terminator_ranking.h"
 
 // `selenara --tonight [--at YYYY-MM-DDTHH:MM:SSZ] [--lat DEG] [--lon DEG] [--json]`: the Moon's
 // figures, its next rise, transit and set, the next phases and the features on the terminator,
@@ -18,7 +19,12 @@ struct TonightSummary {
   MoonFigures figures;
   std::optional<double> nextRise, nextTransit, nextSet;  // Unix seconds, within the search
   std::array<double, 4> nextPhases{};                    // indexed by LunarPhase
+  // Ranked features on the terminator, the best first; the rest of the ranking beside them.
   std::vector<TerminatorEntry> terminator;
+  std::vector<TerminatorEntry> terminatorMaria;
+  std::vector<LeftOutEntry> terminatorLeftOut;
+  bool fullMoon = false;
+  std::vector<std::size_t> brightFeatures;  // at full Moon
   LimbFavour limb;
 };
 

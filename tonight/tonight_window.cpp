@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -14,6 +13,7 @@
 #include <cmath>
 
 #include "tonight/altitude_plot.h"
+#include "tonight/terminator_lists.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_moon_view.h"
 
@@ -172,22 +172,9 @@ void TonightWindow::BuildLayout() {
   right->addWidget(phases_);
 
   right->addWidget(Heading(this, QStringLiteral("On the terminator")));
-  auto* lists = new QGridLayout;
-  lists->addWidget(new QLabel(QStringLiteral("Sunrise (morning terminator)"), this), 0, 0);
-  lists->addWidget(new QLabel(QStringLiteral("Sunset (evening terminator)"), this), 0, 1);
-  sunrise_ = new QListWidget(this);
-  sunrise_->setObjectName(QStringLiteral("TonightSunrise"));
-  sunset_ = new QListWidget(this);
-  sunset_->setObjectName(QStringLiteral("TonightSunset"));
-  for (QListWidget* list : {sunrise_, sunset_}) {
-    list->setMinimumHeight(130);
-    list->setToolTip(QStringLiteral("Click a feature to show it on the map"));
-    connect(list, &QListWidget::itemClicked, this, &TonightWindow::FeatureChosen);
-    connect(list, &QListWidget::itemActivated, this, &TonightWindow::FeatureChosen);
-  }
-  lists->addWidget(sunrise_, 1, 0);
-  lists->addWidget(sunset_, 1, 1);
-  right->addLayout(lists, 1);
+  terminator_ = new TerminatorLists(this);
+  connect(terminator_, &TerminatorLists::FeatureChosen, this, &TonightWindow::FeatureChosen);
+  right->addWidget(terminator_, 1);
   columns->addLayout(right, 1);
 
   connect(now_, &QPushButton::clicked, &instant_, &TonightInstant::FollowNow);
@@ -199,6 +186,14 @@ void TonightWindow::BuildLayout() {
   connect(skyTurn_, &QCheckBox::toggled, this, [this] { ShowPicture(); });
   connect(moon_, &TonightMoonView::Hovered, hover_, &QLabel::setText);
   resize(940, 660);
+}
+
+QListWidget* TonightWindow::SunriseList() const {
+  return terminator_->SunriseList();
+}
+
+QListWidget* TonightWindow::SunsetList() const {
+  return terminator_->SunsetList();
 }
 
 void TonightWindow::showEvent(QShowEvent* event) {
@@ -320,28 +315,7 @@ void TonightWindow::ShowEvents(double dayStart, double shownUnixSeconds, const Q
 }
 
 void TonightWindow::ShowTerminator() {
-  sunrise_->clear();
-  sunset_->clear();
-  for (const TerminatorEntry& entry : day_.summary.terminator) {
-    const LunarSite& site = sites_[entry.siteIndex];
-    QString text = QStringLiteral("%1   sun %2\u00B0")
-                       .arg(QString::fromStdString(site.name), Signed(entry.sunAltitudeDeg, 1));
-    if (site.diameterKm > 0) text += QStringLiteral("   %1 km").arg(Fixed(site.diameterKm, 0));
-    auto* item = new QListWidgetItem(text);
-    item->setData(Qt::UserRole, static_cast<qulonglong>(entry.siteIndex));
-    if (site.tableRow >= 0) {
-      QFont bold = item->font();
-      bold.setBold(true);
-      item->setFont(bold);  // a map feature: a click selects it
-    }
-    (entry.side == TerminatorSide::Sunrise ? sunrise_ : sunset_)->addItem(item);
-  }
-  for (QListWidget* list : {sunrise_, sunset_}) {
-    if (list->count() > 0) continue;
-    auto* none = new QListWidgetItem(QStringLiteral("(none on the side facing the Earth)"));
-    none->setFlags(Qt::NoItemFlags);
-    list->addItem(none);
-  }
+  terminator_->Show(day_.summary, sites_);
   const LimbFavour& limb = day_.summary.limb;
   if (limb.limb.empty()) {
     libration_->setText(QStringLiteral("Hardly any libration today."));
@@ -368,9 +342,7 @@ void TonightWindow::ShowPicture() {
   if (!moon_->Problem().isEmpty()) hover_->setText(moon_->Problem());
 }
 
-void TonightWindow::FeatureChosen(QListWidgetItem* item) {
-  if (!item || !item->data(Qt::UserRole).isValid()) return;
-  const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
+void TonightWindow::FeatureChosen(std::size_t index) {
   if (index >= sites_.size()) return;
   // The sites are the catalogue's features in its order.
   if (context_.show) context_.show(context_.features()[index]);

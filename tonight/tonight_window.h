@@ -14,9 +14,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
-class QListWidgetItem;
 class QPushButton;
 class QTimeZone;
+class TerminatorLists;
 class TonightInstant;
 class TonightMoonView;
 
@@ -44,8 +44,8 @@ class TonightWindow : public QWidget {
   const std::vector<LunarSite>& Sites() const { return sites_; }
   TonightMoonView* MoonView() const { return moon_; }
   // The sunrise and sunset lists; each item's data is the index into Sites().
-  QListWidget* SunriseList() const { return sunrise_; }
-  QListWidget* SunsetList() const { return sunset_; }
+  QListWidget* SunriseList() const;
+  QListWidget* SunsetList() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -58,7 +58,7 @@ class TonightWindow : public QWidget {
   void ShowEvents(double dayStart, double shownUnixSeconds, const QTimeZone& zone);
   void ShowTerminator();
   void ShowPicture();
-  void FeatureChosen(QListWidgetItem* item);
+  void FeatureChosen(std::size_t siteIndex);
 
   TonightInstant& instant_;
   TonightContext context_;
@@ -74,8 +74,7 @@ class TonightWindow : public QWidget {
   AltitudePlot* plot_ = nullptr;
   QLabel* phases_ = nullptr;
   QLabel* libration_ = nullptr;
-  QListWidget* sunrise_ = nullptr;
-  QListWidget* sunset_ = nullptr;
+  TerminatorLists* terminator_ = nullptr;
   TonightMoonView* moon_ = nullptr;
   QComboBox* orientation_ = nullptr;
   QCheckBox* skyTurn_ = nullptr;

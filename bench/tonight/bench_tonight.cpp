@@ -6,6 +6,7 @@
 #include "app/tonight_controls.h"
 #include "app/viewer.h"
 #include "bench/support/widget_bench_main.h"
+#include "ephemeris/terminator_ranking.h"
 #include "map/disc_view.h"
 #include "map/globe_pictures.h"
 #include "map/map_pictures.h"
@@ -104,6 +105,25 @@ void BM_TonightDay(benchmark::State& state) {
   state.counters["sites"] = static_cast<double>(sites.size());
 }
 BENCHMARK(BM_TonightDay)->Unit(benchmark::kMillisecond);
+
+// The ranked terminator list alone, as the window and the report make it for each instant.
+void BM_RankTerminator(benchmark::State& state) {
+  ResetGlobal();
+  const FeatureCatalog catalog =
+      LoadFeatureCatalog(SELENARA_SOURCE_DIR, ShippedFeatureTable::Load().rows);
+  const std::vector<LunarSite> sites = LunarSitesFrom(catalog.features);
+  MoonFigures m = ComputeMoonFigures(kInstant, {50, 10});
+  std::size_t ranked = 0;
+  for (auto _ : state) {
+    m.subsolarLonDeg += kSubsolarStepDeg;  // a new terminator every pass
+    const TerminatorRanking ranking = RankTerminator(sites, m);
+    ranked = ranking.features.size();
+    benchmark::DoNotOptimize(ranking.features.data());
+  }
+  state.counters["sites"] = static_cast<double>(sites.size());
+  state.counters["ranked"] = static_cast<double>(ranked);
+}
+BENCHMARK(BM_RankTerminator)->Unit(benchmark::kMicrosecond);
 
 // One minute step of the open window: figures, events, curve, lists and the picture.
 void BM_TonightWindowMinuteStep(benchmark::State& state) {

@@ -19,9 +19,10 @@ constexpr double kNow = 1781352000;  // 2026-06-13T12:00:00Z, the fixed "now"
 constexpr double kPrintedTolerance = 5e-4;
 
 const std::vector<LunarSite> kSites = {
-    {"Ptolemaeus", -9.3, -1.9, 153, 10},
-    {"Copernicus", 9.6, -20.1, 93, 20},
-    {"Say \"cheese\"\\", 0.0, -3.0, 5, -1},  // quotes and a backslash must be escaped
+    {"Ptolemaeus", -9.3, -1.9, 153, 10, FeatureKind::Crater, 9},
+    {"Copernicus", 9.6, -20.1, 93, 20, FeatureKind::Crater, 10},
+    // Quotes and a backslash must be escaped; no size known.
+    {"Say \"cheese\"\\", 0.0, -3.0, 0, -1, FeatureKind::Scarp},
 };
 
 // A decimal comma and digit grouping, as a German desktop has, without needing that locale.
@@ -133,9 +134,20 @@ class TestTonightReport : public QObject {
     QCOMPARE(terminator.size(), 2);
     QCOMPARE(terminator[0].toObject()["name"].toString(), QStringLiteral("Ptolemaeus"));
     QCOMPARE(terminator[1].toObject()["name"].toString(), QStringLiteral("Say \"cheese\"\\"));
+    // Kind, size and whether a click shows a close-up (a feature-table row).
+    QCOMPARE(terminator[0].toObject()["kind"].toString(), QStringLiteral("crater"));
+    QCOMPARE(terminator[0].toObject()["diameter_km"].toDouble(), 153.0);
+    QCOMPARE(terminator[0].toObject()["closeup"].toBool(), true);
+    QCOMPARE(terminator[1].toObject()["kind"].toString(), QStringLiteral("scarp"));
+    QVERIFY(terminator[1].toObject()["diameter_km"].isNull());
+    QCOMPARE(terminator[1].toObject()["closeup"].toBool(), false);
+    QCOMPARE(o["full_moon"].toBool(true), false);
+    QVERIFY(o["terminator_maria"].isArray());
+    QCOMPARE(o["bright_features"].toArray().size(), 0);
     for (const QJsonValue& v : terminator) {
       const QJsonObject e = v.toObject();
-      QCOMPARE(e.keys(), (QStringList{"lat_deg", "lon_deg", "name", "side", "sun_altitude_deg"}));
+      QCOMPARE(e.keys(), (QStringList{"closeup", "diameter_km", "kind", "lat_deg", "lon_deg",
+                                      "name", "side", "sun_altitude_deg"}));
       QCOMPARE(e["side"].toString(), QStringLiteral("sunrise"));
       QVERIFY(e["sun_altitude_deg"].toDouble() >= -1 && e["sun_altitude_deg"].toDouble() <= 12);
     }

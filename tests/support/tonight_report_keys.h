@@ -28,7 +28,10 @@ inline const QStringList& TonightReportKeys() {
                                     "next_transit",
                                     "next_set",
                                     "next_phases",
-                                    "terminator"};
+                                    "terminator",
+                                    "terminator_maria",
+                                    "full_moon",
+                                    "bright_features"};
   return kKeys;
 }
 

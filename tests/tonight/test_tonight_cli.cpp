@@ -44,12 +44,28 @@ class TonightCliTest : public QObject {
   }
 
   void farSideLeftOffTheTerminator() {
-    // The day after full, sunrise reaches Mare Orientale beyond the west limb; Lacus Veris, a
-    // few degrees nearer the centre, still faces the Earth.
-    const Run run = Selenara({"--tonight", "--at", "2024-01-26T12:00:00Z"});
+    // The day before full, sunrise reaches Grimaldi; Mare Orientale is beyond the west limb, and
+    // the south pole's features, in grazing light every night, are left out.
+    const Run run = Selenara({"--tonight", "--at", "2024-01-24T13:00:00Z"});
     QCOMPARE(run.status, 0);
-    QVERIFY(run.out.contains("Lacus Veris"));
-    QVERIFY(!run.out.contains("Mare Orientale"));
+    QVERIFY(run.out.contains("Grimaldi"));
+    for (const char* absent : {"Mare Orientale", "Mons Mouton", "Malapert", "Scott ("})
+      QVERIFY2(!run.out.contains(absent), absent);
+  }
+
+  void fullMoonOffersBrightFeatures() {
+    const Run run = Selenara({"--tonight", "--json", "--at", "2024-01-25T18:00:00Z"});
+    QCOMPARE(run.status, 0);
+    const QJsonObject report = QJsonDocument::fromJson(run.out).object();
+    QCOMPARE(report.value("full_moon").toBool(), true);
+    QVERIFY(report.value("terminator").toArray().isEmpty());
+    QStringList bright;
+    for (const QJsonValue& entry : report.value("bright_features").toArray())
+      bright << entry.toObject().value("name").toString();
+    QVERIFY2(bright.contains("Tycho") && bright.contains("Copernicus"),
+             qPrintable(bright.join(", ")));
+    const Run text = Selenara({"--tonight", "--at", "2024-01-25T18:00:00Z"});
+    QVERIFY(text.out.contains("full Moon, no terminator on the side facing the Earth"));
   }
 
   void jsonParsesWithEveryKey() {
@@ -65,9 +81,16 @@ class TonightCliTest : public QObject {
     const QJsonArray terminator = report.value("terminator").toArray();
     QVERIFY(terminator.size() > 10);
     bool ptolemaeus = false;
-    for (const QJsonValue& entry : terminator)
-      ptolemaeus |= entry.toObject().value("name").toString() == QStringLiteral("Ptolemaeus");
+    int perSide[2] = {0, 0};
+    for (const QJsonValue& entry : terminator) {
+      const QJsonObject e = entry.toObject();
+      ptolemaeus |= e.value("name").toString() == QStringLiteral("Ptolemaeus");
+      ++perSide[e.value("side").toString() == QStringLiteral("sunset")];
+      QVERIFY(e.value("closeup").isBool());
+      QVERIFY(e.value("kind").isString());
+    }
     QVERIFY(ptolemaeus);
+    QVERIFY(perSide[0] <= 25 && perSide[1] <= 25);
   }
 
   void badArgumentsExitTwoNamingTheArgument_data() {

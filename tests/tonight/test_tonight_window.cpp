@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QScreen>
@@ -7,6 +8,7 @@
 #include "app/night_vision.h"
 #include "app/options_window.h"
 #include "app/tonight_controls.h"
+#include "ephemeris/terminator_ranking.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_moon_view.h"
 #include "tonight/tonight_window.h"
@@ -147,6 +149,47 @@ class TonightWindowTest : public QObject {
       QVERIFY2(FacesTheEarth(site.latDeg, site.lonDeg, tonight->Day().summary.figures),
                site.name.c_str());
     }
+  }
+
+  // The 25 best per side; "Show all" adds the rest, the left-out ones last and saying why.
+  void showAllAddsTheRest() {
+    MapWindow window(*folder_);
+    TonightWindow* tonight = Open(window);
+    QListWidget* sunrise = tonight->SunriseList();
+    QCOMPARE(sunrise->count(), int(kRankedPerSide));
+    const QStringList best = Names(sunrise, *tonight);
+    auto* showAll = tonight->findChild<QCheckBox*>(QStringLiteral("TonightShowAll"));
+    QVERIFY(showAll && !showAll->isChecked());
+    showAll->setChecked(true);
+    QVERIFY(sunrise->count() > int(kRankedPerSide));
+    QCOMPARE(Names(sunrise, *tonight).mid(0, best.size()), best);
+    QVERIFY(sunrise->item(sunrise->count() - 1)->text().endsWith(QLatin1Char(')')));
+    showAll->setChecked(false);
+    QCOMPARE(Names(sunrise, *tonight), best);
+    const QString maria = Text(tonight, "TonightMaria");
+    QVERIFY2(maria.startsWith(QStringLiteral("Maria and basins: ")) && maria.contains("sunrise"),
+             qPrintable(maria));
+    QVERIFY(!best.contains(QStringLiteral("Mare Vaporum")));
+  }
+
+  void fullMoonShowsBrightFeatures() {
+    Clock::SetNowForTesting(QDateTime(QDate(2024, 3, 25), QTime(7, 0), Qt::UTC));
+    MapWindow window(*folder_);
+    TonightWindow* tonight = Open(window);
+    auto* bright = tonight->findChild<QListWidget*>(QStringLiteral("TonightBright"));
+    QVERIFY(bright && bright->isVisible());
+    QVERIFY(!tonight->SunriseList()->isVisible());
+    QVERIFY(tonight->findChild<QLabel*>(QStringLiteral("TonightFullMoon"))->isVisible());
+    const QStringList names = Names(bright, *tonight);
+    QVERIFY2(names.contains(QStringLiteral("Tycho")), qPrintable(names.join(", ")));
+    // A row shows its feature as the terminator rows do.
+    QListWidgetItem* tycho = bright->item(int(names.indexOf(QStringLiteral("Tycho"))));
+    emit bright->itemClicked(tycho);
+    QVERIFY(window.CloseUp());
+    // A day and a half later the terminator is back.
+    Controls(window).Instant().StepMinutes(36 * 60);
+    QVERIFY(!bright->isVisible());
+    QVERIFY(tonight->SunsetList()->isVisible());
   }
 
   void clickingAFeatureShowsItOnTheMap() {

@@ -1,0 +1,172 @@
+#include "ephemeris/terminator_ranking.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <unordered_set>
+
+namespace {
+
+// Light factor at the edges of the terminator band: a rim catching the first light, or shadows
+// already short.
+constexpr double kLightAtLowestSun = 0.3;
+constexpr double kLightAtHighestSun = 0.4;
+// Size scale of the diminishing returns for size, km: 10 km counts ln 2, 300 km ln 31.
+constexpr double kSizeScaleKm = 10.0;
+// A guide's feature gains or loses at most this much for its size: its weight already says how
+// grand it is.
+constexpr double kGuideSizeSpread = 0.2;
+constexpr double kGuideTypicalKm = 60.0;
+constexpr double kGuideSizeExponent = 0.15;
+// Size assumed for a feature without one.
+constexpr double kUnknownSizeKm = 10.0;
+
+double LightFactor(double sunAltitudeDeg) {
+  if (sunAltitudeDeg < kBestLightLowDeg) {
+    const double t =
+        (sunAltitudeDeg - kTerminatorLowestSunDeg) / (kBestLightLowDeg - kTerminatorLowestSunDeg);
+    return kLightAtLowestSun + (1 - kLightAtLowestSun) * std::clamp(t, 0.0, 1.0);
+  }
+  if (sunAltitudeDeg <= kBestLightHighDeg) return 1.0;
+  const double t =
+      (sunAltitudeDeg - kBestLightHighDeg) / (kTerminatorHighestSunDeg - kBestLightHighDeg);
+  return 1 - (1 - kLightAtHighestSun) * std::clamp(t, 0.0, 1.0);
+}
+
+// Relief that features of a kind show in low sun when no guide names them.
+double KindWeight(FeatureKind kind) {
+  switch (kind) {
+    case FeatureKind::Crater:
+      return 0.7;
+    case FeatureKind::MountainRange:
+      return 0.8;
+    case FeatureKind::Valley:
+      return 0.8;
+    case FeatureKind::Scarp:
+      return 0.8;
+    case FeatureKind::Mountain:
+      return 0.6;
+    case FeatureKind::Cape:
+      return 0.6;
+    case FeatureKind::Rille:
+      return 0.5;
+    case FeatureKind::CraterChain:
+      return 0.5;
+    case FeatureKind::Ridge:
+      return 0.35;
+    case FeatureKind::Plain:
+      return 0.3;
+    case FeatureKind::AlbedoFeature:
+      return 0.2;
+    default:
+      return 0.4;
+  }
+}
+
+double SizeScore(double diameterKm) {
+  return std::log1p((diameterKm > 0 ? diameterKm : kUnknownSizeKm) / kSizeScaleKm);
+}
+
+double Importance(const LunarSite& site) {
+  if (site.reliefWeight > 0) {
+    const double bonus =
+        site.diameterKm > 0 ? std::pow(site.diameterKm / kGuideTypicalKm, kGuideSizeExponent) : 1;
+    return site.reliefWeight * std::clamp(bonus, 1 - kGuideSizeSpread, 1 + kGuideSizeSpread);
+  }
+  return KindWeight(site.kind) * SizeScore(site.diameterKm);
+}
+
+bool IsMareLine(const LunarSite& site) {
+  return IsMareOrBasin(site.kind) && site.reliefWeight == 0;
+}
+
+template <typename Entry, typename SiteOf>
+void SortBestFirst(std::vector<Entry>& entries, const std::vector<LunarSite>& sites,
+                   SiteOf entryOf) {
+  std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    const TerminatorEntry& x = entryOf(a);
+    const TerminatorEntry& y = entryOf(b);
+    if (x.score != y.score) return x.score > y.score;
+    return sites[x.siteIndex].name < sites[y.siteIndex].name;
+  });
+}
+
+// The map's table holds some features twice (two rows for one range): one line each.
+void DropRepeatedNames(std::vector<TerminatorEntry>& entries, const std::vector<LunarSite>& sites) {
+  std::unordered_set<std::string_view> seen[2];
+  entries.erase(std::remove_if(
+                    entries.begin(), entries.end(),
+                    [&](const TerminatorEntry& e) {
+                      return !seen[static_cast<int>(e.side)].insert(sites[e.siteIndex].name).second;
+                    }),
+                entries.end());
+}
+
+}  // namespace
+
+TerminatorRanking RankTerminator(const std::vector<LunarSite>& sites, const MoonFigures& m) {
+  TerminatorRanking ranking;
+  const double subEarthLat = m.librationLatDeg, subEarthLon = m.librationLonDeg;
+  // The terminator is 90 degrees from the sub-solar point; it comes nearer the centre of the
+  // disc than the limb margin only when the Sun stands that far from the sub-Earth point.
+  ranking.fullMoon = ArcDeg(m.subsolarLatDeg, m.subsolarLonDeg, subEarthLat, subEarthLon) <
+                     90.0 - kRankedLimbArcDeg;
+  if (ranking.fullMoon) {
+    std::vector<std::pair<int, std::size_t>> bright;
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+      const LunarSite& site = sites[i];
+      if (site.brightWeight <= 0) continue;
+      if (ArcDeg(site.latDeg, site.lonDeg, subEarthLat, subEarthLon) > kRankedLimbArcDeg) continue;
+      bright.push_back({site.brightWeight, i});
+    }
+    std::stable_sort(bright.begin(), bright.end(), [&](const auto& a, const auto& b) {
+      if (a.first != b.first) return a.first > b.first;
+      return sites[a.second].name < sites[b.second].name;
+    });
+    std::unordered_set<std::string_view> seen;
+    for (const auto& [weight, index] : bright) {
+      if (seen.insert(sites[index].name).second) ranking.bright.push_back(index);
+    }
+    return ranking;
+  }
+
+  for (TerminatorEntry entry : FeaturesOnTerminator(sites, m)) {
+    const LunarSite& site = sites[entry.siteIndex];
+    const double light = LightFactor(entry.sunAltitudeDeg);
+    const bool mareLine = IsMareLine(site);
+    entry.score = (mareLine ? SizeScore(site.diameterKm) : Importance(site)) * light;
+    if (site.kind == FeatureKind::LandingSite) {
+      ranking.leftOut.push_back({entry, LeftOutReason::LandingSite});
+    } else if (site.diameterKm > 0 && site.diameterKm < kRankedSmallestKm) {
+      ranking.leftOut.push_back({entry, LeftOutReason::Small});
+    } else if (std::fabs(site.latDeg) > kRankedPolarLatitudeDeg) {
+      ranking.leftOut.push_back({entry, LeftOutReason::NearAPole});
+    } else if (ArcDeg(site.latDeg, site.lonDeg, subEarthLat, subEarthLon) > kRankedLimbArcDeg) {
+      ranking.leftOut.push_back({entry, LeftOutReason::NearTheLimb});
+    } else {
+      (mareLine ? ranking.maria : ranking.features).push_back(entry);
+    }
+  }
+  const auto itself = [](const TerminatorEntry& e) -> const TerminatorEntry& { return e; };
+  SortBestFirst(ranking.features, sites, itself);
+  SortBestFirst(ranking.maria, sites, itself);
+  SortBestFirst(ranking.leftOut, sites,
+                [](const LeftOutEntry& e) -> const TerminatorEntry& { return e.entry; });
+  DropRepeatedNames(ranking.features, sites);
+  DropRepeatedNames(ranking.maria, sites);
+  return ranking;
+}
+
+std::vector<TerminatorEntry> BestPerSide(const std::vector<TerminatorEntry>& entries,
+                                         std::size_t perSide) {
+  std::vector<TerminatorEntry> best;
+  std::size_t taken[2] = {0, 0};
+  for (const TerminatorEntry& e : entries) {
+    std::size_t& count = taken[static_cast<int>(e.side)];
+    if (count < perSide) {
+      best.push_back(e);
+      ++count;
+    }
+  }
+  return best;
+}

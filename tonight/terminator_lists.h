@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+#include <cstddef>
+#include <vector>
+
+#include "ephemeris/lunar_sites.h"
+#include "ephemeris/tonight_report.h"
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+
+// "On the terminator": the best features per side, "Show all" for the rest, the maria and basins
+// in a line of their own, and at full Moon the bright ray systems and albedo features instead.
+class TerminatorLists : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TerminatorLists(QWidget* parent = nullptr);
+
+  void Show(const TonightSummary& summary, const std::vector<LunarSite>& sites);
+
+  // Each item's data is the index into the sites last shown.
+  QListWidget* SunriseList() const { return sunrise_; }
+  QListWidget* SunsetList() const { return sunset_; }
+  QListWidget* BrightList() const { return bright_; }
+
+ signals:
+  void FeatureChosen(std::size_t siteIndex);
+
+ private:
+  void Fill();
+  void Chosen(QListWidgetItem* item);
+
+  const TonightSummary* summary_ = nullptr;
+  const std::vector<LunarSite>* sites_ = nullptr;
+
+  QWidget* sides_ = nullptr;
+  QListWidget* sunrise_ = nullptr;
+  QListWidget* sunset_ = nullptr;
+  QCheckBox* showAll_ = nullptr;
+  QLabel* maria_ = nullptr;
+  QWidget* fullMoon_ = nullptr;
+  QListWidget* bright_ = nullptr;
+};
