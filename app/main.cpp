@@ -13,6 +13,7 @@
 #include "database/feature_catalog.h"
 #include "ephemeris/tonight_report.h"
 #include "map/shipped_feature_table.h"
+#include "tonight/render_command.h"
 #include "tonight/tonight_day.h"
 #include "widgets/clock.h"
 #include "widgets/messages.h"
@@ -44,6 +45,7 @@ int TonightReport(int argc, char* argv[], const std::vector<std::string>& args) 
 int main(int argc, char* argv[]) {
   const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
   if (WantsTonightReport(args)) return TonightReport(argc, argv, args);
+  if (WantsRenderPicture(args)) return RenderPictureMain(argc, argv, args);
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Selenara"));

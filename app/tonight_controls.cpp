@@ -1,5 +1,6 @@
 #include "app/tonight_controls.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QPushButton>
@@ -59,6 +60,7 @@ TonightControls::TonightControls(Viewer& viewer) : QObject(&viewer), viewer_(vie
       [this](const QString& text) { Messages::Problem(&viewer_, text); }, this);
 
   connect(sunlight_, &QCheckBox::toggled, shading_, &SunlightShading::SetEnabled);
+  AddSunlightOptions();
   connect(button_, &QPushButton::clicked, this, &TonightControls::OpenTonight);
   auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), &viewer);
   shortcut->setContext(Qt::ApplicationShortcut);
@@ -73,6 +75,24 @@ TonightControls::TonightControls(Viewer& viewer) : QObject(&viewer), viewer_(vie
 }
 
 TonightControls::~TonightControls() = default;
+
+void TonightControls::AddSunlightOptions() {
+  sunlight_->setToolTip(sunlight_->toolTip() +
+                        QStringLiteral(" (right-click: shadows, terminator line)"));
+  sunlight_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* shadows = new QAction(QStringLiteral("Shadows"), sunlight_);
+  shadows->setObjectName(QStringLiteral("SunlightShadows"));
+  shadows->setCheckable(true);
+  shadows->setChecked(shading_->Shadows());
+  auto* line = new QAction(QStringLiteral("Terminator line"), sunlight_);
+  line->setObjectName(QStringLiteral("SunlightTerminatorLine"));
+  line->setCheckable(true);
+  line->setChecked(shading_->TerminatorLine());
+  sunlight_->addAction(shadows);
+  sunlight_->addAction(line);
+  connect(shadows, &QAction::toggled, shading_, &SunlightShading::SetShadows);
+  connect(line, &QAction::toggled, shading_, &SunlightShading::SetTerminatorLine);
+}
 
 TonightWindow* TonightControls::Window() const {
   return window_;

@@ -36,6 +36,8 @@ class TonightControls : public QObject {
 
  private:
   Viewer& viewer_;
+  void AddSunlightOptions();
+
   QCheckBox* sunlight_ = nullptr;
   QPushButton* button_ = nullptr;
   TonightInstant* instant_ = nullptr;

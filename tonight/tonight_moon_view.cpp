@@ -7,6 +7,7 @@
 #include "ephemeris/lunar_sites.h"
 #include "map/feature_marker.h"
 #include "map/globe_pictures.h"
+#include "tonight/moon_picture.h"
 
 namespace {
 // The tables are rebuilt when the view moves by more than this (about a third of a pixel).
@@ -56,10 +57,18 @@ void TonightMoonView::Show(const MoonFigures& figures, DiscOrientation orientati
     preparedView_ = view;
   }
   view_ = preparedView_;
-  renderer_.RenderGlobe({figures.subsolarLatDeg, figures.subsolarLonDeg, kEarthshine, false},
+  shown_ = true;
+  renderer_.RenderGlobe({figures.subsolarLatDeg, figures.subsolarLonDeg,
+                         EarthshineLevel(figures.illuminatedFraction), false, shadows_},
                         reinterpret_cast<std::uint32_t*>(picture_.bits()),
                         picture_.bytesPerLine() / 4);
   update();
+}
+
+void TonightMoonView::SetShadows(bool on) {
+  if (on == shadows_) return;
+  shadows_ = on;
+  if (shown_) Show(figures_, view_.orientation, view_.skyTurnDeg);
 }
 
 std::string TonightMoonView::NameAt(const QPoint& position) const {

@@ -17,14 +17,15 @@ class TonightMoonView : public QWidget {
 
  public:
   static constexpr int kSizePixels = 360;
-  // The dark side keeps a trace of earthshine so the limb can be made out.
-  static constexpr double kEarthshine = 0.04;
 
   explicit TonightMoonView(QWidget* parent = nullptr);
 
   void SetSites(const std::vector<LunarSite>* sites) { sites_ = sites; }
   // Redraws for the figures; skyTurnDeg turns the picture as it stands in the sky (0: not).
   void Show(const MoonFigures& figures, DiscOrientation orientation, double skyTurnDeg);
+  // Shadows cast by the relief (on by default); redraws the last picture.
+  void SetShadows(bool on);
+  bool Shadows() const { return shadows_; }
 
   // The feature named at a widget position, or "" for none; the widget's own hover uses it.
   std::string NameAt(const QPoint& position) const;
@@ -51,4 +52,6 @@ class TonightMoonView : public QWidget {
   MoonFigures figures_;
   QImage picture_;
   QString problem_;
+  bool shadows_ = true;
+  bool shown_ = false;
 };
