@@ -139,17 +139,22 @@ int RunRenderPicture(const std::vector<std::string>& args, const std::vector<Lun
                      std::ostream& err) {
   const std::optional<RenderRequest> request = ParseRenderRequest(args, err);
   if (!request) return 2;
-  const QString path = QString::fromStdString(request->path);
+  return RenderAndWrite(*request, sites, err);
+}
+
+int RenderAndWrite(const RenderRequest& request, const std::vector<LunarSite>& sites,
+                   std::ostream& err) {
+  const QString path = QString::fromStdString(request.path);
   // Opened before the work so an unwritable place is refused at once.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
-    err << "selenara: " << request->path << ": cannot write (" << file.errorString().toStdString()
+    err << "selenara: " << request.path << ": cannot write (" << file.errorString().toStdString()
         << ")\n";
     return 2;
   }
-  const MoonFigures figures = ComputeMoonFigures(request->unixSecondsUtc, request->site);
+  const MoonFigures figures = ComputeMoonFigures(request.unixSecondsUtc, request.site);
   QString problem;
-  const QImage picture = RenderMoonPicture(figures, request->options, sites, &problem);
+  const QImage picture = RenderMoonPicture(figures, request.options, sites, &problem);
   if (picture.isNull()) {
     file.cancelWriting();
     err << "selenara: " << problem.toStdString() << '\n';
@@ -157,7 +162,7 @@ int RunRenderPicture(const std::vector<std::string>& args, const std::vector<Lun
   }
   if (!picture.save(&file, "PNG") || !file.commit()) {
     file.cancelWriting();
-    err << "selenara: " << request->path << ": cannot write (" << file.errorString().toStdString()
+    err << "selenara: " << request.path << ": cannot write (" << file.errorString().toStdString()
         << ")\n";
     return 2;
   }
@@ -165,11 +170,22 @@ int RunRenderPicture(const std::vector<std::string>& args, const std::vector<Lun
 }
 
 int RenderPictureMain(int argc, char* argv[], const std::vector<std::string>& args) {
-  // A picture needs fonts for its labels but no screen.
+  // Bad arguments are refused before anything else starts.
+  const std::optional<RenderRequest> request = ParseRenderRequest(args, std::cerr);
+  if (!request) return 2;
+  // A picture needs fonts for its labels but no screen. The off-screen platform's start-up
+  // notes (a missing runtime folder) are no concern of a picture: the one line on a fault is
+  // all that is written.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+          std::fprintf(stderr, "selenara: %s\n", qPrintable(text));
+      });
   QGuiApplication app(argc, argv);
+  qInstallMessageHandler(previous);
   std::vector<LunarSite> sites;
-  if (std::find(args.begin(), args.end(), "--labels") != args.end()) {
+  if (request->options.labels) {
     const FeatureTableLoad& table = ShippedFeatureTable::Load();
     if (!table.ok) std::fprintf(stderr, "selenara: %s\n", table.error.c_str());
     const FeatureCatalog catalog = LoadFeatureCatalog(
@@ -178,5 +194,5 @@ int RenderPictureMain(int argc, char* argv[], const std::vector<std::string>& ar
       std::fprintf(stderr, "selenara: %s\n", error.c_str());
     sites = LunarSitesFrom(catalog.features);
   }
-  return RunRenderPicture(args, sites, std::cerr);
+  return RenderAndWrite(*request, sites, std::cerr);
 }

@@ -36,5 +36,9 @@ std::optional<RenderRequest> ParseRenderRequest(const std::vector<std::string>& 
 int RunRenderPicture(const std::vector<std::string>& args, const std::vector<LunarSite>& sites,
                      std::ostream& err);
 
+// The same for arguments already read.
+int RenderAndWrite(const RenderRequest& request, const std::vector<LunarSite>& sites,
+                   std::ostream& err);
+
 // The whole mode: makes the application object, reads the feature table, runs.
 int RenderPictureMain(int argc, char* argv[], const std::vector<std::string>& args);

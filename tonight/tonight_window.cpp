@@ -204,6 +204,7 @@ void TonightWindow::BuildLayout() {
   connect(orientation_, &QComboBox::currentIndexChanged, this, [this] { ShowPicture(); });
   connect(skyTurn_, &QCheckBox::toggled, this, [this] { ShowPicture(); });
   connect(moon_, &TonightMoonView::Hovered, hover_, &QLabel::setText);
+  connect(moon_, &TonightMoonView::SiteClicked, this, &TonightWindow::SiteChosen);
   resize(940, 660);
 }
 
@@ -420,7 +421,12 @@ void TonightWindow::ShowPicture() {
 
 void TonightWindow::FeatureChosen(QListWidgetItem* item) {
   if (!item || !item->data(Qt::UserRole).isValid()) return;
-  const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
+  SiteChosen(static_cast<int>(item->data(Qt::UserRole).toULongLong()));
+}
+
+void TonightWindow::SiteChosen(int siteIndex) {
+  if (siteIndex < 0) return;
+  const auto index = static_cast<std::size_t>(siteIndex);
   if (index >= sites_.size()) return;
   // The sites are the catalogue's features in its order.
   if (context_.show) context_.show(context_.features()[index]);

@@ -68,6 +68,7 @@ class TonightWindow : public QWidget {
   void ShowTerminator();
   void ShowPicture();
   void FeatureChosen(QListWidgetItem* item);
+  void SiteChosen(int siteIndex);
 
   TonightInstant& instant_;
   TonightContext context_;

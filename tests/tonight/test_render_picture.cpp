@@ -10,13 +10,13 @@
 namespace {
 constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 constexpr int kPicturePixels = 512;
-// A disc pixel counts as sunlit above this grey: the night side with the brightest earthshine
-// stays below it, the dimmest sunlit ground at the terminator rises above it within a few
-// pixels.
-constexpr int kLitGrey = 24;
-// Near the terminator the slope shading and the shadows leave a band of sunlit ground darker
-// than kLitGrey (a share of the disc), and the disc's edge pixels count whole.
-constexpr double kLitShareTolerance = 0.04;
+// A disc pixel counts as sunlit above this grey: without earthshine the night side is black;
+// with it (crescent rows), the brightest earthshine stays below kLitGreyWithEarthshine.
+constexpr int kLitGrey = 3;
+constexpr int kLitGreyWithEarthshine = 24;
+// The shadows and the slopes turned from a low Sun darken some sunlit ground near the
+// terminator, and the disc's edge pixels count whole.
+constexpr double kLitShareTolerance = 0.03;
 // Position angle of the lit side's centroid against the bright limb's (deg): the lit area is
 // lopsided by the albedo and the shadows by a few degrees at most.
 constexpr double kBrightLimbToleranceDeg = 6.0;
@@ -48,13 +48,15 @@ class RenderPictureTest : public QObject {
  private slots:
   void litShareAndBrightSideMatchTheEphemeris_data() {
     QTest::addColumn<QString>("at");
-    QTest::newRow("crescent") << "2024-03-13T12:00:00Z";
-    QTest::newRow("past first quarter") << "2024-03-18T00:00:00Z";
-    QTest::newRow("gibbous") << "2024-03-21T18:00:00Z";
-    QTest::newRow("last quarter") << "2024-04-02T03:00:00Z";
+    QTest::addColumn<int>("litGrey");
+    QTest::newRow("crescent") << "2024-03-13T12:00:00Z" << kLitGreyWithEarthshine;
+    QTest::newRow("past first quarter") << "2024-03-18T00:00:00Z" << kLitGrey;
+    QTest::newRow("gibbous") << "2024-03-21T18:00:00Z" << kLitGrey;
+    QTest::newRow("last quarter") << "2024-04-02T03:00:00Z" << kLitGrey;
   }
   void litShareAndBrightSideMatchTheEphemeris() {
     QFETCH(QString, at);
+    QFETCH(int, litGrey);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("moon.png"));
     const Run run =
@@ -72,7 +74,7 @@ class RenderPictureTest : public QObject {
         const double dx = x + 0.5 - centre, dy = y + 0.5 - centre;
         if (dx * dx + dy * dy > radius * radius) continue;
         ++disc;
-        if (qGray(picture.pixel(x, y)) < kLitGrey) continue;
+        if (qGray(picture.pixel(x, y)) < litGrey) continue;
         ++lit;
         sumX += dx;
         sumY += dy;
