@@ -18,12 +18,15 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kMoonRadiusKm = 1737.4;  // IAU mean radius
 // The highest ground near a pixel is taken over blocks of this many height cells, this many
 // blocks each side: the march never goes further than the blocks reach.
-constexpr int kReachBlockCells = 16;
+constexpr int kReachBlockCells = 8;
 constexpr int kReachBlocks = 2;
 // The first march step, and the growth of later ones: fine near the pixel where a shadow's
 // edge is decided, coarser far out where only tall ground can still block the Sun.
 constexpr double kFirstStepCells = 0.5;
 constexpr double kStepGrowth = 0.08;
+// The shadows are marched from every other pixel once the picture has this many pixels to a
+// height cell.
+constexpr double kPixelsPerCellForCoarseMarch = 2.0;
 // Toward the poles a grid column spans little ground; steps never shrink below this share of
 // the equator's column.
 constexpr double kLowestColumnCosine = 0.05;
@@ -168,6 +171,57 @@ float ReliefRenderer::SunShare(std::size_t i, const BodyVector& sun) const {
   return DiscShareAbove(static_cast<float>((elevation - horizon) / sunRadius));
 }
 
+void ReliefRenderer::CastShadows(const BodyVector& sun) {
+  const std::size_t count = pixel_.size();
+  share_.assign(count, 0.0f);
+  const float sx = static_cast<float>(sun.x), sy = static_cast<float>(sun.y),
+              sz = static_cast<float>(sun.z);
+  const auto facesSun = [&](std::size_t i) {
+    return normalX_[i] * sx + normalY_[i] * sy + normalZ_[i] * sz > 0;
+  };
+  // Where the picture resolves the ground finer than the heights do, a shadow changes little
+  // from one pixel to the next: march from every other pixel each way, and fill the pixels
+  // between from their four marched neighbours when those agree (all lit or all dark).
+  const double discRadiusPixels = std::sqrt(static_cast<double>(count) / kPi);
+  const double kmPerPixel = kMoonRadiusKm / std::max(1.0, discRadiusPixels);
+  const double cellKm = kPi * kMoonRadiusKm / std::max(1, surface_->heightsHeight);
+  const bool coarse = kmPerPixel * kPixelsPerCellForCoarseMarch < cellKm;
+  if (!coarse) {
+    for (std::size_t i = 0; i < count; ++i)
+      if (facesSun(i)) share_[i] = SunShare(i, sun);
+    return;
+  }
+  std::vector<std::uint8_t> marched(count, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const int index = pixel_[i];
+    if ((index % width_) % 2 == 0 && (index / width_) % 2 == 0) {
+      share_[i] = SunShare(i, sun);
+      marched[i] = 1;
+    }
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (marched[i] || !facesSun(i)) continue;
+    const int index = pixel_[i];
+    const int x = index % width_, y = index / width_;
+    const int x0 = x & ~1, y0 = y & ~1;
+    float low = 1.0f, high = 0.0f;
+    bool all = true;
+    for (const int ny : {y0, y0 + 2})
+      for (const int nx : {x0, x0 + 2}) {
+        const int j = nx < width_ && ny < height_
+                          ? gridToDisc_[static_cast<std::size_t>(ny * width_ + nx)]
+                          : -1;
+        if (j < 0) {
+          all = false;
+          continue;
+        }
+        low = std::min(low, share_[static_cast<std::size_t>(j)]);
+        high = std::max(high, share_[static_cast<std::size_t>(j)]);
+      }
+    share_[i] = all && (high <= 0.0f || low >= 1.0f) ? low : SunShare(i, sun);
+  }
+}
+
 void ReliefRenderer::Relight(const Lighting& lighting) {
   const BodyVector sun = BodyDirection(lighting.subsolarLatDeg, lighting.subsolarLonDeg);
   const float sx = static_cast<float>(sun.x), sy = static_cast<float>(sun.y),
@@ -178,6 +232,7 @@ void ReliefRenderer::Relight(const Lighting& lighting) {
   sphereCosine_.resize(count);
   const bool shadows =
       lighting.shadows && surface_ && surface_->HasHeights() && column_.size() == count;
+  if (shadows) CastShadows(sun);
   for (std::size_t i = 0; i < count; ++i) {
     const float mu0 = normalX_[i] * sx + normalY_[i] * sy + normalZ_[i] * sz;
     const float sphere = upX_[i] * sx + upY_[i] * sy + upZ_[i] * sz;
@@ -186,7 +241,7 @@ void ReliefRenderer::Relight(const Lighting& lighting) {
     const float edge = std::clamp(
         (sphere + static_cast<float>(kPenumbraCosine)) / static_cast<float>(2 * kPenumbraCosine),
         0.0f, 1.0f);
-    const float lit = std::min(1.25f, surfaceLight) * (shadows ? SunShare(i, sun) : edge);
+    const float lit = std::min(1.25f, surfaceLight) * (shadows ? share_[i] : edge);
     light_[i] = night + (1.0f - night) * lit;
     sphereCosine_[i] = sphere;
   }

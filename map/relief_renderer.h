@@ -63,11 +63,14 @@ class ReliefRenderer {
   void Relight(const Lighting& lighting);
   // The share of the Sun's disc seen from disc pixel i, 0..1.
   float SunShare(std::size_t i, const BodyVector& sun) const;
+  // Fills share_ for every disc pixel that faces the Sun.
+  void CastShadows(const BodyVector& sun);
 
   const GlobeSurface* surface_ = nullptr;
   // Per disc pixel, for shadows: grid position in the height field, own height, the highest
   // ground within reach of the march.
   std::vector<float> column_, row_, heightKm_, reachMax_;
+  std::vector<float> share_;
   int width_ = 0, height_ = 0;
   std::vector<int> pixel_;  // grid index of each disc pixel
   std::vector<float> normalX_, normalY_, normalZ_;
