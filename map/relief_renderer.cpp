@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "map/feature_marker.h"
+
 namespace {
 // Half width of the soft edge across the geometric terminator, as a cosine (about 1.1 deg,
 // a little more than the Sun's radius so the edge does not step).
@@ -15,7 +17,7 @@ constexpr double kReliefFadeViewCosine = 0.3;
 // Maps albedo texture values to screen brightness for the globe picture.
 constexpr double kGlobeExposure = 1.3;
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kMoonRadiusKm = 1737.4;  // IAU mean radius
+using FeatureMarkers::kMoonRadiusKm;
 // The highest ground near a pixel is taken over blocks of this many height cells, this many
 // blocks each side: the march never goes further than the blocks reach.
 constexpr int kReachBlockCells = 8;

@@ -21,8 +21,8 @@ constexpr double kSmallestHoverRadiusKm = 6.0;
 constexpr double kDiscMarginPixels = 4.0;
 // A press that moves further than this (pixels) is a drag, not a click.
 constexpr int kClickSlopPixels = 3;
-// Ground the albedo texture resolves at the equator (km a pixel): 4096 columns round the Moon.
-constexpr double kMoonRadiusKm = 1737.4;
+constexpr double kPi = 3.14159265358979323846;
+using FeatureMarkers::kMoonRadiusKm;
 }  // namespace
 
 TonightMoonView::TonightMoonView(QWidget* parent) : QWidget(parent) {
@@ -95,7 +95,10 @@ void TonightMoonView::Redraw() {
 }
 
 double TonightMoonView::MaxZoom() const {
-  const double textureKmPerPixel = 2 * 3.14159265358979323846 * kMoonRadiusKm / 4096.0;
+  // One albedo pixel (the ground it spans at the equator) to one screen pixel.
+  const GlobeSurface* surface = GlobePictures::Surface();
+  if (!surface || surface->albedoWidth <= 0) return 1.0;
+  const double textureKmPerPixel = 2 * kPi * kMoonRadiusKm / surface->albedoWidth;
   return std::max(1.0, kMoonRadiusKm / textureKmPerPixel / (kSizePixels / 2.0 - kDiscMarginPixels));
 }
 

@@ -3,12 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "map/feature_marker.h"
 #include "map/globe_pictures.h"
 #include "map/globe_surface.h"
 
 namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
-constexpr double kMoonRadiusKm = 1737.4;
+using FeatureMarkers::kMoonRadiusKm;
 // The field is integrated from a 10.7 km a pixel normal map: a crater's depth comes out within
 // this factor of the measured one.
 constexpr double kDepthFactor = 1.5;

@@ -4,13 +4,14 @@
 #include "ephemeris/lunar_sites.h"
 #include "ephemeris/precise_moon.h"
 #include "ephemeris/utc_instant.h"
+#include "map/feature_marker.h"
 #include "map/globe_pictures.h"
 #include "map/relief_renderer.h"
 #include "tonight/moon_picture.h"
 
 namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
-constexpr double kMoonRadiusKm = 1737.4;
+using FeatureMarkers::kMoonRadiusKm;
 constexpr int kPicturePixels = 1024;
 // The search for the instant steps this far (s); the Sun climbs about 0.5 deg an hour.
 constexpr double kSearchStepSeconds = 600;
