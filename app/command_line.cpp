@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/render_mode.h"
 #include "app/tonight_mode.h"
 #include "text/message_excerpt.h"
 
@@ -42,15 +43,18 @@ constexpr WindowOption kWindowOptions[] = {
     {"fontengine", WindowOption::EqualsValue},
 };
 
-// Options shared by the modes; each mode's entry says which go with it. Modes built elsewhere
-// add their options here and their entry to CommandLineModes(): --plan NAME [--from DATE]
-// [--days N], --ephemeris --from DATE --days N [--time HH:MM] [--csv], --render FILE.png --at
-// INSTANT [--size N] [--orientation ...] [--labels].
+// Options shared by the modes; each mode's entry says which go with it.
 const std::vector<CommandLineOption> kOptions = {
     {"at", "YYYY-MM-DDTHH:MM:SSZ", "The instant, in UTC (default: now)."},
     {"lat", "DEG", "Observer's latitude, degrees north, -90 to +90 (default: 0)."},
     {"lon", "DEG", "Observer's longitude, degrees east, -180 to +180 (default: 0)."},
     {"json", nullptr, "Write one JSON object instead of text."},
+    {"size", "N", "Picture size in pixels, 64 to 8192 (default: 1024)."},
+    {"orientation", "north|south|mirrored",
+     "North up as the naked eye sees it, south up as a telescope shows it, or mirrored as "
+     "with a star diagonal (default: north)."},
+    {"labels", nullptr, "Name the features the picture has room for."},
+    {"no-shadows", nullptr, "Shade the relief without cast shadows."},
 };
 
 }  // namespace
@@ -66,6 +70,12 @@ const std::vector<CommandLineMode>& CommandLineModes() {
         "terminator, and exit."},
        {"at", "lat", "lon", "json"},
        RunTonightMode},
+      {{"render", "FILE.png",
+        "Write the relit Moon as seen from the place at the instant (--at is needed) to a PNG "
+        "picture, and exit."},
+       {"at", "lat", "lon", "size", "orientation", "labels", "no-shadows"},
+       RunRenderMode,
+       true},
   };
   return kModes;
 }

@@ -26,6 +26,8 @@ struct CommandLineMode {
   CommandLineOption option;          // the option that selects the mode
   std::vector<const char*> options;  // the options that go with it
   CommandLineModeRun run;
+  // Draws pictures with text: runs without the core application object, to make a GUI one.
+  bool drawsText = false;
 };
 
 // The modes, one entry each; and the options they share.

@@ -27,21 +27,24 @@ constexpr char kFixedNow[] = "SELENARA_FIXED_NOW";
 int main(int argc, char* argv[]) {
   const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
   if (!WantsWindowProgram(args)) {
-    // No window: a QCoreApplication needs no display.
-    QCoreApplication core(argc, argv);
-    const CommandLineDecision decision = ReadCommandLine(args);
-    switch (decision.action) {
-      case CommandLineAction::Print:
+    CommandLineDecision decision;
+    {
+      // No window: a QCoreApplication needs no display.
+      QCoreApplication core(argc, argv);
+      decision = ReadCommandLine(args);
+      if (decision.action == CommandLineAction::Print) {
         std::cout << decision.text << std::flush;
         return 0;
-      case CommandLineAction::RunMode:
-        return decision.mode->run(decision.args, std::cout, std::cerr);
-      case CommandLineAction::Refuse:
-      case CommandLineAction::Window:
-        break;
+      }
+      if (decision.action != CommandLineAction::RunMode) {
+        std::cerr << decision.text << '\n';
+        return kExitBadArguments;
+      }
+      if (!decision.mode->drawsText) return decision.mode->run(decision.args, std::cout, std::cerr);
     }
-    std::cerr << decision.text << '\n';
-    return kExitBadArguments;
+    // A mode that draws text makes its own GUI application (fonts, no screen) once this
+    // one is gone.
+    return decision.mode->run(decision.args, std::cout, std::cerr);
   }
 
   QApplication app(argc, argv);

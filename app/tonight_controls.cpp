@@ -1,5 +1,6 @@
 #include "app/tonight_controls.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QLocale>
@@ -65,6 +66,7 @@ TonightControls::TonightControls(Viewer& viewer) : QObject(&viewer), viewer_(vie
   connect(sunlight_, &QCheckBox::toggled, shading_, &SunlightShading::SetEnabled);
   connect(sunlight_, &QCheckBox::toggled, this, &TonightControls::ShowSunlightInstant);
   connect(instant_, &TonightInstant::Changed, this, &TonightControls::ShowSunlightInstant);
+  AddSunlightOptions();
   connect(button_, &QPushButton::clicked, this, &TonightControls::OpenTonight);
   auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), &viewer);
   shortcut->setContext(Qt::ApplicationShortcut);
@@ -92,6 +94,24 @@ void TonightControls::ShowSunlightInstant() {
   // The map is lit for Tonight's instant, not the panel's date: say which.
   sunlight_->setText(sunlight_->isChecked() ? SunlightCaption(instant_->Local())
                                             : QStringLiteral("Sunlight"));
+}
+
+void TonightControls::AddSunlightOptions() {
+  sunlight_->setToolTip(sunlight_->toolTip() +
+                        QStringLiteral(" (right-click: shadows, terminator line)"));
+  sunlight_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* shadows = new QAction(QStringLiteral("Shadows"), sunlight_);
+  shadows->setObjectName(QStringLiteral("SunlightShadows"));
+  shadows->setCheckable(true);
+  shadows->setChecked(shading_->Shadows());
+  auto* line = new QAction(QStringLiteral("Terminator line"), sunlight_);
+  line->setObjectName(QStringLiteral("SunlightTerminatorLine"));
+  line->setCheckable(true);
+  line->setChecked(shading_->TerminatorLine());
+  sunlight_->addAction(shadows);
+  sunlight_->addAction(line);
+  connect(shadows, &QAction::toggled, shading_, &SunlightShading::SetShadows);
+  connect(line, &QAction::toggled, shading_, &SunlightShading::SetTerminatorLine);
 }
 
 TonightWindow* TonightControls::Window() const {

@@ -43,6 +43,8 @@ class TonightControls : public QObject {
   void ShowSunlightInstant();
 
   Viewer& viewer_;
+  void AddSunlightOptions();
+
   QCheckBox* sunlight_ = nullptr;
   QPushButton* button_ = nullptr;
   TonightInstant* instant_ = nullptr;

@@ -7,6 +7,10 @@
 namespace GlobePictures {
 namespace {
 
+// The encoding of globe_heights.png: a value v is (v - 32768) metres.
+constexpr int kHeightZeroLevel = 32768;
+constexpr double kHeightMetresPerStep = 1.0;
+
 struct Loaded {
   GlobeSurface surface;
   QString problem;
@@ -37,6 +41,20 @@ Loaded Load() {
   s.normals.resize(rowBytes * s.normalsHeight);
   for (int y = 0; y < s.normalsHeight; ++y)
     std::memcpy(&s.normals[y * rowBytes], normals.constScanLine(y), rowBytes);
+  const QImage heights = QImage(HeightsPath()).convertToFormat(QImage::Format_Grayscale16);
+  if (heights.isNull()) {
+    loaded.problem = QStringLiteral("The globe picture %1 could not be read.").arg(HeightsPath());
+    return loaded;
+  }
+  s.heightsWidth = heights.width();
+  s.heightsHeight = heights.height();
+  s.heightsKm.resize(static_cast<std::size_t>(s.heightsWidth) * s.heightsHeight);
+  for (int y = 0; y < s.heightsHeight; ++y) {
+    const auto* line = reinterpret_cast<const quint16*>(heights.constScanLine(y));
+    for (int x = 0; x < s.heightsWidth; ++x)
+      s.heightsKm[static_cast<std::size_t>(y) * s.heightsWidth + x] =
+          static_cast<float>((line[x] - kHeightZeroLevel) * kHeightMetresPerStep / 1000.0);
+  }
   return loaded;
 }
 
@@ -48,6 +66,10 @@ QString AlbedoPath() {
 
 QString NormalsPath() {
   return QStringLiteral(":/map/pictures/globe_normals.png");
+}
+
+QString HeightsPath() {
+  return QStringLiteral(":/map/pictures/globe_heights.png");
 }
 
 const GlobeSurface* Surface(QString* problem) {

@@ -14,5 +14,6 @@ const GlobeSurface* Surface(QString* problem = nullptr);
 // Where the two pictures are read from (resource paths), for messages and tests.
 QString AlbedoPath();
 QString NormalsPath();
+QString HeightsPath();
 
 }  // namespace GlobePictures

@@ -68,3 +68,28 @@ BodyVector GlobeSurface::Normal(double latitudeDeg, double longitudeDeg, double 
   return BodyNormalFromLocal(component(0) * reliefGain, component(1) * reliefGain, component(2),
                              latitudeDeg, longitudeDeg);
 }
+
+bool GlobeSurface::HasHeights() const {
+  return heightsWidth > 0 && heightsHeight > 0 &&
+         heightsKm.size() == static_cast<std::size_t>(heightsWidth) * heightsHeight;
+}
+
+double GlobeSurface::HeightKm(double latitudeDeg, double longitudeDeg) const {
+  if (!HasHeights()) return 0.0;
+  return HeightAtGrid(static_cast<float>((longitudeDeg + 180.0) / 360.0 * heightsWidth),
+                      static_cast<float>((90.0 - latitudeDeg) / 180.0 * heightsHeight));
+}
+
+float GlobeSurface::HeightAtGrid(float column, float row) const {
+  const float u = column - 0.5f, v = std::clamp(row - 0.5f, 0.0f, heightsHeight - 1.0f);
+  const float fu = std::floor(u), fv = std::floor(v);
+  const float du = u - fu, dv = v - fv;
+  int c0 = static_cast<int>(fu) % heightsWidth;
+  if (c0 < 0) c0 += heightsWidth;
+  const int c1 = c0 + 1 == heightsWidth ? 0 : c0 + 1;
+  const int r0 = static_cast<int>(fv), r1 = std::min(r0 + 1, heightsHeight - 1);
+  const float* top = &heightsKm[static_cast<std::size_t>(r0) * heightsWidth];
+  const float* bottom = &heightsKm[static_cast<std::size_t>(r1) * heightsWidth];
+  return (1 - dv) * ((1 - du) * top[c0] + du * top[c1]) +
+         dv * ((1 - du) * bottom[c0] + du * bottom[c1]);
+}

@@ -26,9 +26,19 @@ struct GlobeSurface {
   int normalsWidth = 0, normalsHeight = 0;
   std::vector<std::uint8_t> normals;  // three bytes per pixel
 
+  // Heights above the field's mean, km, one float per pixel, same layout; empty when the
+  // picture has none (no shadows then).
+  int heightsWidth = 0, heightsHeight = 0;
+  std::vector<float> heightsKm;
+
   bool Valid() const;
+  bool HasHeights() const;
   // Albedo 0..1, bilinear, wrapping in longitude.
   double Albedo(double latitudeDeg, double longitudeDeg) const;
   // The surface normal in the body frame with the texture's slopes multiplied by reliefGain.
   BodyVector Normal(double latitudeDeg, double longitudeDeg, double reliefGain) const;
+  // Height in km, bilinear, wrapping in longitude; 0 without heights.
+  double HeightKm(double latitudeDeg, double longitudeDeg) const;
+  // The same at fractional grid coordinates (column, row; pixel centres at +0.5), for marching.
+  float HeightAtGrid(float column, float row) const;
 };

@@ -51,7 +51,7 @@ QImage SunlightShading::ShadedPicture() {
   const MoonFigures figures = ComputeMoonFigures(instant_.UnixSeconds(), instant_.Place().site);
   QImage shaded(wholeDisc_.size(), QImage::Format_RGB32);
   renderer_.ShadePicture(
-      {figures.subsolarLatDeg, figures.subsolarLonDeg, kNightLevel, true},
+      {figures.subsolarLatDeg, figures.subsolarLonDeg, kNightLevel, terminatorLine_, shadows_},
       reinterpret_cast<const std::uint32_t*>(wholeDisc_.constBits()), wholeDisc_.bytesPerLine() / 4,
       reinterpret_cast<std::uint32_t*>(shaded.bits()), shaded.bytesPerLine() / 4);
   return shaded;
@@ -60,6 +60,16 @@ QImage SunlightShading::ShadedPicture() {
 void SunlightShading::SetEnabled(bool on) {
   enabled_ = on;
   Update();
+}
+
+void SunlightShading::SetShadows(bool on) {
+  shadows_ = on;
+  if (enabled_) Update();
+}
+
+void SunlightShading::SetTerminatorLine(bool on) {
+  terminatorLine_ = on;
+  if (enabled_) Update();
 }
 
 void SunlightShading::Update() {

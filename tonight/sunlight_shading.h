@@ -27,6 +27,12 @@ class SunlightShading : public QObject {
 
   void SetEnabled(bool on);
   bool Enabled() const { return enabled_; }
+  // Shadows cast by the relief (on by default) and the amber line along the geometric
+  // terminator (off by default: the shadows show where the terminator runs).
+  void SetShadows(bool on);
+  bool Shadows() const { return shadows_; }
+  void SetTerminatorLine(bool on);
+  bool TerminatorLine() const { return terminatorLine_; }
 
   // The whole-disc picture lit for the current instant (prepares the tables on first use).
   QImage ShadedPicture();
@@ -45,5 +51,7 @@ class SunlightShading : public QObject {
   std::function<void(const QString&)> problem_;
   ReliefRenderer renderer_;
   bool enabled_ = false;
+  bool shadows_ = true;
+  bool terminatorLine_ = false;
   bool failed_ = false;
 };

@@ -1,12 +1,16 @@
 #include "tonight/tonight_moon_view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "ephemeris/lunar_sites.h"
 #include "map/feature_marker.h"
 #include "map/globe_pictures.h"
+#include "tonight/moon_picture.h"
 
 namespace {
 // The tables are rebuilt when the view moves by more than this (about a third of a pixel).
@@ -14,6 +18,11 @@ constexpr double kPrepareToleranceDeg = 0.1;
 constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 // Small features still get a target this wide to point at.
 constexpr double kSmallestHoverRadiusKm = 6.0;
+constexpr double kDiscMarginPixels = 4.0;
+// A press that moves further than this (pixels) is a drag, not a click.
+constexpr int kClickSlopPixels = 3;
+constexpr double kPi = 3.14159265358979323846;
+using FeatureMarkers::kMoonRadiusKm;
 }  // namespace
 
 TonightMoonView::TonightMoonView(QWidget* parent) : QWidget(parent) {
@@ -24,7 +33,8 @@ TonightMoonView::TonightMoonView(QWidget* parent) : QWidget(parent) {
   picture_ = QImage(kSizePixels, kSizePixels, QImage::Format_RGB32);
   picture_.fill(Qt::black);
   view_.centreX = view_.centreY = kSizePixels / 2.0;
-  view_.radiusPixels = kSizePixels / 2.0 - 4;
+  view_.radiusPixels = kSizePixels / 2.0 - kDiscMarginPixels;
+  setFocusPolicy(Qt::WheelFocus);
 }
 
 bool TonightMoonView::NeedsPrepare(const DiscView& view) const {
@@ -34,7 +44,9 @@ bool TonightMoonView::NeedsPrepare(const DiscView& view) const {
          moved(view.subObserverLatDeg, preparedView_.subObserverLatDeg) ||
          moved(view.subObserverLonDeg, preparedView_.subObserverLonDeg) ||
          moved(view.axisPositionAngleDeg + view.skyTurnDeg,
-               preparedView_.axisPositionAngleDeg + preparedView_.skyTurnDeg);
+               preparedView_.axisPositionAngleDeg + preparedView_.skyTurnDeg) ||
+         view.radiusPixels != preparedView_.radiusPixels || view.centreX != preparedView_.centreX ||
+         view.centreY != preparedView_.centreY;
 }
 
 void TonightMoonView::Show(const MoonFigures& figures, DiscOrientation orientation,
@@ -46,6 +58,9 @@ void TonightMoonView::Show(const MoonFigures& figures, DiscOrientation orientati
   view.axisPositionAngleDeg = figures.axisPositionAngleDeg;
   view.skyTurnDeg = skyTurnDeg;
   view.orientation = orientation;
+  view.radiusPixels = (kSizePixels / 2.0 - kDiscMarginPixels) * zoom_;
+  view.centreX = kSizePixels / 2.0 + pan_.x();
+  view.centreY = kSizePixels / 2.0 + pan_.y();
   if (!std::isfinite(view.subObserverLatDeg) || !std::isfinite(view.axisPositionAngleDeg)) return;
   if (NeedsPrepare(view)) {
     const GlobeSurface* surface = GlobePictures::Surface(&problem_);
@@ -56,10 +71,107 @@ void TonightMoonView::Show(const MoonFigures& figures, DiscOrientation orientati
     preparedView_ = view;
   }
   view_ = preparedView_;
-  renderer_.RenderGlobe({figures.subsolarLatDeg, figures.subsolarLonDeg, kEarthshine, false},
+  shown_ = true;
+  renderer_.RenderGlobe({figures.subsolarLatDeg, figures.subsolarLonDeg,
+                         EarthshineLevel(figures.illuminatedFraction), false, shadows_},
                         reinterpret_cast<std::uint32_t*>(picture_.bits()),
                         picture_.bytesPerLine() / 4);
+  // Names only once zoomed in: the whole disc stays as it always looked.
+  if (zoom_ > 1.0 && sites_) {
+    QPainter painter(&picture_);
+    DrawMoonLabels(painter, view_, *sites_, picture_.width(), picture_.height());
+  }
   update();
+}
+
+void TonightMoonView::SetShadows(bool on) {
+  if (on == shadows_) return;
+  shadows_ = on;
+  Redraw();
+}
+
+void TonightMoonView::Redraw() {
+  if (shown_) Show(figures_, view_.orientation, view_.skyTurnDeg);
+}
+
+double TonightMoonView::MaxZoom() const {
+  // One albedo pixel (the ground it spans at the equator) to one screen pixel.
+  const GlobeSurface* surface = GlobePictures::Surface();
+  if (!surface || surface->albedoWidth <= 0) return 1.0;
+  const double textureKmPerPixel = 2 * kPi * kMoonRadiusKm / surface->albedoWidth;
+  return std::max(1.0, kMoonRadiusKm / textureKmPerPixel / (kSizePixels / 2.0 - kDiscMarginPixels));
+}
+
+void TonightMoonView::ZoomAt(double zoom, const QPointF& anchor) {
+  zoom = std::clamp(zoom, 1.0, MaxZoom());
+  if (!std::isfinite(zoom)) return;
+  const QPointF centre(kSizePixels / 2.0, kSizePixels / 2.0);
+  // The disc centre moves so that the ground under the anchor stays there.
+  const QPointF discCentre = centre + pan_;
+  pan_ = anchor - (anchor - discCentre) * (zoom / zoom_) - centre;
+  zoom_ = zoom;
+  PanBy(QPointF());
+}
+
+void TonightMoonView::PanBy(const QPointF& offset) {
+  const double radius = (kSizePixels / 2.0 - kDiscMarginPixels) * zoom_;
+  // At zoom 1 the disc stays centred; zoomed in, its edge may come to the widget's centre.
+  const double reach = std::max(0.0, radius - (kSizePixels / 2.0 - kDiscMarginPixels));
+  pan_ += offset;
+  pan_.setX(std::clamp(pan_.x(), -reach, reach));
+  pan_.setY(std::clamp(pan_.y(), -reach, reach));
+  Redraw();
+}
+
+int TonightMoonView::SiteAt(const QPoint& position) const {
+  if (!sites_) return -1;
+  const std::string name = NameAt(position);
+  if (name.empty()) return -1;
+  for (std::size_t i = 0; i < sites_->size(); ++i)
+    if ((*sites_)[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void TonightMoonView::wheelEvent(QWheelEvent* event) {
+  const double notches = event->angleDelta().y() / 120.0;
+  if (notches == 0) return;
+  ZoomAt(zoom_ * std::pow(kZoomStep, notches), event->position());
+  event->accept();
+}
+
+void TonightMoonView::keyPressEvent(QKeyEvent* event) {
+  const QPointF centre(kSizePixels / 2.0, kSizePixels / 2.0);
+  switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+      ZoomAt(zoom_ * kZoomStep, centre);
+      return;
+    case Qt::Key_Minus:
+      ZoomAt(zoom_ / kZoomStep, centre);
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+void TonightMoonView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  pressed_ = true;
+  dragged_ = false;
+  pressAt_ = dragFrom_ = event->position().toPoint();
+}
+
+void TonightMoonView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !pressed_) return QWidget::mouseReleaseEvent(event);
+  pressed_ = false;
+  if (dragged_) return;
+  const int site = SiteAt(event->position().toPoint());
+  if (site >= 0) emit SiteClicked(site);
+}
+
+void TonightMoonView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+  PanBy(QPointF(kSizePixels / 2.0, kSizePixels / 2.0) - event->position());
 }
 
 std::string TonightMoonView::NameAt(const QPoint& position) const {
@@ -87,6 +199,13 @@ void TonightMoonView::paintEvent(QPaintEvent*) {
 
 void TonightMoonView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint at = event->position().toPoint();
+  if (pressed_ && (event->buttons() & Qt::LeftButton)) {
+    if ((at - pressAt_).manhattanLength() > kClickSlopPixels) dragged_ = true;
+    if (dragged_) {
+      PanBy(at - dragFrom_);
+      dragFrom_ = at;
+    }
+  }
   const std::optional<SurfacePoint> point = view_.FromScreen(at.x() + 0.5, at.y() + 0.5);
   if (!point) {
     emit Hovered(QString());

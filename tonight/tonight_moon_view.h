@@ -11,20 +11,34 @@
 #include "map/relief_renderer.h"
 
 // The Moon as it will look: the globe textures relit for the instant, with its libration, axis
-// and phase, in the chosen orientation. Hovering names the feature under the cursor.
+// and phase, in the chosen orientation. Hovering names the feature under the cursor. The wheel
+// and the + and - keys zoom (up to the albedo texture's own resolution), dragging pans,
+// a double-click centres the point, a click selects the feature as the lists do; zoomed in,
+// features are named as the scale allows.
 class TonightMoonView : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int kSizePixels = 360;
-  // The dark side keeps a trace of earthshine so the limb can be made out.
-  static constexpr double kEarthshine = 0.04;
+  // One wheel notch or key press zooms by this factor.
+  static constexpr double kZoomStep = 1.25;
 
   explicit TonightMoonView(QWidget* parent = nullptr);
 
   void SetSites(const std::vector<LunarSite>* sites) { sites_ = sites; }
   // Redraws for the figures; skyTurnDeg turns the picture as it stands in the sky (0: not).
   void Show(const MoonFigures& figures, DiscOrientation orientation, double skyTurnDeg);
+  // Shadows cast by the relief (on by default); redraws the last picture.
+  void SetShadows(bool on);
+  bool Shadows() const { return shadows_; }
+  // Zoom 1 shows the whole disc; larger zooms magnify about the widget point `anchor`, keeping
+  // the ground under it in place.
+  void ZoomAt(double zoom, const QPointF& anchor);
+  double Zoom() const { return zoom_; }
+  // The largest zoom: one albedo texture pixel to a screen pixel at the disc's centre.
+  double MaxZoom() const;
+  // Moves the picture by a widget offset (the disc stays partly in view).
+  void PanBy(const QPointF& offset);
 
   // The feature named at a widget position, or "" for none; the widget's own hover uses it.
   std::string NameAt(const QPoint& position) const;
@@ -35,14 +49,24 @@ class TonightMoonView : public QWidget {
 
  signals:
   void Hovered(const QString& text);
+  // A click on a named feature: its index in the sites.
+  void SiteClicked(int index);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   bool NeedsPrepare(const DiscView& view) const;
+  void Redraw();
+  // The index of the site NameAt names, or -1.
+  int SiteAt(const QPoint& position) const;
 
   const std::vector<LunarSite>* sites_ = nullptr;
   DiscView view_;
@@ -51,4 +75,10 @@ class TonightMoonView : public QWidget {
   MoonFigures figures_;
   QImage picture_;
   QString problem_;
+  bool shadows_ = true;
+  bool shown_ = false;
+  double zoom_ = 1.0;
+  QPointF pan_;  // the disc centre's offset from the widget centre, pixels
+  QPoint pressAt_, dragFrom_;
+  bool pressed_ = false, dragged_ = false;
 };

@@ -3,19 +3,25 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 #include "tonight/altitude_plot.h"
+#include "tonight/moon_picture.h"
 #include "tonight/terminator_lists.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_moon_view.h"
+#include "widgets/messages.h"
 
 namespace {
 // Names listed after the limb that libration favours.
@@ -120,6 +126,7 @@ void TonightWindow::BuildLayout() {
   orientationRow->addWidget(orientation_);
   orientationRow->addWidget(skyTurn_);
   left->addLayout(orientationRow);
+  left->addLayout(PictureRow());
   hover_ = new QLabel(this);
   hover_->setObjectName(QStringLiteral("TonightHover"));
   hover_->setMinimumHeight(hover_->fontMetrics().height() + 4);
@@ -185,6 +192,7 @@ void TonightWindow::BuildLayout() {
   connect(orientation_, &QComboBox::currentIndexChanged, this, [this] { ShowPicture(); });
   connect(skyTurn_, &QCheckBox::toggled, this, [this] { ShowPicture(); });
   connect(moon_, &TonightMoonView::Hovered, hover_, &QLabel::setText);
+  connect(moon_, &TonightMoonView::SiteClicked, this, &TonightWindow::SiteChosen);
   resize(940, 660);
 }
 
@@ -194,6 +202,50 @@ QListWidget* TonightWindow::SunriseList() const {
 
 QListWidget* TonightWindow::SunsetList() const {
   return terminator_->SunsetList();
+}
+
+QHBoxLayout* TonightWindow::PictureRow() {
+  auto* row = new QHBoxLayout;
+  shadows_ = new QCheckBox(QStringLiteral("Shadows"), this);
+  shadows_->setObjectName(QStringLiteral("TonightShadows"));
+  shadows_->setToolTip(QStringLiteral("Shadows cast by crater walls, mountains and peaks"));
+  shadows_->setChecked(moon_->Shadows());
+  savePicture_ = new QPushButton(QStringLiteral("Save picture..."), this);
+  savePicture_->setObjectName(QStringLiteral("TonightSavePicture"));
+  savePicture_->setToolTip(QStringLiteral("Save the Moon as shown, at 1024 pixels, as a PNG"));
+  row->addWidget(shadows_);
+  row->addStretch(1);
+  row->addWidget(savePicture_);
+  connect(shadows_, &QCheckBox::toggled, moon_, &TonightMoonView::SetShadows);
+  connect(savePicture_, &QPushButton::clicked, this, &TonightWindow::SavePicture);
+  return row;
+}
+
+void TonightWindow::SavePicture() {
+  const QString path =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"), QStringLiteral("moon.png"),
+                                   QStringLiteral("PNG pictures (*.png)"));
+  if (path.isEmpty()) return;
+  QString problem;
+  if (!SaveMoonPicture(path, &problem)) Messages::Problem(this, problem);
+}
+
+bool TonightWindow::SaveMoonPicture(const QString& path, QString* problem) {
+  const MoonFigures figures = ComputeMoonFigures(instant_.UnixSeconds(), instant_.Place().site);
+  MoonPictureOptions options;
+  options.sizePixels = kSavedPicturePixels;
+  options.orientation = moon_->View().orientation;
+  options.skyTurnDeg = moon_->View().skyTurnDeg;
+  options.shadows = shadows_->isChecked();
+  const QImage picture = RenderMoonPicture(figures, options, sites_, problem);
+  if (picture.isNull()) return false;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
+    *problem = QStringLiteral("The picture %1 could not be written: %2.")
+                   .arg(QDir::toNativeSeparators(path), file.errorString());
+    return false;
+  }
+  return true;
 }
 
 void TonightWindow::showEvent(QShowEvent* event) {
@@ -340,6 +392,10 @@ void TonightWindow::ShowPicture() {
                                             : 0.0;
   moon_->Show(m, static_cast<DiscOrientation>(orientation_->currentData().toInt()), turn);
   if (!moon_->Problem().isEmpty()) hover_->setText(moon_->Problem());
+}
+
+void TonightWindow::SiteChosen(int siteIndex) {
+  if (siteIndex >= 0) FeatureChosen(static_cast<std::size_t>(siteIndex));
 }
 
 void TonightWindow::FeatureChosen(std::size_t index) {

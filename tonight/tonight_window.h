@@ -31,6 +31,8 @@ struct TonightContext {
 
 // "Tonight": the Moon for an instant and the stored place, as an observer going out wants it.
 // Modeless; it follows its TonightInstant and redraws when that changes.
+class QHBoxLayout;
+
 class TonightWindow : public QWidget {
   Q_OBJECT
 
@@ -46,12 +48,19 @@ class TonightWindow : public QWidget {
   // The sunrise and sunset lists; each item's data is the index into Sites().
   QListWidget* SunriseList() const;
   QListWidget* SunsetList() const;
+  // Saves the shown Moon (instant, orientation, shadows) at kSavedPicturePixels through a
+  // temporary file; false with a message naming the file.
+  bool SaveMoonPicture(const QString& path, QString* problem);
+
+  static constexpr int kSavedPicturePixels = 1024;
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   void BuildLayout();
+  QHBoxLayout* PictureRow();
+  void SavePicture();
   void LoadSites();
   void ShowFigures();
   // The day's events and the altitude plot, marked at the shown instant.
@@ -59,6 +68,7 @@ class TonightWindow : public QWidget {
   void ShowTerminator();
   void ShowPicture();
   void FeatureChosen(std::size_t siteIndex);
+  void SiteChosen(int siteIndex);
 
   TonightInstant& instant_;
   TonightContext context_;
@@ -78,5 +88,7 @@ class TonightWindow : public QWidget {
   TonightMoonView* moon_ = nullptr;
   QComboBox* orientation_ = nullptr;
   QCheckBox* skyTurn_ = nullptr;
+  QCheckBox* shadows_ = nullptr;
+  QPushButton* savePicture_ = nullptr;
   QLabel* hover_ = nullptr;
 };

@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "app/tonight_controls.h"
@@ -14,6 +16,7 @@
 #include "map/relief_renderer.h"
 #include "map/shipped_feature_table.h"
 #include "state/global.h"
+#include "tonight/moon_picture.h"
 #include "tonight/sunlight_shading.h"
 #include "tonight/tonight_day.h"
 #include "tonight/tonight_instant.h"
@@ -28,16 +31,17 @@ namespace {
 constexpr double kInstant = 1710720000.0;
 constexpr double kSubsolarStepDeg = 0.5;
 
-DiscView TonightView() {
+DiscView TonightView(int size = TonightMoonView::kSizePixels) {
   DiscView view;
-  view.centreX = view.centreY = TonightMoonView::kSizePixels / 2.0;
-  view.radiusPixels = TonightMoonView::kSizePixels / 2.0 - 4;
+  view.centreX = view.centreY = size / 2.0;
+  view.radiusPixels = size / 2.0 - 4;
   view.subObserverLatDeg = -6.2;
   view.subObserverLonDeg = 7.1;
   view.axisPositionAngleDeg = 359;
   return view;
 }
 
+// Argument 1: with shadows.
 void BM_RelightWholeDisc(benchmark::State& state) {
   const QImage disc = MapPictures::WholeDisc().convertToFormat(QImage::Format_RGB32);
   ReliefRenderer renderer;
@@ -49,19 +53,20 @@ void BM_RelightWholeDisc(benchmark::State& state) {
   double subsolar = 0;
   for (auto _ : state) {
     subsolar += kSubsolarStepDeg;
-    renderer.ShadePicture({0.5, subsolar, SunlightShading::kNightLevel, true},
+    renderer.ShadePicture({0.5, subsolar, SunlightShading::kNightLevel, false, state.range(0) != 0},
                           reinterpret_cast<const std::uint32_t*>(disc.constBits()),
                           disc.bytesPerLine() / 4, reinterpret_cast<std::uint32_t*>(out.bits()),
                           out.bytesPerLine() / 4);
     benchmark::DoNotOptimize(out.constBits());
   }
 }
-BENCHMARK(BM_RelightWholeDisc)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelightWholeDisc)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Arguments: picture size (pixels), with shadows.
 void BM_RelightTonightPicture(benchmark::State& state) {
-  const DiscView view = TonightView();
+  const int size = static_cast<int>(state.range(0));
+  const DiscView view = TonightView(size);
   ReliefRenderer renderer;
-  const int size = TonightMoonView::kSizePixels;
   renderer.Prepare(
       *GlobePictures::Surface(), size, size,
       [&view](double px, double py) { return view.FromScreen(px, py); }, view.TowardObserver());
@@ -69,12 +74,16 @@ void BM_RelightTonightPicture(benchmark::State& state) {
   double subsolar = 0;
   for (auto _ : state) {
     subsolar += kSubsolarStepDeg;
-    renderer.RenderGlobe({0.5, subsolar, TonightMoonView::kEarthshine, false},
+    renderer.RenderGlobe({0.5, subsolar, EarthshineLevel(0.3), false, state.range(1) != 0},
                          reinterpret_cast<std::uint32_t*>(out.bits()), out.bytesPerLine() / 4);
     benchmark::DoNotOptimize(out.constBits());
   }
 }
-BENCHMARK(BM_RelightTonightPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelightTonightPicture)
+    ->Args({TonightMoonView::kSizePixels, 0})
+    ->Args({TonightMoonView::kSizePixels, 1})
+    ->Args({1024, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Rebuilding the per-pixel tables: only when libration or orientation moves the view.
 void BM_PrepareTonightPicture(benchmark::State& state) {
@@ -89,6 +98,22 @@ void BM_PrepareTonightPicture(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PrepareTonightPicture)->Unit(benchmark::kMillisecond);
+
+// `selenara --render` at 1024 pixels, start-up and writing included.
+void BM_RenderCommand(benchmark::State& state) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("moon.png"));
+  for (auto _ : state) {
+    QProcess process;
+    process.start(QStringLiteral(SELENARA_BINARY),
+                  {"--render", path, "--at", "2024-03-19T10:00:00Z", "--size", "1024"});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+      state.SkipWithError("selenara --render failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_RenderCommand)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_TonightDay(benchmark::State& state) {
   ResetGlobal();

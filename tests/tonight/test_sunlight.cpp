@@ -64,11 +64,19 @@ class SunlightTest : public QObject {
     const double night = double(Grey(shown.pixel(copernicus))) / Grey(before.pixel(copernicus));
     QVERIFY2(std::fabs(night - SunlightShading::kNightLevel) < 0.02,
              qPrintable(QString::number(night)));
-    // The terminator is marked on the equator between Ptolemaeus and Copernicus.
+    // The shadows show the terminator: no line unless asked for.
     const int row = DevicePixel(window.Canvas(), 0, 0).y();
-    QList<int> marked;
-    for (int x = 0; x < shown.width(); ++x)
-      if (shown.pixel(x, row) == ReliefRenderer::kTerminatorColour) marked << x;
+    const auto markedOnEquator = [&window, row] {
+      const QImage picture = window.Canvas().ShownImage();
+      QList<int> marked;
+      for (int x = 0; x < picture.width(); ++x)
+        if (picture.pixel(x, row) == ReliefRenderer::kTerminatorColour) marked << x;
+      return marked;
+    };
+    QVERIFY(markedOnEquator().isEmpty());
+    // Asked for, it is marked on the equator between Ptolemaeus and Copernicus.
+    Controls(window)->Sunlight().SetTerminatorLine(true);
+    const QList<int> marked = markedOnEquator();
     QVERIFY(!marked.isEmpty());
     // East is on the left of this map.
     QVERIFY(marked.first() > DevicePixel(window.Canvas(), 0, 2).x());

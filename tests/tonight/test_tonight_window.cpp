@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QShortcut>
+#include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include "../map/map_window.h"
 #include "app/night_vision.h"
@@ -242,6 +244,93 @@ class TonightWindowTest : public QObject {
     const QRgb lit = moon->Picture().pixel(int(crisium.x), int(crisium.y));
     const QRgb dark = moon->Picture().pixel(int(copernicus.x), int(copernicus.y));
     QVERIFY(qGray(lit) > 3 * qGray(dark) + 20);
+  }
+
+  void zoomPanAndDoubleClickMoveThePicture() {
+    MapWindow window(*folder_);
+    TonightMoonView* moon = Open(window)->MoonView();
+    QCOMPARE(moon->Zoom(), 1.0);
+    const auto copernicus = [moon] {
+      const DiscView::ScreenPoint p = moon->View().ToScreen(9.62, -20.08);
+      return QPointF(p.x, p.y);
+    };
+    const QImage whole = moon->Picture();
+    // A wheel notch over Copernicus magnifies about it: it stays under the cursor.
+    const QPointF at = copernicus();
+    QWheelEvent wheel(at, moon->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(moon, &wheel);
+    QCOMPARE(moon->Zoom(), TonightMoonView::kZoomStep);
+    QVERIFY((copernicus() - at).manhattanLength() < 1.0);
+    QVERIFY(moon->Picture() != whole);
+    // Keys zoom about the centre, within 1 and the texture's limit.
+    for (int i = 0; i < 20 && moon->Zoom() < moon->MaxZoom(); ++i)
+      QTest::keyClick(moon, Qt::Key_Plus);
+    QTest::keyClick(moon, Qt::Key_Plus);
+    QCOMPARE(moon->Zoom(), moon->MaxZoom());
+    QVERIFY(moon->MaxZoom() > 2.0);
+    // A drag moves the ground with the cursor.
+    const QPointF before = copernicus();
+    const QPoint from(180, 180), to(150, 200);
+    QTest::mousePress(moon, Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), moon->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(moon, &move);
+    QTest::mouseRelease(moon, Qt::LeftButton, Qt::NoModifier, to);
+    QVERIFY((copernicus() - (before + QPointF(to - from))).manhattanLength() < 1.0);
+    // A double-click brings the point to the centre.
+    const QPoint point(200, 150);
+    const std::optional<SurfacePoint> ground = moon->View().FromScreen(200.5, 150.5);
+    QVERIFY(ground);
+    QTest::mouseDClick(moon, Qt::LeftButton, Qt::NoModifier, point);
+    const DiscView::ScreenPoint centred =
+        moon->View().ToScreen(ground->latitudeDeg, ground->longitudeDeg);
+    QVERIFY(std::fabs(centred.x - TonightMoonView::kSizePixels / 2.0) < 1.0);
+    QVERIFY(std::fabs(centred.y - TonightMoonView::kSizePixels / 2.0) < 1.0);
+    for (int i = 0; i < 20 && moon->Zoom() > 1.0; ++i) QTest::keyClick(moon, Qt::Key_Minus);
+    QTest::keyClick(moon, Qt::Key_Minus);
+    QCOMPARE(moon->Zoom(), 1.0);
+    QCOMPARE(moon->Picture(), whole);
+  }
+
+  void aClickOnThePictureSelectsAsTheListDoes() {
+    MapWindow window(*folder_);
+    TonightWindow* tonight = Open(window);
+    TonightMoonView* moon = tonight->MoonView();
+    const DiscView::ScreenPoint p = moon->View().ToScreen(-43.3, -11.2);  // Tycho
+    const QPoint tycho(int(p.x), int(p.y));
+    QCOMPARE(moon->NameAt(tycho), std::string("Tycho"));
+    QTest::mouseClick(moon, Qt::LeftButton, Qt::NoModifier, tycho);
+    QCOMPARE(window.viewer->Information->Line(1), QStringLiteral("Crater  Tycho"));
+  }
+
+  void shadowsAreOnAndTheShownPictureCanBeSaved() {
+    MapWindow window(*folder_);
+    TonightWindow* tonight = Open(window);
+    auto* shadows = tonight->findChild<QCheckBox*>(QStringLiteral("TonightShadows"));
+    QVERIFY(shadows);
+    QCOMPARE(shadows->text(), QStringLiteral("Shadows"));
+    QVERIFY(shadows->isChecked());
+    auto* save = tonight->findChild<QPushButton*>(QStringLiteral("TonightSavePicture"));
+    QVERIFY(save);
+    QCOMPARE(save->text(), QStringLiteral("Save picture..."));
+    const QImage withShadows = tonight->MoonView()->Picture();
+    shadows->click();
+    QVERIFY(tonight->MoonView()->Picture() != withShadows);
+    shadows->click();
+    QCOMPARE(tonight->MoonView()->Picture(), withShadows);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("moon.png"));
+    QString problem;
+    QVERIFY2(tonight->SaveMoonPicture(path, &problem), qPrintable(problem));
+    const QImage saved(path);
+    QCOMPARE(saved.size(),
+             QSize(TonightWindow::kSavedPicturePixels, TonightWindow::kSavedPicturePixels));
+    const QString nowhere = folder.filePath(QStringLiteral("missing/moon.png"));
+    QVERIFY(!tonight->SaveMoonPicture(nowhere, &problem));
+    QVERIFY2(problem.contains(QDir::toNativeSeparators(nowhere)), qPrintable(problem));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"moon.png"});
   }
 
   void nightVisionTurnsEverythingRed() {

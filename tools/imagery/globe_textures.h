@@ -10,8 +10,8 @@
 //                      each component c in -1..1 stored as round((c + 1) * 127.5).
 namespace GlobeTextures {
 
-constexpr int kAlbedoWidth = 2048;
-constexpr int kAlbedoHeight = 1024;
+constexpr int kAlbedoWidth = 4096;
+constexpr int kAlbedoHeight = 2048;
 constexpr int kNormalsWidth = 1024;
 constexpr int kNormalsHeight = 512;
 

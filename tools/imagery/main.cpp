@@ -15,6 +15,7 @@
 #include "tools/imagery/feature_table_builder.h"
 #include "tools/imagery/gazetteer.h"
 #include "tools/imagery/globe_textures.h"
+#include "tools/imagery/height_field_builder.h"
 #include "tools/imagery/lunar_surface.h"
 #include "tools/imagery/map_pictures_painter.h"
 #include "tools/imagery/moon_renderer.h"
@@ -206,7 +207,9 @@ int main(int argc, char** argv) {
   if (Wanted(options, "globe")) {
     if (!GlobeTextures::Write(options.stellarium + "/textures/moon_4k.jpg",
                               options.stellarium + "/textures/moon_normals.png",
-                              options.out + "/map/pictures", &error))
+                              options.out + "/map/pictures", &error) ||
+        !HeightFieldBuilder::Write(options.stellarium + "/textures/moon_normals.png",
+                                   options.out + "/map/pictures", &error))
       return Fail(error);
   }
   return 0;
