@@ -9,6 +9,7 @@
 
 #include "app/night_vision.h"
 #include "app/print_view.h"
+#include "app/remembered_settings.h"
 #include "app/viewer.h"
 #include "state/global.h"
 #include "widgets/fonts.h"
@@ -139,6 +140,8 @@ void Options::Ok() {
   }
   GLOBAL.PhaseFolder =
       ProgramFolder::Join(Check3D4->isChecked() ? kNorthernPhaseFolder : kPhaseFolder);
+  if (Check3D3->isChecked()) Remembered::ForgetPlace();
+  Remembered::SaveOptions();
   hide();
 }
 
@@ -150,6 +153,7 @@ void Options::RemoteControlClicked(bool ticked) {
     viewer_.showNormal();
   }
   viewer_.ApplySizeRule();
+  Remembered::SaveOptions();
   hide();
 }
 
