@@ -238,6 +238,8 @@ QByteArray SettingsStore::IniBytes(const std::map<QString, QString>& values) {
     }
     QByteArray quoted = text.toLatin1();
     quoted.replace('\\', "\\\\").replace('"', "\\\"");
+    // A leading "@" marks a typed value ("@Variant(...)"); "@@" is a plain "@".
+    if (quoted.startsWith('@')) quoted.prepend('@');
     bytes += key.mid(slash + 1).toLatin1() + "=\"" + quoted + "\"\n";
   }
   return bytes;
