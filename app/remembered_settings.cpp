@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -88,7 +89,9 @@ void RestoreGeometry(QWidget& window, const QString& key) {
 namespace Remembered {
 
 void Restore(Viewer& viewer, WindowLauncher& launcher) {
-  Store().SetProblemSink([&viewer](const QString& text) { Messages::Problem(&viewer, text); });
+  Store().SetProblemSink([window = QPointer<QWidget>(&viewer)](const QString& text) {
+    Messages::Problem(window.data(), text);
+  });
 
   if (const std::optional<RememberedPlace> place = ReadRememberedPlace(Store()))
     RestorePlace(GLOBAL, *place, Clock::Today());

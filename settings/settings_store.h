@@ -65,7 +65,8 @@ class SettingsStore {
   const QString& PendingProblem() const { return pending_; }
 
   // The file's bytes for the values: "[Group]" sections of key="value" lines, every value
-  // quoted with \" and \\ escaped, as QSettings reads them back. Keys are "Group/name".
+  // quoted, backslashes and quotes escaped and a leading "@" doubled, as QSettings reads them
+  // back. Keys are "Group/name".
   static QByteArray IniBytes(const std::map<QString, QString>& values);
 
  private:
