@@ -9,6 +9,7 @@
 
 #include "app/night_vision.h"
 #include "app/print_view.h"
+#include "app/remembered_settings.h"
 #include "app/viewer.h"
 #include "state/global.h"
 #include "widgets/control_descriptions.h"
@@ -154,6 +155,8 @@ void Options::Ok() {
   }
   GLOBAL.PhaseFolder =
       ProgramFolder::Join(Check3D4->isChecked() ? kNorthernPhaseFolder : kPhaseFolder);
+  if (Check3D3->isChecked()) Remembered::ForgetPlace();
+  Remembered::SaveOptions();
   hide();
 }
 
@@ -165,6 +168,7 @@ void Options::RemoteControlClicked(bool ticked) {
     viewer_.showNormal();
   }
   viewer_.ApplySizeRule();
+  Remembered::SaveOptions();
   hide();
 }
 

@@ -9,10 +9,12 @@
 #include <QTimeZone>
 #include <cmath>
 
+#include "app/remembered_settings.h"
 #include "app/viewer.h"
 #include "ephemeris/moon_date_controls.h"
 #include "map/map_canvas.h"
 #include "map/map_selection.h"
+#include "settings/remembered_place.h"
 #include "state/global.h"
 #include "text/month_names.h"
 #include "text/number_text.h"
@@ -31,7 +33,8 @@ constexpr int kStripTop = 6300;
 constexpr int kStripHeight = 240;
 
 // The stored location (the longitude as last confirmed in the dialog, even after Options has
-// cleared the working copy); else 0 N 0 E on the system clock.
+// cleared the working copy) on its real clock when it was picked from the list, else on its
+// fixed offset; with none stored, 0 N 0 E on the system clock.
 TonightPlace StoredPlace() {
   TonightPlace place;
   const std::optional<double> lat = ParseDecimalNumber(GLOBAL.ObsLatitude);
@@ -42,7 +45,9 @@ TonightPlace StoredPlace() {
   place.stored = true;
   place.site = {*lat, *lon};
   place.name = QString::fromStdString(GLOBAL.LocationName);
-  place.zone = QTimeZone(static_cast<int>(std::lround(-*hoursToUniversal * 3600.0)));
+  const std::optional<QTimeZone> realZone = KnownZone(GLOBAL.ObsZoneId);
+  place.zone =
+      realZone ? *realZone : QTimeZone(static_cast<int>(std::lround(-*hoursToUniversal * 3600.0)));
   return place;
 }
 }  // namespace
@@ -130,6 +135,7 @@ void TonightControls::OpenTonight() {
     window_ = new TonightWindow(*instant_, context, &viewer_);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     OnEscape(window_, [window = window_] { window->close(); });
+    Remembered::KeepTonight(*window_);
   }
   window_->show();
   window_->raise();

@@ -17,6 +17,7 @@
 
 #include "app/desktop_keys.h"
 #include "app/night_vision.h"
+#include "app/remembered_settings.h"
 #include "app/tonight_controls.h"
 #include "app/vendor.h"
 #include "app/window_launcher.h"
@@ -123,13 +124,14 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent) {
                                                       Check3D1, regionalOptions_}};
   mapSelection_ = new MapSelection(map);
   new FeatureFinder(*FindFeature, *this, *mapSelection_);
-  new WindowLauncher(*this);
+  auto* launcher = new WindowLauncher(*this);
   tonight_ = new TonightControls(*this);
   new DesktopKeys(*this);
   qApp->installEventFilter(new WindowsOnScreen(this));
   auto* nightVision = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), this);
   nightVision->setContext(Qt::ApplicationShortcut);
   connect(nightVision, &QShortcut::activated, this, [] { NightVision::Instance().Toggle(); });
+  Remembered::Restore(*this, *launcher);
 }
 
 void Viewer::BuildLayout() {

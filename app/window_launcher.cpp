@@ -5,6 +5,7 @@
 
 #include "app/about_window.h"
 #include "app/options_window.h"
+#include "app/remembered_settings.h"
 #include "app/viewer.h"
 #include "database/craters.h"
 #include "map/map_canvas.h"
@@ -20,6 +21,7 @@ void WindowLauncher::OpenDatabase() {
   viewer_.Picture1->Repaint();
   viewer_.setCursor(Qt::WaitCursor);
   auto* craters = new Craters(&viewer_);  // deletes itself when closed
+  Remembered::KeepGeometry(*craters, QStringLiteral("database"));
   std::optional<Craters::ChosenRow> chosen;
   connect(craters, &QDialog::finished, this, [&chosen, craters] { chosen = craters->Chosen(); });
   craters->exec();
@@ -38,8 +40,12 @@ void WindowLauncher::OpenDatabase() {
 void WindowLauncher::OpenOptions() {
   PrepareCanvas();
   viewer_.DeselectOverlayOptions();
+  OptionsWindow().exec();
+}
+
+Options& WindowLauncher::OptionsWindow() {
   if (!options_) options_ = new Options(viewer_);
-  options_->exec();
+  return *options_;
 }
 
 void WindowLauncher::OpenAbout() {

@@ -18,6 +18,8 @@ class WindowLauncher : public QObject {
   void OpenDatabase();
   void OpenOptions();
   void OpenAbout();
+  // The Options window, made on first use and kept for the run.
+  Options& OptionsWindow();
 
  private:
   // The canvas shows the arrow and its picture again before a dialog covers it.

@@ -10,7 +10,10 @@
 #include <QRadioButton>
 
 #include "location/location_list.h"
+#include "settings/remembered_place.h"
+#include "settings/settings_store.h"
 #include "state/global.h"
+#include "widgets/clock.h"
 #include "widgets/control_descriptions.h"
 #include "widgets/fonts.h"
 #include "widgets/form_controls.h"
@@ -187,6 +190,8 @@ std::string Locate::ListPath() const {
 }
 
 void Locate::FillList() {
+  // Without the zone file a pick fills the dialog from the list alone.
+  zones_ = ReadLocationZones(NativePath(ProgramFolder::Join(kZoneFile)));
   const LocationList list = ReadLocationList(ListPath());
   if (!list.ok) ShowListProblem(list.error);
   for (const LocationRecord& record : list.records) {
@@ -218,11 +223,25 @@ void Locate::PickEntry(int index) {
     ShowListProblem(list.error);
     return;
   }
-  const std::optional<LocationRecord> record = LastRecordWithEntry(list.records, picked);
-  if (!record) return;
-  const LocationEntry entry = EntryFromRecord(*record, CurrentEntry());
+  std::optional<std::size_t> recordIndex;
+  for (std::size_t i = 0; i < list.records.size(); ++i) {
+    if (list.records[i].EntryText() == picked) recordIndex = i;
+  }
+  if (!recordIndex) return;
+  const LocationRecord& record = list.records[*recordIndex];
+  LocationEntry entry = EntryFromRecord(record, CurrentEntry());
+  pickedZoneId_.clear();
+  const std::optional<std::string> zoneId = ZoneOfRecord(zones_, list.records.size(), *recordIndex);
+  if (const std::optional<QTimeZone> zone = KnownZone(zoneId.value_or(std::string()))) {
+    // The list gives the standard offset; the box says whether the clocks are ahead on the
+    // shown date.
+    pickedZoneId_ = *zoneId;
+    entry.daylightSaving =
+        KeepsDaylightTime(*zone, shownDate_.isValid() ? shownDate_ : Clock::Today());
+    Check3D1->setChecked(entry.daylightSaving);
+  }
   ShowEntry(entry);
-  pickedPlaceName_ = record->PlaceName;
+  pickedPlaceName_ = record.PlaceName;
   pickedEntry_ = entry;
 }
 
@@ -302,11 +321,15 @@ void Locate::Confirm() {
   asPicked.daylightSaving = pickedEntry_.daylightSaving;
   GLOBAL.LocationName =
       pickedPlaceName_ && asPicked == pickedEntry_ ? *pickedPlaceName_ : std::string();
+  // The real clock only for the place exactly as picked; anything typed keeps its offset.
+  GLOBAL.ObsZoneId = entry == pickedEntry_ ? pickedZoneId_ : std::string();
 
   panel_.SetLine(PanelWriter::Location, 2,
                  Latin1Text(CoordinatesLine(confirmed.latitudeDeg, confirmed.longitudeDeg)));
   GLOBAL.ObsLongitudeSaved = GLOBAL.ObsLongitude;
   GLOBAL.LocateCancelled = 0;
+  if (const std::optional<RememberedPlace> place = PlaceOf(GLOBAL))
+    RememberPlace(SettingsStore::Program(), *place);
   QDialog::accept();
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "location/location_entry.h"
+#include "location/location_zones.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,6 +31,8 @@ class Locate : public QDialog {
 
   // The list file's path in table form.
   static constexpr const char* kListFile = "\\data\\latlong.dat";
+  // Beside it: each listed place's time zone (location/location_zones.h).
+  static constexpr const char* kZoneFile = "\\data\\latzone.dat";
 
   QLabel* Label1 = nullptr;  // "Latitude"
   QLineEdit* Text1 = nullptr;
@@ -61,6 +65,9 @@ class Locate : public QDialog {
   // Picks list entry `index` as a click on it does.
   void PickEntry(int index);
 
+  // The date a pick's daylight saving is judged on (the main window's date); today unless set.
+  void SetShownDate(const QDate& date) { shownDate_ = date; }
+
  public slots:
   // OK: checks the entry and stores it, or says "  Incorrect Entry" and stays open.
   void Confirm();
@@ -78,5 +85,8 @@ class Locate : public QDialog {
   InformationPanel& panel_;
   std::vector<std::string> entryTexts_;  // the list's entries as the file spells them
   std::optional<std::string> pickedPlaceName_;
+  std::string pickedZoneId_;  // the picked place's time zone, when the zone file gives one
+  LocationZones zones_;
+  QDate shownDate_;
   LocationEntry pickedEntry_;  // the boxes and options as the last pick left them
 };

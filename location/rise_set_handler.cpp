@@ -7,6 +7,7 @@
 #include "ephemeris/moon_rise_set.h"
 #include "location/locate.h"
 #include "location/rise_set_lines.h"
+#include "settings/remembered_place.h"
 #include "state/global.h"
 #include "text/number_text.h"
 #include "widgets/displayed_date.h"
@@ -47,11 +48,16 @@ RiseSetHandler::RiseSetHandler(QWidget& window, DisplayedDate& date, Information
       beforeDialog_(std::move(beforeDialog)) {}
 
 void RiseSetHandler::Command11Click() {
+  const DateFields& shown = date_.Fields();
+  const QDate shownDate(static_cast<int>(ReadNumber(shown.year)),
+                        static_cast<int>(ReadNumber(shown.month)),
+                        static_cast<int>(ReadNumber(shown.day)));
   std::optional<StoredLocation> location = ReadStoredLocation(GLOBAL);
   if (!location) {
     if (beforeDialog_) beforeDialog_();
     {
       Locate dialog(panel_, &window_);
+      dialog.SetShownDate(shownDate);
       dialog.exec();
     }
     // The dialog's uncovering of the window, whenever the desktop reports it, uncovered the
@@ -60,6 +66,10 @@ void RiseSetHandler::Command11Click() {
     location = ReadStoredLocation(GLOBAL);
     if (!location) return;
   }
+  // A place with a real clock takes that clock's offset on the shown date.
+  if (const std::optional<QTimeZone> zone = KnownZone(GLOBAL.ObsZoneId);
+      zone && shownDate.isValid())
+    location->hoursToUniversal = *ParseDecimalNumber(ZoneHoursToUniversalText(*zone, shownDate));
 
   // Kept as the working fraction of a turn until the next press starts again from the copy.
   GLOBAL.ObsLongitude = PlainNumberText(location->longitudeDeg / kDegreesPerTurn);

@@ -45,6 +45,7 @@ struct ObserverLocation {
   std::string ObsTimeZone;        // hours to add to local clock time to reach UT, as text
   std::string ObsLongitudeSaved;  // copy of ObsLongitude taken at a successful OK
   std::string LocationName;
+  std::string ObsZoneId;  // IANA zone of a place picked from the list unchanged, else ""
 };
 
 struct Global : ShownDate, MapSelectionState, ProgramOptions, ObserverLocation {};

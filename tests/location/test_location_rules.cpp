@@ -1,8 +1,10 @@
+#include <QTimeZone>
 #include <QtTest>
 #include <string>
 
 #include "location/location_entry.h"
 #include "location/location_list.h"
+#include "location/location_zones.h"
 #include "location/rise_set_lines.h"
 #include "location/time_zone_rule.h"
 #include "tests/support/user_locales.h"
@@ -29,6 +31,37 @@ class TestLocationRules : public QObject {
   void initTestCase_data() { AddUserLocaleRows(); }
   void cleanupTestCase() { LeaveUserLocale(); }
   void init() { ENTER_USER_LOCALE(); }
+
+  // Every place of the shipped list has a zone this system knows, in step with the list.
+  void shippedZonesGoWithTheList() {
+    const LocationList list = ReadLocationList(SELENARA_SOURCE_DIR "/data/latlong.dat");
+    const LocationZones zones = ReadLocationZones(SELENARA_SOURCE_DIR "/data/latzone.dat");
+    QVERIFY2(list.ok && zones.ok, (list.error + zones.error).c_str());
+    QCOMPARE(zones.zoneIds.size(), list.records.size());
+    for (std::size_t i = 0; i < list.records.size(); ++i) {
+      const std::string id = ZoneOfRecord(zones, list.records.size(), i).value_or("");
+      QVERIFY2(QTimeZone(QByteArray::fromStdString(id)).isValid(), id.c_str());
+      // The zone's last part names the place ("Australia/Sydney" for "Sydney").
+      std::string city = id.substr(id.rfind('/') + 1);
+      std::replace(city.begin(), city.end(), '_', ' ');
+      const std::string& place = list.records[i].PlaceName;
+      QVERIFY2(place.size() == city.size() || place.find(city.substr(0, 3)) == 0,
+               (place + " / " + id).c_str());
+    }
+  }
+
+  // A zone file out of step with the list gives no zone at all, rather than wrong ones.
+  void zonesOutOfStepAreNotUsed() {
+    LocationZones zones;
+    zones.ok = true;
+    zones.zoneIds = ParseLocationZones("Europe/London\r\n\r\nAsia/Kolkata\rAfrica/Lagos\n");
+    QCOMPARE(zones.zoneIds,
+             (std::vector<std::string>{"Europe/London", "Asia/Kolkata", "Africa/Lagos"}));
+    QCOMPARE(ZoneOfRecord(zones, 3, 1), std::optional<std::string>("Asia/Kolkata"));
+    QCOMPARE(ZoneOfRecord(zones, 3, 3), std::nullopt);
+    QCOMPARE(ZoneOfRecord(zones, 4, 1), std::nullopt);
+    QCOMPARE(ZoneOfRecord(zones, 2, 1), std::nullopt);
+  }
 
   void timeZone_data() {
     QTest::addColumn<QString>("typed");

@@ -10,12 +10,15 @@
 #include <functional>
 #include <memory>
 
+#include "app/tonight_controls.h"
 #include "app/viewer.h"
 #include "ephemeris/date_fields.h"
 #include "location/locate.h"
+#include "location/rise_set_lines.h"
 #include "state/global.h"
 #include "tests/support/fresh_program.h"
 #include "tests/support/user_locales.h"
+#include "tonight/tonight_instant.h"
 #include "widgets/clock.h"
 #include "widgets/displayed_date.h"
 #include "widgets/information_panel.h"
@@ -124,6 +127,77 @@ class TestRiseSetHandler : public QObject {
     });
     QCOMPARE(viewer_->Information->Line(1), line1);
     QCOMPARE(viewer_->Information->Line(2), QStringLiteral("Darwin"));
+  }
+
+  // Places of the shipped list carry their zone: the pick ticks "Daylight Saving" when the
+  // clocks are ahead on the shown date, and Tonight runs on the zone itself.
+  void pickedPlaceKeepsItsRealClock_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<bool>("daylight");
+    QTest::addColumn<QString>("line1");
+    QTest::addColumn<QString>("zone");
+    const QDate december(2026, 12, 13), june(2026, 6, 13);
+    // clang-format off
+    QTest::newRow("Sydney in December") << "Australia - Sydney" << december << true << "13 Dec 2026 TZ +11" << "Australia/Sydney";
+    QTest::newRow("Sydney in June") << "Australia - Sydney" << june << false << "13 Jun 2026 TZ +10" << "Australia/Sydney";
+    QTest::newRow("London in June") << "Britain (UK) - London" << june << true << "13 Jun 2026 TZ +1" << "Europe/London";
+    QTest::newRow("London in December") << "Britain (UK) - London" << december << false << "13 Dec 2026 TZ 0" << "Europe/London";
+    QTest::newRow("Kolkata, no daylight time") << "India - Kolkata" << june << false << "13 Jun 2026 TZ +5.5" << "Asia/Kolkata";
+    QTest::newRow("Lagos, no daylight time") << "Nigeria - Lagos" << december << false << "13 Dec 2026 TZ +1" << "Africa/Lagos";
+    // clang-format on
+  }
+
+  void pickedPlaceKeepsItsRealClock() {
+    QFETCH(QString, entry);
+    QFETCH(QDate, shown);
+    QFETCH(bool, daylight);
+    QFETCH(QString, line1);
+    QFETCH(QString, zone);
+    ProgramFolder::Set(SELENARA_SOURCE_DIR);
+    viewer_->Date().Show(DateFields{std::to_string(shown.day()), std::to_string(shown.month()),
+                                    std::to_string(shown.year())});
+    PressWithDialog([&](Locate& dialog) {
+      const int index = dialog.Combo1->findText(entry);
+      QVERIFY2(index >= 0, qPrintable(entry));
+      dialog.PickEntry(index);
+      QCOMPARE(dialog.Check3D1->isChecked(), daylight);
+      dialog.Confirm();
+    });
+    QCOMPARE(viewer_->Information->Line(1), line1);
+    const TonightPlace place = viewer_->findChild<TonightControls*>()->Instant().Place();
+    QCOMPARE(QString::fromUtf8(place.zone.id()), zone);
+
+    // The clock follows the shown date: half a year on, the other offset, with no dialog.
+    const QDate later = shown.addMonths(6);
+    viewer_->Date().Show(DateFields{std::to_string(later.day()), std::to_string(later.month()),
+                                    std::to_string(later.year())});
+    Press();
+    QCOMPARE(dialogsOpened_, 1);
+    const QTimeZone real(zone.toUtf8());
+    const double hoursEast = real.offsetFromUtc(QDateTime(later, QTime(12, 0), real)) / 3600.0;
+    QVERIFY2(
+        viewer_->Information->Line(1).endsWith(QString::fromStdString(ClockOffsetText(-hoursEast))),
+        qPrintable(viewer_->Information->Line(1)));
+  }
+
+  // A pick changed by typing is a typed place: its own offset and box, a fixed clock.
+  void retypedPickKeepsTypedOffset() {
+    ProgramFolder::Set(SELENARA_SOURCE_DIR);
+    viewer_->Date().Show(DateFields{"13", "12", "2026"});
+    PressWithDialog([&](Locate& dialog) {
+      dialog.PickEntry(dialog.Combo1->findText(QStringLiteral("Australia - Sydney")));
+      QVERIFY(dialog.Check3D1->isChecked());
+      dialog.Check3D1->setChecked(false);
+      dialog.Confirm();
+    });
+    QCOMPARE(viewer_->Information->Line(1), QStringLiteral("13 Dec 2026 TZ +10"));
+    QVERIFY(GLOBAL.ObsZoneId.empty());
+    const TonightPlace place = viewer_->findChild<TonightControls*>()->Instant().Place();
+    QCOMPARE(place.zone.offsetFromUtc(QDateTime(QDate(2026, 12, 13), QTime(12, 0), Qt::UTC)),
+             10 * 3600);
+    QCOMPARE(place.zone.offsetFromUtc(QDateTime(QDate(2026, 6, 13), QTime(12, 0), Qt::UTC)),
+             10 * 3600);
   }
 
   void cancelComputesNothing_data() {

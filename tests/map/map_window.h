@@ -15,17 +15,19 @@
 #include "map/vquad.h"
 #include "map_fixture.h"
 #include "state/global.h"
+#include "tests/support/fresh_program.h"
 #include "widgets/clock.h"
 #include "widgets/information_panel.h"
 #include "widgets/messages.h"
 #include "widgets/program_folder.h"
 #include "widgets/twips.h"
 
-// A fresh main window on a fixture program folder, with messages captured.
+// A fresh main window on a fixture program folder, nothing remembered, messages captured.
 class MapWindow {
  public:
   explicit MapWindow(const MapFixtureFolder& folder) {
     ResetGlobal();
+    StartWithNothingRemembered();
     ProgramFolder::Set(folder.Path());
     Clock::SetTodayForTesting(QDate(2024, 3, 5));
     Messages::SetSinkForTesting([this](const QString& text) { messages.append(text); });

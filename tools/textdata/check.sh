@@ -5,7 +5,7 @@
 set -euo pipefail
 
 files=(captions.dat moondata.001 moondata.002 moondata.003 moondata.004 moondata.005
-       moondata.006 latlong.dat)
+       moondata.006 latlong.dat latzone.dat)
 fresh=$(mktemp -d)
 trap 'rm -rf "$fresh"' EXIT
 

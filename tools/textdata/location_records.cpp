@@ -25,6 +25,7 @@ struct Record {
   std::string country;
   std::string place;
   std::string line;
+  std::string zoneId;
 };
 
 // A sequential-text field: quoted when it holds a comma, the field separator.
@@ -139,12 +140,15 @@ LocationRecords::Result LocationRecords::Build(const QString& zoneTabPath,
                                           std::string(1, lon.hemisphere)};
     std::string text = fields.front();
     for (std::size_t f = 1; f < fields.size(); ++f) text += ',' + fields[f];
-    records.push_back(Record{*countryText, *placeText, text});
+    records.push_back(Record{*countryText, *placeText, text, cells[2].toStdString()});
   }
   std::sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
     const int byCountry = RowOrder::Compare(a.country, b.country);
     return byCountry != 0 ? byCountry < 0 : RowOrder::Less(a.place, b.place);
   });
-  for (const Record& record : records) result.lines.push_back(record.line);
+  for (const Record& record : records) {
+    result.lines.push_back(record.line);
+    result.zones.push_back(record.zoneId);
+  }
   return result;
 }

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// The location list (latlong.dat): one record per zone of the time zone database's
+// The location list (latlong.dat) and its zone file (latzone.dat, one zone id per line of the
+// list, in the same order): one record per zone of the time zone database's
 // zone.tab, eleven comma-separated fields on one line:
 //   country, place, standard offset in hours east, latitude degrees, minutes, 0, N|S,
 //   longitude degrees, minutes, 0, E|W
@@ -15,6 +16,7 @@ class LocationRecords {
  public:
   struct Result {
     std::vector<std::string> lines;  // sorted by country, then place (RowOrder)
+    std::vector<std::string> zones;  // latzone.dat: each line's IANA zone id, in the same order
     QString error;                   // empty on success; else "<file>:<line>: <reason>"
     bool ok() const { return error.isEmpty(); }
   };

@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
   std::setlocale(LC_NUMERIC, "C");
   QCommandLineParser parser;
   parser.setApplicationDescription(
-      QStringLiteral("Writes captions.dat, moondata.001-006 and latlong.dat."));
+      QStringLiteral("Writes captions.dat, moondata.001-006, latlong.dat and latzone.dat."));
   parser.addHelpOption();
   const QCommandLineOption gazetteerOption(QStringLiteral("gazetteer"),
                                            QStringLiteral("Uncompressed nomenclature.dat."),
@@ -112,6 +112,7 @@ int main(int argc, char* argv[]) {
       {QStringLiteral("moondata.006"), &missions.rows},
       {QStringLiteral("captions.dat"), &captions.lines},
       {QStringLiteral("latlong.dat"), &locations.lines},
+      {QStringLiteral("latzone.dat"), &locations.zones},
   };
   for (const auto& [name, lines] : outputs) {
     const QString error = DataFileWriter::Write(out.filePath(name), *lines);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates data/captions.dat, data/moondata.001-006 and data/latlong.dat from the public
-# sources and the tables in tools/textdata/. Run from the repository root:
+# Regenerates data/captions.dat, data/moondata.001-006, data/latlong.dat and data/latzone.dat
+# from the public sources and the tables in tools/textdata/. Run from the repository root:
 #   tools/textdata/regenerate.sh [output folder]     (default: data)
 # Sources (Debian packages): stellarium-data (IAU/USGS lunar nomenclature), tzdata (zone.tab,
 # iso3166.tab, and the zone rules Qt reads). Same sources, same bytes.

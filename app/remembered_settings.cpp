@@ -1,0 +1,166 @@
+#include "app/remembered_settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include "app/night_vision.h"
+#include "app/options_window.h"
+#include "app/viewer.h"
+#include "app/window_launcher.h"
+#include "settings/remembered_place.h"
+#include "settings/settings_store.h"
+#include "settings/window_place.h"
+#include "state/global.h"
+#include "widgets/clock.h"
+#include "widgets/messages.h"
+
+namespace {
+
+const QString kTenDegreeLines = QStringLiteral("Options/tenDegreeLines");
+const QString kRemoteControlOnly = QStringLiteral("Options/remoteControlOnly");
+const QString kNorthernPhaseView = QStringLiteral("Options/northernPhaseView");
+const QString kNightVision = QStringLiteral("View/nightVision");
+const QString kSunlight = QStringLiteral("View/sunlight");
+const QString kTonightOrientation = QStringLiteral("Tonight/orientation");
+const QString kTonightSkyTurn = QStringLiteral("Tonight/asInTheSky");
+const QString kMainWindow = QStringLiteral("main");
+const QString kTonightWindow = QStringLiteral("tonight");
+
+QString GeometryKey(const QString& window) {
+  return QStringLiteral("Windows/") + window;
+}
+QString MaximisedKey(const QString& window) {
+  return QStringLiteral("Windows/") + window + QStringLiteral("Maximised");
+}
+
+SettingsStore& Store() {
+  return SettingsStore::Program();
+}
+
+QList<QRect> AvailableScreens() {
+  QList<QRect> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
+  return areas;
+}
+
+// Saves a window's place as it hides (closed, or the program ending).
+class GeometryKeeper : public QObject {
+ public:
+  GeometryKeeper(QWidget& window, QString key) : QObject(&window), key_(std::move(key)) {
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Hide || event->type() == QEvent::Close) {
+      auto* window = static_cast<QWidget*>(watched);
+      if (window->isWindow() && !window->isMinimized()) {
+        const bool maximised = window->isMaximized() || window->isFullScreen();
+        // A maximised window keeps the place it had before, to go back to.
+        const QRect place = maximised ? window->normalGeometry() : window->geometry();
+        if (place.isValid()) Store().SetRectangle(GeometryKey(key_), place);
+        Store().SetFlag(MaximisedKey(key_), maximised);
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QString key_;
+};
+
+void RestoreGeometry(QWidget& window, const QString& key) {
+  const std::optional<QRect> place = Store().Rectangle(GeometryKey(key));
+  if (place && TitleOnAvailableScreen(*place, AvailableScreens())) {
+    window.setGeometry(*place);
+  }
+  if (Store().Flag(MaximisedKey(key)).value_or(false))
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+}
+
+}  // namespace
+
+namespace Remembered {
+
+void Restore(Viewer& viewer, WindowLauncher& launcher) {
+  Store().SetProblemSink([window = QPointer<QWidget>(&viewer)](const QString& text) {
+    Messages::Problem(window.data(), text);
+  });
+
+  if (const std::optional<RememberedPlace> place = ReadRememberedPlace(Store()))
+    RestorePlace(GLOBAL, *place, Clock::Today());
+
+  // Main window first, so "Remote Control Only" below shrinks it as a click would.
+  RestoreGeometry(viewer, kMainWindow);
+  new GeometryKeeper(viewer, kMainWindow);
+
+  // The switches go through the Options window, as ticking them there and pressing OK does.
+  const bool tenDegreeLines = Store().Flag(kTenDegreeLines).value_or(false);
+  const bool northern = Store().Flag(kNorthernPhaseView).value_or(false);
+  const bool remoteOnly = Store().Flag(kRemoteControlOnly).value_or(false);
+  if (tenDegreeLines || northern || remoteOnly) {
+    Options& options = launcher.OptionsWindow();
+    options.Check3D1->setChecked(tenDegreeLines);
+    options.Check3D4->setChecked(northern);
+    options.Ok();
+    if (remoteOnly) {
+      options.Check3D2->setChecked(true);
+      options.RemoteControlClicked(true);
+    }
+  }
+
+  if (Store().Flag(kNightVision).value_or(false)) NightVision::Instance().SetOn(true);
+  QObject::connect(&NightVision::Instance(), &NightVision::Changed, &viewer,
+                   [](bool on) { Store().SetFlag(kNightVision, on); });
+
+  if (auto* sunlight = viewer.findChild<QCheckBox*>(QStringLiteral("SunlightCheck"))) {
+    if (Store().Flag(kSunlight).value_or(false)) sunlight->setChecked(true);
+    QObject::connect(sunlight, &QCheckBox::toggled, &viewer,
+                     [](bool on) { Store().SetFlag(kSunlight, on); });
+  }
+}
+
+void SaveOptions() {
+  Store().SetTexts({{kTenDegreeLines,
+                     GLOBAL.TenDegreeLines == 1 ? QStringLiteral("true") : QStringLiteral("false")},
+                    {kRemoteControlOnly,
+                     GLOBAL.RemoteOnly == 1 ? QStringLiteral("true") : QStringLiteral("false")},
+                    {kNorthernPhaseView,
+                     QString::fromStdString(GLOBAL.PhaseFolder).endsWith(QStringLiteral("north"))
+                         ? QStringLiteral("true")
+                         : QStringLiteral("false")}});
+}
+
+void ForgetPlace() {
+  ::ForgetPlace(Store());
+}
+
+void KeepGeometry(QWidget& window, const QString& key) {
+  RestoreGeometry(window, key);
+  new GeometryKeeper(window, key);
+}
+
+void KeepTonight(QWidget& window) {
+  KeepGeometry(window, kTonightWindow);
+  if (auto* orientation = window.findChild<QComboBox*>(QStringLiteral("TonightOrientation"))) {
+    if (const std::optional<int> index =
+            Store().Integer(kTonightOrientation, 0, orientation->count() - 1)) {
+      orientation->setCurrentIndex(*index);
+    }
+    QObject::connect(orientation, &QComboBox::currentIndexChanged, &window,
+                     [](int index) { Store().SetInteger(kTonightOrientation, index); });
+  }
+  if (auto* skyTurn = window.findChild<QCheckBox*>(QStringLiteral("TonightSkyTurn"))) {
+    if (Store().Flag(kTonightSkyTurn).value_or(false)) skyTurn->setChecked(true);
+    QObject::connect(skyTurn, &QCheckBox::toggled, &window,
+                     [](bool on) { Store().SetFlag(kTonightSkyTurn, on); });
+  }
+}
+
+}  // namespace Remembered
