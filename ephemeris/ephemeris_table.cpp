@@ -42,7 +42,9 @@ class SunSampler {
   bool haveFrame_ = false;
 };
 
-std::string Cell(double value, int decimals) { return FixedNumberText(value, decimals); }
+std::string Cell(double value, int decimals) {
+  return FixedNumberText(value, decimals);
+}
 
 }  // namespace
 

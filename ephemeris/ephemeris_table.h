@@ -11,14 +11,14 @@
 // and the day's risings and settings. The caller turns local dates and times into instants.
 
 struct EphemerisDay {
-  double instantUnix = 0.0;  // the chosen clock time on that date
+  double instantUnix = 0.0;   // the chosen clock time on that date
   double dayStartUnix = 0.0;  // local midnight starting the date
   double dayEndUnix = 0.0;    // local midnight ending it
 };
 
 struct EphemerisRow {
   EphemerisDay day;
-  MoonFigures figures;  // at the instant
+  MoonFigures figures;       // at the instant
   std::string favouredLimb;  // "north", "south-east", ... ("" with no libration)
   // Within the local date; the sunrise is the next one after the date's sunset (the morning
   // that ends the night), or after the date's start when the Sun does not set.

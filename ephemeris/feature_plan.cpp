@@ -28,7 +28,9 @@ constexpr double kFrameReuseDays = 1.0;
 // The Moon's highest altitude within a window: sampled at this step, refined by a parabola.
 constexpr double kMoonMaxStepSeconds = 10 * kSecondsPerMinute;
 
-double Wrap180(double deg) { return std::remainder(deg, 360.0); }
+double Wrap180(double deg) {
+  return std::remainder(deg, 360.0);
+}
 
 double Wrap360(double deg) {
   const double wrapped = std::fmod(deg, 360.0);
@@ -58,8 +60,8 @@ class Sampler {
     const Selenographic subSolar = SelenographicOf(orientation, Minus(sun, moon.position));
     s.subsolarLonDeg = Wrap180(subSolar.lonRad / kDeg);
     s.colongitudeDeg = Wrap360(90 - s.subsolarLonDeg);
-    s.featureSunDeg = SunAltitudeAtSiteDeg(feature_.latDeg, feature_.lonDeg,
-                                           subSolar.latRad / kDeg, s.subsolarLonDeg);
+    s.featureSunDeg = SunAltitudeAtSiteDeg(feature_.latDeg, feature_.lonDeg, subSolar.latRad / kDeg,
+                                           s.subsolarLonDeg);
     s.limbArcDeg =
         ArcDeg(feature_.latDeg, feature_.lonDeg, subEarth.latRad / kDeg, subEarth.lonRad / kDeg);
     return s;
@@ -88,10 +90,10 @@ struct Margins {
 };
 
 Margins MarginsOf(const PlanSample& s, const PlanConditions& c) {
-  return {c.darkSunDeg - s.observerSunDeg, s.moonAltitudeDeg - c.lowestMoonDeg,
-          std::min(s.featureSunDeg - c.lowestFeatureSunDeg,
-                   c.highestFeatureSunDeg - s.featureSunDeg),
-          c.largestLimbArcDeg - s.limbArcDeg};
+  return {
+      c.darkSunDeg - s.observerSunDeg, s.moonAltitudeDeg - c.lowestMoonDeg,
+      std::min(s.featureSunDeg - c.lowestFeatureSunDeg, c.highestFeatureSunDeg - s.featureSunDeg),
+      c.largestLimbArcDeg - s.limbArcDeg};
 }
 
 bool AllHold(const Margins& m) {
@@ -175,9 +177,8 @@ std::vector<PlanWindow> PlanFeature(const LunarSite& feature, const ObserverSite
     w.startUnix = start;
     w.endUnix = end;
     // The Sun moves west over the Moon: with the Sun to its east a feature is in its morning.
-    w.side = std::sin((first.subsolarLonDeg - feature.lonDeg) * kDeg) > 0
-                 ? TerminatorSide::Sunrise
-                 : TerminatorSide::Sunset;
+    w.side = std::sin((first.subsolarLonDeg - feature.lonDeg) * kDeg) > 0 ? TerminatorSide::Sunrise
+                                                                          : TerminatorSide::Sunset;
     w.featureSunStartDeg = first.featureSunDeg;
     w.featureSunEndDeg = last.featureSunDeg;
     w.colongitudeStartDeg = first.colongitudeDeg;

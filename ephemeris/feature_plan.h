@@ -10,8 +10,8 @@
 // libration keeps the feature away from the limb.
 
 struct PlanConditions {
-  double darkSunDeg = -6.0;         // the Sun's centre below this at the observer (civil dusk)
-  double lowestMoonDeg = 15.0;      // the Moon's centre at least this high (refraction included)
+  double darkSunDeg = -6.0;          // the Sun's centre below this at the observer (civil dusk)
+  double lowestMoonDeg = 15.0;       // the Moon's centre at least this high (refraction included)
   double lowestFeatureSunDeg = 1.0;  // the Sun at the feature between these: relief in shadow
   double highestFeatureSunDeg = 12.0;
   double largestLimbArcDeg = 80.0;  // the feature this close to the sub-Earth point at most
