@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/planning_commands.h"
 #include "app/splash_window.h"
 #include "app/viewer.h"
 #include "database/feature_catalog.h"
@@ -44,6 +45,7 @@ int TonightReport(int argc, char* argv[], const std::vector<std::string>& args) 
 int main(int argc, char* argv[]) {
   const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
   if (WantsTonightReport(args)) return TonightReport(argc, argv, args);
+  if (WantsPlanningCommand(args)) return RunPlanningCommand(argc, argv, args);
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Selenara"));
