@@ -16,6 +16,7 @@
 #include "tonight/altitude_plot.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_moon_view.h"
+#include "tonight/tonight_planning.h"
 
 namespace {
 // Names listed after the limb that libration favours.
@@ -188,6 +189,9 @@ void TonightWindow::BuildLayout() {
   lists->addWidget(sunrise_, 1, 0);
   lists->addWidget(sunset_, 1, 1);
   right->addLayout(lists, 1);
+  planning_ = new TonightPlanning(*this, instant_, context_.features);
+  for (QListWidget* list : {sunrise_, sunset_}) planning_->AttachList(list);
+  right->addLayout(planning_->MakeButtons());
   columns->addLayout(right, 1);
 
   connect(now_, &QPushButton::clicked, &instant_, &TonightInstant::FollowNow);

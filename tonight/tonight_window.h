@@ -19,6 +19,7 @@ class QPushButton;
 class QTimeZone;
 class TonightInstant;
 class TonightMoonView;
+class TonightPlanning;
 
 // What the Tonight window needs from the rest of the program.
 struct TonightContext {
@@ -43,6 +44,7 @@ class TonightWindow : public QWidget {
   const TonightDay& Day() const { return day_; }
   const std::vector<LunarSite>& Sites() const { return sites_; }
   TonightMoonView* MoonView() const { return moon_; }
+  TonightPlanning* Planning() const { return planning_; }
   // The sunrise and sunset lists; each item's data is the index into Sites().
   QListWidget* SunriseList() const { return sunrise_; }
   QListWidget* SunsetList() const { return sunset_; }
@@ -80,4 +82,5 @@ class TonightWindow : public QWidget {
   QComboBox* orientation_ = nullptr;
   QCheckBox* skyTurn_ = nullptr;
   QLabel* hover_ = nullptr;
+  TonightPlanning* planning_ = nullptr;
 };
