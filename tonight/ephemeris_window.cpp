@@ -77,7 +77,6 @@ EphemerisWindow::EphemerisWindow(TonightInstant& instant, QWidget* parent)
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-  table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   layout->addWidget(table_, 1);
 
   connect(show, &QPushButton::clicked, this, &EphemerisWindow::Recompute);
@@ -99,6 +98,10 @@ void EphemerisWindow::Recompute() {
   place_->setText(QStringLiteral("At %1, %2 (times in %3)")
                       .arg(Number(place.site.latitudeDeg, 2), Number(place.site.longitudeDeg, 2),
                            QString::fromUtf8(zone.id())));
+  // Filled as a whole and measured once: measuring each cell as it comes grows with the square
+  // of the rows.
+  table_->setUpdatesEnabled(false);
+  table_->clearContents();
   table_->setRowCount(static_cast<int>(rows_.size()));
   const auto clock = [&zone](const std::optional<double>& t) {
     if (!t) return QStringLiteral("\u2014");
@@ -122,6 +125,8 @@ void EphemerisWindow::Recompute() {
     for (int column = 0; column < cells.size(); ++column)
       table_->setItem(i, column, new QTableWidgetItem(cells[column]));
   }
+  table_->resizeColumnsToContents();
+  table_->setUpdatesEnabled(true);
 }
 
 QString EphemerisWindow::CsvText() const {

@@ -76,7 +76,6 @@ FeaturePlanWindow::FeaturePlanWindow(TonightInstant& instant,
                           QStringLiteral("Start (UTC)"), QStringLiteral("Side"),
                           QStringLiteral("Sun at feature"), QStringLiteral("Moon highest"),
                           QStringLiteral("Colongitude")});
-  list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
   list_->setToolTip(QStringLiteral("Double-click a window to show Tonight at its start"));
   layout->addWidget(list_, 1);
 
@@ -124,10 +123,11 @@ void FeaturePlanWindow::Recompute() {
   windows_ = PlanFeature({f->name, f->latDeg, f->lonDeg, f->diameterKm, f->tableRow}, place.site,
                          from, days_->value());
   list_->clear();
+  QList<QTreeWidgetItem*> items;
   const QLocale c = QLocale::c();
   const QString format = QStringLiteral("ddd d MMM yyyy HH:mm");
   for (const PlanWindow& w : windows_) {
-    auto* item = new QTreeWidgetItem(list_);
+    auto* item = new QTreeWidgetItem;
     item->setText(kStartLocal, c.toString(At(w.startUnix, place.zone), format));
     item->setText(kEndLocal, c.toString(At(w.endUnix, place.zone), format));
     item->setText(kStartUtc, c.toString(At(w.startUnix, QTimeZone::utc()), format));
@@ -138,7 +138,12 @@ void FeaturePlanWindow::Recompute() {
     item->setText(kMoonMax, Number(w.moonAltitudeMaxDeg, 1) + QStringLiteral("\u00B0"));
     item->setText(kColongitude, Number(w.colongitudeStartDeg, 2) + QStringLiteral("\u00B0"));
     item->setData(kStartLocal, Qt::UserRole, w.startUnix);
+    items << item;
   }
+  // Added together and measured once.
+  list_->addTopLevelItems(items);
+  for (int column = 0; column < list_->columnCount(); ++column)
+    list_->resizeColumnToContents(column);
   const QString where = QStringLiteral("%1, %2").arg(Number(place.site.latitudeDeg, 2),
                                                      Number(place.site.longitudeDeg, 2));
   summary_->setText(
