@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/planning_commands.h"
 #include "app/render_mode.h"
 #include "app/tonight_mode.h"
 #include "text/message_excerpt.h"
@@ -55,6 +56,11 @@ const std::vector<CommandLineOption> kOptions = {
      "with a star diagonal (default: north)."},
     {"labels", nullptr, "Name the features the picture has room for."},
     {"no-shadows", nullptr, "Shade the relief without cast shadows."},
+    {"from", "YYYY-MM-DD", "First day, from 00:00 UTC (default: today)."},
+    {"days", "N", "How many days (--plan: 1 to 400, default 60)."},
+    {"time", "HH:MM", "Local clock time of each table row (default: 21:00)."},
+    {"zone", "ZONE", "Time zone of the table's clock, a tz database name (default: UTC)."},
+    {"csv", nullptr, "Write comma-separated values instead of text."},
 };
 
 }  // namespace
@@ -76,6 +82,16 @@ const std::vector<CommandLineMode>& CommandLineModes() {
        {"at", "lat", "lon", "size", "orientation", "labels", "no-shadows"},
        RunRenderMode,
        true},
+      {{"plan", "NAME",
+        "Print the spans in the coming days when the named feature is well placed at the "
+        "terminator and the Moon stands in a dark sky, and exit."},
+       {"from", "days", "lat", "lon", "json"},
+       RunPlanMode},
+      {{"ephemeris", nullptr,
+        "Print a table of the Moon a row a day at a local clock time (colongitude, lit share, "
+        "age, libration, rise and set, sunset and sunrise), and exit."},
+       {"from", "days", "time", "zone", "lat", "lon", "csv"},
+       RunEphemerisMode},
   };
   return kModes;
 }

@@ -21,6 +21,7 @@
 #include "tonight/terminator_lists.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_moon_view.h"
+#include "tonight/tonight_planning.h"
 #include "widgets/messages.h"
 
 namespace {
@@ -182,6 +183,10 @@ void TonightWindow::BuildLayout() {
   terminator_ = new TerminatorLists(this);
   connect(terminator_, &TerminatorLists::FeatureChosen, this, &TonightWindow::FeatureChosen);
   right->addWidget(terminator_, 1);
+  planning_ = new TonightPlanning(*this, instant_, context_.features);
+  for (QListWidget* list : {terminator_->SunriseList(), terminator_->SunsetList()})
+    planning_->AttachList(list);
+  right->addLayout(planning_->MakeButtons());
   columns->addLayout(right, 1);
 
   connect(now_, &QPushButton::clicked, &instant_, &TonightInstant::FollowNow);

@@ -19,6 +19,7 @@ class QTimeZone;
 class TerminatorLists;
 class TonightInstant;
 class TonightMoonView;
+class TonightPlanning;
 
 // What the Tonight window needs from the rest of the program.
 struct TonightContext {
@@ -45,6 +46,7 @@ class TonightWindow : public QWidget {
   const TonightDay& Day() const { return day_; }
   const std::vector<LunarSite>& Sites() const { return sites_; }
   TonightMoonView* MoonView() const { return moon_; }
+  TonightPlanning* Planning() const { return planning_; }
   // The sunrise and sunset lists; each item's data is the index into Sites().
   QListWidget* SunriseList() const;
   QListWidget* SunsetList() const;
@@ -91,4 +93,5 @@ class TonightWindow : public QWidget {
   QCheckBox* shadows_ = nullptr;
   QPushButton* savePicture_ = nullptr;
   QLabel* hover_ = nullptr;
+  TonightPlanning* planning_ = nullptr;
 };

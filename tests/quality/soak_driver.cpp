@@ -16,8 +16,12 @@ namespace {
 const char* const kTypedTexts[] = {"33.87", "-33.87", "151.2", "10",  "9.5", "-5",  "0",
                                    "",      "abc",    "+",     "200", "-91", "1e3", "12.5.3"};
 
-// Buttons the walk leaves alone: ending the program would end the walk.
+// Buttons the walk leaves alone: ending the program would end the walk, and the file and print
+// dialogs of the CSV export and the observing sheet would write what the walk types as names.
 bool IsExcluded(const QAbstractButton* button) {
+  if (button->objectName() == QLatin1String("EphemerisExport") ||
+      button->objectName() == QLatin1String("TonightPrintSheet"))
+    return true;
   return button->objectName() == QLatin1String("Command3") &&
          button->window()->objectName() == QLatin1String("viewer");
 }

@@ -1,0 +1,43 @@
+#include "app/planning_commands.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <ostream>
+
+#include "database/feature_catalog.h"
+#include "map/shipped_feature_table.h"
+#include "tonight/ephemeris_command.h"
+#include "tonight/plan_command.h"
+#include "widgets/clock.h"
+#include "widgets/program_folder.h"
+
+namespace {
+
+std::optional<int> ZoneOffsetSeconds(const std::string& zone, double unixSeconds) {
+  const QTimeZone tz(QByteArray::fromStdString(zone));
+  if (!tz.isValid()) return std::nullopt;
+  return tz.offsetFromUtc(
+      QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(unixSeconds * 1000), QTimeZone::utc()));
+}
+
+}  // namespace
+
+namespace {
+double NowUnixSeconds() {
+  return static_cast<double>(Clock::NowUtc().toMSecsSinceEpoch()) / 1000.0;
+}
+}  // namespace
+
+int RunEphemerisMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunEphemerisCommand(args, NowUnixSeconds(), ZoneOffsetSeconds, out, err);
+}
+
+int RunPlanMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const FeatureTableLoad& table = ShippedFeatureTable::Load();
+  if (!table.ok) err << "selenara: " << table.error << '\n';
+  const FeatureCatalog catalog = LoadFeatureCatalog(
+      NativePath(ProgramFolder::Path()), table.ok ? table.rows : std::vector<MapFeature>{});
+  // A missing category file leaves its names out; the plan still runs for the others.
+  for (const std::string& error : catalog.errors) err << "selenara: " << error << '\n';
+  return RunPlanCommand(args, catalog, NowUnixSeconds(), out, err);
+}

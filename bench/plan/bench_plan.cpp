@@ -1,0 +1,49 @@
+#include <benchmark/benchmark.h>
+
+#include "ephemeris/ephemeris_table.h"
+#include "ephemeris/feature_plan.h"
+
+namespace {
+
+constexpr double kFrom = 1799539200;  // 2027-01-10T00:00:00Z
+constexpr double kSecondsPerDay = 86400;
+
+// Copernicus from a northern and a southern mid-latitude observer.
+void BM_PlanFeature(benchmark::State& state) {
+  const LunarSite copernicus{"Copernicus", 9.62, -20.08, 93, -1};
+  const ObserverSite site{state.range(1) ? -33.87 : 51.48, state.range(1) ? 151.21 : -0.13};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        PlanFeature(copernicus, site, kFrom, static_cast<double>(state.range(0))));
+  }
+}
+BENCHMARK(BM_PlanFeature)
+    ->Args({60, 0})
+    ->Args({60, 1})
+    ->Args({400, 0})
+    ->Args({400, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// A polar feature: the Sun never climbs far over it, so little can be skipped.
+void BM_PlanPolarFeature(benchmark::State& state) {
+  const LunarSite nearPole{"", -84.0, 30.0, 40, -1};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        PlanFeature(nearPole, {51.48, -0.13}, kFrom, static_cast<double>(state.range(0))));
+  }
+}
+BENCHMARK(BM_PlanPolarFeature)->Arg(60)->Arg(400)->Unit(benchmark::kMillisecond);
+
+void BM_EphemerisTable(benchmark::State& state) {
+  std::vector<EphemerisDay> days;
+  for (int i = 0; i < state.range(0); ++i) {
+    const double start = kFrom + i * kSecondsPerDay;
+    days.push_back({start + 21 * 3600.0, start, start + kSecondsPerDay});
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeEphemerisTable(days, {51.48, -0.13}));
+}
+BENCHMARK(BM_EphemerisTable)->Arg(365)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,145 @@
+#include "ephemeris/ephemeris_table.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ephemeris/lunar_sites.h"
+#include "ephemeris/moon_geometry.h"
+#include "text/number_text.h"
+
+namespace {
+
+constexpr double kSecondsPerMinute = 60;
+constexpr double kSecondsPerDay = 86400;
+// Standard refraction at the horizon (34') and the Sun's mean semidiameter (16').
+constexpr double kSunRiseSetAltitudeDeg = -50.0 / 60;
+// The Sun's altitude changes by at most this, degrees per minute (the Earth's turn).
+constexpr double kSunAltitudeRate = 0.26;
+constexpr double kLeastStepSeconds = 2 * kSecondsPerMinute;
+constexpr double kEdgeSeconds = 1.0;
+constexpr double kFrameReuseDays = 1.0;  // Earth orientation drifts under an arcsecond a day
+// Past the date's end, how far to look for the morning's sunrise.
+constexpr double kSunriseSearchSeconds = 1.5 * kSecondsPerDay;
+
+class SunSampler {
+ public:
+  explicit SunSampler(const ObserverSite& site) : place_(MakeObserverPlace(site)) {}
+
+  // The Moon's pull on the Earth moves the Sun by seconds of arc: left out for speed.
+  double AltitudeDeg(double unixSeconds) {
+    const EphemerisTime time = TimeFromUnix(unixSeconds);
+    if (!haveFrame_ || std::fabs(time.ttDays - frame_.ttDays) > kFrameReuseDays) {
+      frame_ = MakeEarthFrame(time.ttDays);
+      haveFrame_ = true;
+    }
+    const Vector3 sun = SunGeocentric(time.ttDays, Vector3{});
+    return MoonFromPlace(frame_, sun, time.utDays, place_).geometricAltitudeDeg;
+  }
+
+ private:
+  ObserverPlace place_;
+  EarthFrame frame_;
+  bool haveFrame_ = false;
+};
+
+std::string Cell(double value, int decimals) {
+  return FixedNumberText(value, decimals);
+}
+
+}  // namespace
+
+std::vector<SunEvent> SunRiseSetEvents(double fromUnix, double toUnix, const ObserverSite& site) {
+  std::vector<SunEvent> events;
+  if (!std::isfinite(fromUnix) || !std::isfinite(toUnix) || !std::isfinite(site.latitudeDeg) ||
+      !std::isfinite(site.longitudeDeg)) {
+    return events;
+  }
+  SunSampler sun(site);
+  double t = fromUnix;
+  double margin = sun.AltitudeDeg(t) - kSunRiseSetAltitudeDeg;
+  while (t < toUnix) {
+    const double step =
+        std::max(std::fabs(margin) / kSunAltitudeRate * kSecondsPerMinute, kLeastStepSeconds);
+    const double next = std::min(t + step, toUnix);
+    const double nextMargin = sun.AltitudeDeg(next) - kSunRiseSetAltitudeDeg;
+    if ((margin > 0) != (nextMargin > 0)) {
+      double below = margin > 0 ? next : t, above = margin > 0 ? t : next;
+      while (std::fabs(above - below) > kEdgeSeconds) {
+        const double middle = (above + below) / 2;
+        (sun.AltitudeDeg(middle) > kSunRiseSetAltitudeDeg ? above : below) = middle;
+      }
+      events.push_back({(above + below) / 2, nextMargin > 0});
+    }
+    t = next;
+    margin = nextMargin;
+  }
+  return events;
+}
+
+std::vector<EphemerisRow> ComputeEphemerisTable(const std::vector<EphemerisDay>& days,
+                                                const ObserverSite& site) {
+  std::vector<EphemerisRow> rows;
+  rows.reserve(days.size());
+  double first = INFINITY, last = -INFINITY;
+  for (const EphemerisDay& d : days) {
+    if (!std::isfinite(d.dayStartUnix) || !std::isfinite(d.dayEndUnix)) continue;
+    first = std::min(first, d.dayStartUnix);
+    last = std::max(last, d.dayEndUnix);
+  }
+  // One search over the whole range; each row then picks its own.
+  std::vector<HorizonEvent> moonEvents;
+  std::vector<SunEvent> sunEvents;
+  if (first < last) {
+    moonEvents = MoonHorizonEvents(first, last, site);
+    sunEvents = SunRiseSetEvents(first, last + kSunriseSearchSeconds, site);
+  }
+  const std::vector<LunarSite> noSites;
+  for (const EphemerisDay& d : days) {
+    EphemerisRow row;
+    row.day = d;
+    row.figures = ComputeMoonFigures(d.instantUnix, site);
+    if (std::isfinite(row.figures.librationLatDeg))
+      row.favouredLimb = FavouredLimb(noSites, row.figures).limb;
+    for (const HorizonEvent& e : moonEvents) {
+      if (e.unixSecondsUtc < d.dayStartUnix || e.unixSecondsUtc >= d.dayEndUnix) continue;
+      if (e.kind == HorizonEventKind::Rise && !row.moonrise) row.moonrise = e.unixSecondsUtc;
+      if (e.kind == HorizonEventKind::Set && !row.moonset) row.moonset = e.unixSecondsUtc;
+    }
+    for (const SunEvent& e : sunEvents) {
+      if (!e.rise && e.unixSeconds >= d.dayStartUnix && e.unixSeconds < d.dayEndUnix) {
+        row.sunset = e.unixSeconds;
+        break;
+      }
+    }
+    if (std::isfinite(d.dayStartUnix)) {
+      const double after = row.sunset.value_or(d.dayStartUnix);
+      for (const SunEvent& e : sunEvents) {
+        if (e.rise && e.unixSeconds > after && e.unixSeconds < d.dayEndUnix + kSecondsPerDay) {
+          row.sunrise = e.unixSeconds;
+          break;
+        }
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::string EphemerisCsv(const std::vector<EphemerisRow>& rows,
+                         const std::function<std::string(double unixSeconds)>& clock) {
+  std::string csv =
+      "time,colongitude_deg,illuminated_percent,age_days,libration_lat_deg,libration_lon_deg,"
+      "favoured_limb,moonrise,moonset,sunset,sunrise\n";
+  auto event = [&](const std::optional<double>& when) {
+    return when ? clock(*when) : std::string();
+  };
+  for (const EphemerisRow& r : rows) {
+    const MoonFigures& m = r.figures;
+    csv += clock(r.day.instantUnix) + ',' + Cell(m.colongitudeDeg, 2) + ',' +
+           Cell(m.illuminatedFraction * 100, 1) + ',' + Cell(m.ageDays, 2) + ',' +
+           Cell(m.librationLatDeg, 2) + ',' + Cell(m.librationLonDeg, 2) + ',' + r.favouredLimb +
+           ',' + event(r.moonrise) + ',' + event(r.moonset) + ',' + event(r.sunset) + ',' +
+           event(r.sunrise) + '\n';
+  }
+  return csv;
+}

@@ -1,0 +1,258 @@
+#include <QFile>
+#include <QtTest>
+#include <cmath>
+
+#include "ephemeris/ephemeris_table.h"
+#include "ephemeris/feature_plan.h"
+#include "ephemeris/utc_instant.h"
+
+namespace {
+
+// Against the independent ephemeris (plans.tsv, settled to a second there).
+constexpr double kEdgeToleranceSeconds = 6 * 60;
+// A span this short lives on a condition grazing its limit; the two ephemerides may disagree
+// on whether it reaches 20 minutes at all, so it may be missed or added.
+constexpr double kGrazingSeconds = 25 * 60;
+// Sun at the feature: both models place the sub-solar point within 0.1 deg, and an end 6 min
+// off moves it 0.05 deg.
+constexpr double kFeatureSunToleranceDeg = 0.2;
+// The reference takes its best minute sample; the Moon climbs at most 0.25 deg a minute.
+constexpr double kMoonMaxToleranceDeg = 0.3;
+constexpr double kColongitudeToleranceDeg = 0.2;
+// Sunrise and sunset: both take the upper limb with 34' of refraction.
+constexpr double kSunEventToleranceSeconds = 60;
+constexpr double kSecondsPerDay = 86400;
+
+const char* const kPlans = SELENARA_SOURCE_DIR "/tests/data/plan/plans.tsv";
+
+enum Column {
+  kKind,
+  kName,
+  kLat,
+  kLon,
+  kObsLat,
+  kObsLon,
+  kStart,
+  kEnd,
+  kSide,
+  kSunStart,
+  kSunEnd,
+  kMoonMax,
+  kColongitude
+};
+
+QList<QStringList> ReadRows(const QString& kind) {
+  QList<QStringList> rows;
+  QFile file(QString::fromLatin1(kPlans));
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return rows;
+  while (!file.atEnd()) {
+    const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    if (line.startsWith(QLatin1Char('#'))) continue;
+    const QStringList cells = line.split(QLatin1Char('\t'));
+    if (cells.value(kKind) == kind) rows.append(cells);
+  }
+  return rows;
+}
+
+struct Stats {
+  int count = 0;
+  double maxAbs = 0, sumSquares = 0;
+  void Add(double e) {
+    ++count;
+    maxAbs = std::max(maxAbs, std::fabs(e));
+    sumSquares += e * e;
+  }
+  double Rms() const { return count ? std::sqrt(sumSquares / count) : 0; }
+};
+
+double Overlap(double a0, double a1, double b0, double b1) {
+  return std::min(a1, b1) - std::max(a0, b0);
+}
+
+}  // namespace
+
+class TestFeaturePlan : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void MatchesIndependentEphemeris_data();
+  void MatchesIndependentEphemeris();
+  void WindowOpenAtTheStartIsClipped();
+  void NoWindowWhere_data();
+  void NoWindowWhere();
+  void TableSunEventsMatchReference();
+  void TableRowsTakeTheirDaysEvents();
+};
+
+void TestFeaturePlan::MatchesIndependentEphemeris_data() {
+  QTest::addColumn<QStringList>("plan");
+  const QList<QStringList> cases = ReadRows(QStringLiteral("case"));
+  QVERIFY2(cases.size() >= 10, "plans.tsv is missing or has lost its cases");
+  for (const QStringList& c : cases) {
+    const QString row = c[kName] + QLatin1Char('@') + c[kObsLat] + QLatin1Char(',') + c[kObsLon];
+    QTest::newRow(qPrintable(row)) << c;
+  }
+}
+
+void TestFeaturePlan::MatchesIndependentEphemeris() {
+  QFETCH(QStringList, plan);
+  QList<QStringList> expected;
+  for (const QStringList& w : ReadRows(QStringLiteral("window"))) {
+    if (w[kName] == plan[kName] && w[kObsLat] == plan[kObsLat] && w[kObsLon] == plan[kObsLon])
+      expected.append(w);
+  }
+  const LunarSite feature{plan[kName].toStdString(), plan[kLat].toDouble(), plan[kLon].toDouble(),
+                          0, -1};
+  const ObserverSite site{plan[kObsLat].toDouble(), plan[kObsLon].toDouble()};
+  const std::vector<PlanWindow> ours =
+      PlanFeature(feature, site, plan[kStart].toDouble(), plan[kEnd].toDouble());
+
+  Stats edges;
+  std::vector<bool> used(ours.size(), false);
+  for (const QStringList& w : expected) {
+    const double start = w[kStart].toDouble(), end = w[kEnd].toDouble();
+    const QString when = QString::fromStdString(UtcInstantText(start));
+    int found = -1;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+      if (Overlap(start, end, ours[i].startUnix, ours[i].endUnix) > 0) found = static_cast<int>(i);
+    }
+    if (found < 0) {
+      QVERIFY2(end - start < kGrazingSeconds, qPrintable(QStringLiteral("missed ") + when));
+      continue;
+    }
+    used[found] = true;
+    const PlanWindow& o = ours[found];
+    edges.Add(o.startUnix - start);
+    edges.Add(o.endUnix - end);
+    QVERIFY2(std::fabs(o.startUnix - start) <= kEdgeToleranceSeconds,
+             qPrintable(when + QStringLiteral(" start ") +
+                        QString::fromStdString(UtcInstantText(o.startUnix))));
+    QVERIFY2(std::fabs(o.endUnix - end) <= kEdgeToleranceSeconds,
+             qPrintable(when + QStringLiteral(" end ") +
+                        QString::fromStdString(UtcInstantText(o.endUnix))));
+    const QString side =
+        o.side == TerminatorSide::Sunrise ? QStringLiteral("sunrise") : QStringLiteral("sunset");
+    QCOMPARE(side, w[kSide]);
+    QVERIFY(std::fabs(o.featureSunStartDeg - w[kSunStart].toDouble()) <= kFeatureSunToleranceDeg);
+    QVERIFY(std::fabs(o.featureSunEndDeg - w[kSunEnd].toDouble()) <= kFeatureSunToleranceDeg);
+    QVERIFY(std::fabs(o.moonAltitudeMaxDeg - w[kMoonMax].toDouble()) <= kMoonMaxToleranceDeg);
+    QVERIFY(std::fabs(std::remainder(o.colongitudeStartDeg - w[kColongitude].toDouble(), 360.0)) <=
+            kColongitudeToleranceDeg);
+  }
+  for (std::size_t i = 0; i < ours.size(); ++i) {
+    if (used[i]) continue;
+    QVERIFY2(ours[i].endUnix - ours[i].startUnix < kGrazingSeconds,
+             qPrintable(QStringLiteral("invented ") +
+                        QString::fromStdString(UtcInstantText(ours[i].startUnix))));
+  }
+  qInfo("%d windows, %d ends: max %.0f s, RMS %.0f s", int(expected.size()), edges.count,
+        edges.maxAbs, edges.Rms());
+}
+
+void TestFeaturePlan::WindowOpenAtTheStartIsClipped() {
+  // Start the plan inside a long reference window: the first window opens at the start.
+  const QList<QStringList> windows = ReadRows(QStringLiteral("window"));
+  QVERIFY(!windows.isEmpty());
+  const QStringList* longest = &windows.first();
+  for (const QStringList& w : windows) {
+    if (w[kEnd].toDouble() - w[kStart].toDouble() >
+        (*longest)[kEnd].toDouble() - (*longest)[kStart].toDouble())
+      longest = &w;
+  }
+  const QStringList& w = *longest;
+  const double middle = (w[kStart].toDouble() + w[kEnd].toDouble()) / 2;
+  const LunarSite feature{"", w[kLat].toDouble(), w[kLon].toDouble(), 0, -1};
+  const ObserverSite site{w[kObsLat].toDouble(), w[kObsLon].toDouble()};
+  const std::vector<PlanWindow> ours = PlanFeature(feature, site, middle, 1.0);
+  QVERIFY(!ours.empty());
+  QCOMPARE(ours.front().startUnix, middle);
+  QVERIFY(std::fabs(ours.front().endUnix - w[kEnd].toDouble()) <= kEdgeToleranceSeconds);
+}
+
+void TestFeaturePlan::NoWindowWhere_data() {
+  QTest::addColumn<double>("featureLat");
+  QTest::addColumn<double>("featureLon");
+  QTest::addColumn<double>("observerLat");
+  QTest::addColumn<double>("fromUnix");
+  QTest::addColumn<double>("days");
+  const double june = *ParseUtcInstant("2027-06-01T00:00:00Z");
+  const double january = *ParseUtcInstant("2027-01-10T00:00:00Z");
+  // Copernicus from 78 N in June: the Sun never goes 6 degrees down.
+  QTest::newRow("polar-summer") << 9.62 << -20.08 << 78.0 << june << 30.0;
+  // The far side's centre is always more than 80 degrees from the sub-Earth point.
+  QTest::newRow("far-side") << 0.0 << 180.0 << 51.48 << january << 60.0;
+  // Near the limb beyond what libration brings round.
+  QTest::newRow("beyond-limb") << 0.0 << 95.0 << 51.48 << january << 60.0;
+  QTest::newRow("no-days") << 9.62 << -20.08 << 51.48 << january << 0.0;
+  QTest::newRow("nan-start") << 9.62 << -20.08 << 51.48 << std::nan("") << 60.0;
+  QTest::newRow("nan-feature") << std::nan("") << -20.08 << 51.48 << january << 60.0;
+}
+
+void TestFeaturePlan::NoWindowWhere() {
+  QFETCH(double, featureLat);
+  QFETCH(double, featureLon);
+  QFETCH(double, observerLat);
+  QFETCH(double, fromUnix);
+  QFETCH(double, days);
+  const LunarSite feature{"", featureLat, featureLon, 0, -1};
+  QVERIFY(PlanFeature(feature, {observerLat, 0.0}, fromUnix, days).empty());
+}
+
+void TestFeaturePlan::TableSunEventsMatchReference() {
+  const QList<QStringList> events = ReadRows(QStringLiteral("sun"));
+  QVERIFY(events.size() >= 20);
+  Stats stats;
+  for (const QString& lat : {events.first()[kObsLat], events.last()[kObsLat]}) {
+    QList<QStringList> here;
+    for (const QStringList& e : events)
+      if (e[kObsLat] == lat) here.append(e);
+    const ObserverSite site{lat.toDouble(), here.first()[kObsLon].toDouble()};
+    const double from = *ParseUtcInstant("2027-01-10T00:00:00Z");
+    const std::vector<SunEvent> ours = SunRiseSetEvents(from, from + 10 * kSecondsPerDay, site);
+    QCOMPARE(int(ours.size()), int(here.size()));
+    for (const QStringList& e : here) {
+      const double when = e[kStart].toDouble();
+      const bool rise = e[kSide] == QStringLiteral("sunrise");
+      const auto match = std::find_if(ours.begin(), ours.end(), [&](const SunEvent& s) {
+        return s.rise == rise && std::fabs(s.unixSeconds - when) <= kSunEventToleranceSeconds;
+      });
+      QVERIFY2(match != ours.end(), qPrintable(QString::fromStdString(UtcInstantText(when))));
+      stats.Add(match->unixSeconds - when);
+    }
+  }
+  qInfo("%d sun events: max %.1f s, RMS %.1f s", stats.count, stats.maxAbs, stats.Rms());
+}
+
+void TestFeaturePlan::TableRowsTakeTheirDaysEvents() {
+  // Sydney, local days of UTC+11 at 21:00: each row's events lie in its own day, the sunrise
+  // after its sunset, and a day with a moonrise missing is one whose neighbours carry it.
+  const ObserverSite sydney{-33.87, 151.21};
+  const double firstMidnight = *ParseUtcInstant("2027-01-09T13:00:00Z");
+  std::vector<EphemerisDay> days;
+  for (int i = 0; i < 40; ++i) {
+    const double start = firstMidnight + i * kSecondsPerDay;
+    days.push_back({start + 21 * 3600.0, start, start + kSecondsPerDay});
+  }
+  const std::vector<EphemerisRow> rows = ComputeEphemerisTable(days, sydney);
+  QCOMPARE(rows.size(), days.size());
+  int withoutMoonrise = 0;
+  for (const EphemerisRow& r : rows) {
+    QVERIFY(r.sunset && r.sunrise);
+    QVERIFY(*r.sunset >= r.day.dayStartUnix && *r.sunset < r.day.dayEndUnix);
+    QVERIFY(*r.sunrise > *r.sunset && *r.sunrise - *r.sunset < kSecondsPerDay / 2);
+    for (const auto& e : {r.moonrise, r.moonset}) {
+      if (e) QVERIFY(*e >= r.day.dayStartUnix && *e < r.day.dayEndUnix);
+    }
+    if (!r.moonrise) ++withoutMoonrise;
+    QVERIFY(r.figures.colongitudeDeg >= 0 && r.figures.colongitudeDeg < 360);
+    QVERIFY(!r.favouredLimb.empty());
+  }
+  // The Moon rises about 50 min later each day: once or twice a lunation a day has none.
+  QVERIFY(withoutMoonrise >= 1 && withoutMoonrise <= 3);
+  const std::string csv = EphemerisCsv(rows, [](double t) { return UtcInstantText(t); });
+  QCOMPARE(std::count(csv.begin(), csv.end(), '\n'), long(rows.size() + 1));
+  QVERIFY(csv.find(",,") != std::string::npos);  // the day without a moonrise
+}
+
+QTEST_GUILESS_MAIN(TestFeaturePlan)
+#include "test_feature_plan.moc"

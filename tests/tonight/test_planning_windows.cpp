@@ -1,0 +1,160 @@
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "tonight/ephemeris_window.h"
+#include "tonight/feature_plan_window.h"
+#include "tonight/tonight_instant.h"
+#include "tonight/tonight_planning.h"
+#include "tonight/tonight_window.h"
+#include "widgets/messages.h"
+
+namespace {
+
+// 2027-01-17 19:00 UTC, a day before first quarter, from London.
+const QDateTime kEvening(QDate(2027, 1, 17), QTime(19, 0), QTimeZone::utc());
+const ObserverSite kLondon{51.48, -0.13};
+
+NamedFeature Feature(const char* name, double lat, double lon, double diameter) {
+  NamedFeature f;
+  f.name = name;
+  f.kind = "Crater";
+  f.latDeg = lat;
+  f.lonDeg = lon;
+  f.diameterKm = diameter;
+  return f;
+}
+
+const std::vector<NamedFeature>& Features() {
+  static const std::vector<NamedFeature> features = {
+      Feature("Copernicus", 9.62, -20.08, 93), Feature("Plato", 51.62, -9.38, 101),
+      Feature("Klaproth", -69.9, -26.3, 121), Feature("Rupes Recta", -21.8, -7.8, 110)};
+  return features;
+}
+
+TonightPlace London() {
+  TonightPlace place;
+  place.site = kLondon;
+  place.stored = true;
+  place.name = QStringLiteral("London");
+  place.zone = QTimeZone("Europe/London");
+  return place;
+}
+
+}  // namespace
+
+class TestPlanningWindows : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TonightInstant> instant_;
+  QStringList messages_;
+
+ private slots:
+  void init() {
+    instant_ = std::make_unique<TonightInstant>([] { return kEvening; }, [] { return London(); });
+    messages_.clear();
+    Messages::SetSinkForTesting([this](const QString& text) { messages_ << text; });
+  }
+  void cleanup() {
+    Messages::SetSinkForTesting({});
+    instant_.reset();
+  }
+
+  void PlanRowsAreTheWindowsAndMoveTonight() {
+    FeaturePlanWindow window(*instant_, Features());
+    window.ShowFeature(0);
+    const std::vector<PlanWindow> expected =
+        PlanFeature({"Copernicus", 9.62, -20.08, 93, -1}, kLondon, kEvening.toSecsSinceEpoch(), 60);
+    QVERIFY(!expected.empty());
+    QCOMPARE(window.List()->topLevelItemCount(), int(expected.size()));
+    // Local column in the place's zone (winter: UTC), UTC column beside it.
+    const QTreeWidgetItem* last = window.List()->topLevelItem(int(expected.size()) - 1);
+    const QString utc = QLocale::c().toString(
+        QDateTime::fromSecsSinceEpoch(qint64(expected.back().startUnix + 0.5), QTimeZone::utc()),
+        QStringLiteral("HH:mm"));
+    QVERIFY2(last->text(2).endsWith(utc), qPrintable(last->text(2)));
+    emit window.List()->itemActivated(const_cast<QTreeWidgetItem*>(last), 0);
+    QCOMPARE(instant_->UnixSeconds(), expected.back().startUnix);
+    QVERIFY(!instant_->FollowsNow());
+  }
+
+  void UnknownNameOffersTheClosest() {
+    FeaturePlanWindow window(*instant_, Features());
+    auto* name = window.findChild<QLineEdit*>(QStringLiteral("FeaturePlanName"));
+    name->setText(QStringLiteral("Platoo"));
+    window.findChild<QPushButton*>(QStringLiteral("FeaturePlanGo"))->click();
+    QCOMPARE(window.List()->topLevelItemCount(), 0);
+    QVERIFY(!window.Feature());
+    const QString summary = window.findChild<QLabel*>(QStringLiteral("FeaturePlanSummary"))->text();
+    QVERIFY2(summary.contains(QStringLiteral("Closest: Plato")), qPrintable(summary));
+    // Typed in any case, it is found.
+    name->setText(QStringLiteral("rupes recta"));
+    window.findChild<QPushButton*>(QStringLiteral("FeaturePlanGo"))->click();
+    QVERIFY(window.Feature());
+    QCOMPARE(window.Feature()->name, std::string("Rupes Recta"));
+  }
+
+  void TableExportsCsvWholeOrNotAtAll() {
+    EphemerisWindow window(*instant_);
+    QCOMPARE(window.Table()->rowCount(), int(window.Rows().size()));
+    QVERIFY(window.Rows().size() >= 2);
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("table.csv"));
+    QVERIFY(window.ExportCsv(good));
+    QFile file(good);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    QCOMPARE(lines.size(), int(window.Rows().size()) + 1);
+    QVERIFY(lines[1].startsWith("2027-01-17 21:00,"));
+    QVERIFY(messages_.isEmpty());
+
+    // A folder that is not there: said once, naming the file, nothing written.
+    const QString bad = dir.filePath(QStringLiteral("missing/table.csv"));
+    QVERIFY(!window.ExportCsv(bad));
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_.first().contains(QDir::toNativeSeparators(bad)),
+             qPrintable(messages_.first()));
+    QVERIFY(!QFile::exists(bad));
+  }
+
+  void SheetCarriesTheNightAndThePlan() {
+    TonightContext context;
+    context.features = []() -> const std::vector<NamedFeature>& { return Features(); };
+    TonightWindow window(*instant_, context);
+    window.Refresh();
+    TonightPlanning* planning = window.Planning();
+    QVERIFY(planning);
+    ObservingSheet sheet = planning->Sheet();
+    QVERIFY(sheet.planTitle.isEmpty());
+    QVERIFY(sheet.title.contains(QStringLiteral("Europe/London")));
+    QVERIFY(!sheet.night.isEmpty());
+    planning->OpenPlan(std::size_t{0});
+    sheet = planning->Sheet();
+    QCOMPARE(sheet.planTitle, QStringLiteral("When to see Copernicus"));
+    QVERIFY(!sheet.plan.isEmpty());
+
+    // Printed to a PDF, as the print dialog's file choice does.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    {
+      QPdfWriter writer(pdf);
+      QPainter painter(&writer);
+      PaintObservingSheet(painter, QRectF(0, 0, writer.width(), writer.height()), sheet);
+    }
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    QVERIFY(file.size() > 2000);
+  }
+};
+
+QTEST_MAIN(TestPlanningWindows)
+#include "test_planning_windows.moc"

@@ -1,0 +1,138 @@
+#include "tonight/command_arguments.h"
+
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+#include "ephemeris/utc_instant.h"
+#include "text/number_text.h"
+
+std::optional<CommandArguments> ReadCommandArguments(const std::vector<std::string>& args,
+                                                     const std::set<std::string>& withValue,
+                                                     const std::set<std::string>& flags,
+                                                     std::ostream& err) {
+  CommandArguments result;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> value;
+    if (const auto equals = name.find('=');
+        name.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name.erase(equals);
+    }
+    if (flags.count(name)) {
+      if (value) {
+        err << "selenara: " << name << " takes no value\n";
+        return std::nullopt;
+      }
+      result.flags.insert(name);
+      continue;
+    }
+    if (!withValue.count(name)) {
+      err << "selenara: unknown argument " << args[i] << '\n';
+      return std::nullopt;
+    }
+    if (!value) {
+      if (i + 1 >= args.size()) {
+        err << "selenara: " << name << " needs a value\n";
+        return std::nullopt;
+      }
+      value = args[++i];
+    }
+    if (result.Has(name)) {
+      err << "selenara: " << name << " given twice\n";
+      return std::nullopt;
+    }
+    result.values[name] = *value;
+  }
+  return result;
+}
+
+std::optional<double> ReadDegreesOption(const CommandArguments& a, const std::string& name,
+                                        double limit, double fallback, std::ostream& err) {
+  if (!a.Has(name)) return fallback;
+  const std::string& text = a.values.at(name);
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto parsed = std::from_chars(text.data(), end, value);
+  if (parsed.ec != std::errc() || parsed.ptr != end || !std::isfinite(value) ||
+      std::fabs(value) > limit) {
+    err << "selenara: " << name << ": expected degrees from " << -limit << " to " << limit
+        << ", got \"" << text << "\"\n";
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<int> ReadWholeOption(const CommandArguments& a, const std::string& name, int lowest,
+                                   int highest, int fallback, std::ostream& err) {
+  if (!a.Has(name)) return fallback;
+  const std::string& text = a.values.at(name);
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto parsed = std::from_chars(text.data(), end, value);
+  if (parsed.ec != std::errc() || parsed.ptr != end || value < lowest || value > highest) {
+    err << "selenara: " << name << ": expected a whole number from " << lowest << " to " << highest
+        << ", got \"" << text << "\"\n";
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<long long> ReadDateOption(const CommandArguments& a, const std::string& name,
+                                        long long fallback, std::ostream& err) {
+  if (!a.Has(name)) return fallback;
+  const std::string& text = a.values.at(name);
+  // A date is a valid instant at its midnight; the round trip refuses 2027-02-30.
+  const std::optional<double> midnight =
+      text.size() == 10 ? ParseUtcInstant(text + "T00:00:00Z") : std::nullopt;
+  if (!midnight || UtcInstantText(*midnight).substr(0, 10) != text) {
+    err << "selenara: " << name << ": expected a date YYYY-MM-DD, got \"" << text << "\"\n";
+    return std::nullopt;
+  }
+  return static_cast<long long>(std::floor(*midnight / 86400));
+}
+
+std::optional<int> ReadClockOption(const CommandArguments& a, const std::string& name, int fallback,
+                                   std::ostream& err) {
+  if (!a.Has(name)) return fallback;
+  const std::string& text = a.values.at(name);
+  auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+  if (text.size() == 5 && digit(0) && digit(1) && text[2] == ':' && digit(3) && digit(4)) {
+    const int hours = (text[0] - '0') * 10 + (text[1] - '0');
+    const int minutes = (text[3] - '0') * 10 + (text[4] - '0');
+    if (hours < 24 && minutes < 60) return hours * 60 + minutes;
+  }
+  err << "selenara: " << name << ": expected a time HH:MM, got \"" << text << "\"\n";
+  return std::nullopt;
+}
+
+bool HasArgument(const std::vector<std::string>& args, const std::string& name) {
+  for (const std::string& arg : args) {
+    if (arg == name || arg.rfind(name + "=", 0) == 0) return true;
+  }
+  return false;
+}
+
+std::string JsonText(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out + '"';
+}
+
+std::string JsonNumberText(double value, int decimals) {
+  return std::isfinite(value) ? FixedNumberText(value, decimals) : "null";
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <iosfwd>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+// Arguments of the planning commands: "--name value", "--name=value" or a bare "--flag". Every
+// fault gives one line on `err` naming the argument.
+struct CommandArguments {
+  std::map<std::string, std::string> values;
+  std::set<std::string> flags;
+
+  bool Has(const std::string& name) const { return values.count(name) > 0; }
+};
+
+// `withValue` names the options that take a value, `flags` those that take none.
+std::optional<CommandArguments> ReadCommandArguments(const std::vector<std::string>& args,
+                                                     const std::set<std::string>& withValue,
+                                                     const std::set<std::string>& flags,
+                                                     std::ostream& err);
+
+// Each reader writes one line naming the option when the text does not fit and gives nothing.
+std::optional<double> ReadDegreesOption(const CommandArguments& a, const std::string& name,
+                                        double limit, double fallback, std::ostream& err);
+std::optional<int> ReadWholeOption(const CommandArguments& a, const std::string& name, int lowest,
+                                   int highest, int fallback, std::ostream& err);
+// "YYYY-MM-DD" as days from 1970-01-01.
+std::optional<long long> ReadDateOption(const CommandArguments& a, const std::string& name,
+                                        long long fallback, std::ostream& err);
+// "HH:MM" as minutes after midnight.
+std::optional<int> ReadClockOption(const CommandArguments& a, const std::string& name, int fallback,
+                                   std::ostream& err);
+
+bool HasArgument(const std::vector<std::string>& args, const std::string& name);
+
+// JSON text of a string and of a number (null when not finite).
+std::string JsonText(const std::string& text);
+std::string JsonNumberText(double value, int decimals);

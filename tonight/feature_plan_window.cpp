@@ -1,0 +1,166 @@
+#include "tonight/feature_plan_window.h"
+
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStringList>
+#include <QTimeZone>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "database/search_text.h"
+#include "text/number_text.h"
+#include "tonight/plan_command.h"
+#include "tonight/tonight_instant.h"
+
+namespace {
+
+enum Column { kStartLocal, kEndLocal, kStartUtc, kSide, kFeatureSun, kMoonMax, kColongitude };
+
+QString Number(double value, int decimals) {
+  return QString::fromStdString(FixedNumberText(value, decimals));
+}
+
+QDateTime At(double unixSeconds, const QTimeZone& zone) {
+  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(unixSeconds * 1000), zone);
+}
+
+}  // namespace
+
+FeaturePlanWindow::FeaturePlanWindow(TonightInstant& instant,
+                                     const std::vector<NamedFeature>& features, QWidget* parent)
+    : QWidget(parent, Qt::Window), instant_(instant), features_(features) {
+  setObjectName(QStringLiteral("FeaturePlan"));
+  setWindowTitle(QStringLiteral("When to see it"));
+  auto* layout = new QVBoxLayout(this);
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(QStringLiteral("Feature:"), this));
+  name_ = new QLineEdit(this);
+  name_->setObjectName(QStringLiteral("FeaturePlanName"));
+  QStringList names;
+  for (const NamedFeature& f : features_) names << QString::fromStdString(f.name);
+  auto* completer = new QCompleter(names, name_);
+  completer->setCaseSensitivity(Qt::CaseInsensitive);
+  completer->setFilterMode(Qt::MatchContains);
+  name_->setCompleter(completer);
+  row->addWidget(name_, 1);
+  row->addWidget(new QLabel(QStringLiteral("Days:"), this));
+  days_ = new QSpinBox(this);
+  days_->setObjectName(QStringLiteral("FeaturePlanDays"));
+  days_->setRange(1, kPlanMostDays);
+  days_->setValue(kPlanDefaultDays);
+  row->addWidget(days_);
+  auto* plan = new QPushButton(QStringLiteral("Plan"), this);
+  plan->setObjectName(QStringLiteral("FeaturePlanGo"));
+  row->addWidget(plan);
+  layout->addLayout(row);
+
+  summary_ = new QLabel(this);
+  summary_->setObjectName(QStringLiteral("FeaturePlanSummary"));
+  summary_->setWordWrap(true);
+  summary_->setText(
+      QStringLiteral("Windows when the sky is dark (Sun 6\u00B0 down), the Moon 15\u00B0 up, "
+                     "the Sun 1\u00B0 to 12\u00B0 over the feature and the feature away from "
+                     "the limb, for 20 minutes or more."));
+  layout->addWidget(summary_);
+
+  list_ = new QTreeWidget(this);
+  list_->setObjectName(QStringLiteral("FeaturePlanList"));
+  list_->setRootIsDecorated(false);
+  list_->setHeaderLabels({QStringLiteral("Start (local)"), QStringLiteral("End (local)"),
+                          QStringLiteral("Start (UTC)"), QStringLiteral("Side"),
+                          QStringLiteral("Sun at feature"), QStringLiteral("Moon highest"),
+                          QStringLiteral("Colongitude")});
+  list_->setToolTip(QStringLiteral("Double-click a window to show Tonight at its start"));
+  layout->addWidget(list_, 1);
+
+  connect(name_, &QLineEdit::returnPressed, this, &FeaturePlanWindow::NameEntered);
+  connect(plan, &QPushButton::clicked, this, &FeaturePlanWindow::NameEntered);
+  connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
+          [this] { NameEntered(); });
+  connect(list_, &QTreeWidget::itemActivated, this, &FeaturePlanWindow::RowChosen);
+  resize(860, 420);
+}
+
+const NamedFeature* FeaturePlanWindow::Feature() const {
+  return feature_ >= 0 ? &features_[static_cast<std::size_t>(feature_)] : nullptr;
+}
+
+void FeaturePlanWindow::ShowFeature(std::size_t feature) {
+  if (feature >= features_.size()) return;
+  feature_ = static_cast<std::ptrdiff_t>(feature);
+  name_->setText(QString::fromStdString(features_[feature].name));
+  Recompute();
+}
+
+void FeaturePlanWindow::NameEntered() {
+  FeatureCatalog catalog;
+  catalog.features = features_;
+  const FeatureLookup lookup = LookUpFeature(catalog, name_->text().toStdString());
+  if (!lookup.feature) {
+    feature_ = -1;
+    windows_.clear();
+    list_->clear();
+    QStringList closest;
+    for (const std::string& n : lookup.closest) closest << QString::fromStdString(n);
+    summary_->setText(QStringLiteral("No feature named \"%1\". Closest: %2.")
+                          .arg(name_->text(), closest.join(QStringLiteral(", "))));
+    return;
+  }
+  ShowFeature(*lookup.feature);
+}
+
+void FeaturePlanWindow::Recompute() {
+  const NamedFeature* f = Feature();
+  if (!f) return;
+  const TonightPlace place = instant_.Place();
+  const double from = instant_.UnixSeconds();
+  windows_ = PlanFeature({f->name, f->latDeg, f->lonDeg, f->diameterKm, f->tableRow}, place.site,
+                         from, days_->value());
+  list_->clear();
+  QList<QTreeWidgetItem*> items;
+  const QLocale c = QLocale::c();
+  const QString format = QStringLiteral("ddd d MMM yyyy HH:mm");
+  for (const PlanWindow& w : windows_) {
+    auto* item = new QTreeWidgetItem;
+    item->setText(kStartLocal, c.toString(At(w.startUnix, place.zone), format));
+    item->setText(kEndLocal, c.toString(At(w.endUnix, place.zone), format));
+    item->setText(kStartUtc, c.toString(At(w.startUnix, QTimeZone::utc()), format));
+    item->setText(kSide, w.side == TerminatorSide::Sunrise ? QStringLiteral("sunrise")
+                                                           : QStringLiteral("sunset"));
+    item->setText(kFeatureSun, Number(w.featureSunStartDeg, 1) + QStringLiteral("\u00B0 \u2192 ") +
+                                   Number(w.featureSunEndDeg, 1) + QStringLiteral("\u00B0"));
+    item->setText(kMoonMax, Number(w.moonAltitudeMaxDeg, 1) + QStringLiteral("\u00B0"));
+    item->setText(kColongitude, Number(w.colongitudeStartDeg, 2) + QStringLiteral("\u00B0"));
+    item->setData(kStartLocal, Qt::UserRole, w.startUnix);
+    items << item;
+  }
+  // Added together and measured once.
+  list_->addTopLevelItems(items);
+  for (int column = 0; column < list_->columnCount(); ++column)
+    list_->resizeColumnToContents(column);
+  const QString where = QStringLiteral("%1, %2").arg(Number(place.site.latitudeDeg, 2),
+                                                     Number(place.site.longitudeDeg, 2));
+  summary_->setText(
+      QStringLiteral("%1 (%2\u00B0, %3\u00B0): %4 window(s) in %5 days from %6, seen from %7 "
+                     "(%8).")
+          .arg(QString::fromStdString(f->name), Number(f->latDeg, 2), Number(f->lonDeg, 2))
+          .arg(windows_.size())
+          .arg(days_->value())
+          .arg(c.toString(At(from, place.zone), QStringLiteral("d MMM yyyy HH:mm")), where,
+               QString::fromUtf8(place.zone.id())));
+  if (windows_.empty())
+    summary_->setText(summary_->text() +
+                      QStringLiteral(" The dark sky, the Moon 15\u00B0 up and the low Sun over "
+                                     "the feature never come together."));
+}
+
+void FeaturePlanWindow::RowChosen(QTreeWidgetItem* item) {
+  if (!item) return;
+  instant_.SetUnixSeconds(item->data(kStartLocal, Qt::UserRole).toDouble());
+}

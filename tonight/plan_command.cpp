@@ -1,0 +1,163 @@
+#include "tonight/plan_command.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include "database/feature_matcher.h"
+#include "database/search_text.h"
+#include "ephemeris/utc_instant.h"
+#include "text/number_text.h"
+#include "tonight/command_arguments.h"
+
+namespace {
+
+constexpr double kSecondsPerDay = 86400;
+constexpr int kClosestNames = 3;
+
+// Letters to add, drop or change to turn one text into the other.
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+const char* SideName(TerminatorSide side) {
+  return side == TerminatorSide::Sunrise ? "sunrise" : "sunset";
+}
+
+std::string DegreesText(double value, char positive, char negative) {
+  return FixedNumberText(std::fabs(value), 2) + ' ' + (value < 0 ? negative : positive);
+}
+
+void WriteJson(const NamedFeature& f, const ObserverSite& site,
+               const std::vector<PlanWindow>& windows, std::ostream& out) {
+  out << "{\"feature\":{\"name\":" << JsonText(f.name)
+      << ",\"lat_deg\":" << JsonNumberText(f.latDeg, 3)
+      << ",\"lon_deg\":" << JsonNumberText(f.lonDeg, 3)
+      << ",\"diameter_km\":" << JsonNumberText(f.diameterKm, 1)
+      << "},\"observer\":{\"lat_deg\":" << JsonNumberText(site.latitudeDeg, 4)
+      << ",\"lon_deg\":" << JsonNumberText(site.longitudeDeg, 4) << "},\"windows\":[";
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    const PlanWindow& w = windows[i];
+    out << (i ? "," : "") << "{\"start\":" << JsonText(UtcInstantText(w.startUnix))
+        << ",\"end\":" << JsonText(UtcInstantText(w.endUnix))
+        << ",\"side\":" << JsonText(SideName(w.side))
+        << ",\"sun_altitude_start_deg\":" << JsonNumberText(w.featureSunStartDeg, 2)
+        << ",\"sun_altitude_end_deg\":" << JsonNumberText(w.featureSunEndDeg, 2)
+        << ",\"moon_altitude_max_deg\":" << JsonNumberText(w.moonAltitudeMaxDeg, 2)
+        << ",\"colongitude_start_deg\":" << JsonNumberText(w.colongitudeStartDeg, 2) << '}';
+  }
+  out << "]}\n";
+}
+
+void WriteText(const NamedFeature& f, const ObserverSite& site, double fromUnix, int days,
+               const std::vector<PlanWindow>& windows, std::ostream& out) {
+  out << f.name << "  " << DegreesText(f.latDeg, 'N', 'S') << "  "
+      << DegreesText(f.lonDeg, 'E', 'W');
+  if (f.diameterKm > 0) out << "  " << FixedNumberText(f.diameterKm, 0) << " km";
+  out << "\nObserver " << DegreesText(site.latitudeDeg, 'N', 'S') << "  "
+      << DegreesText(site.longitudeDeg, 'E', 'W') << "; " << days << " days from "
+      << UtcInstantText(fromUnix).substr(0, 10) << " 00:00 UTC\n";
+  if (windows.empty()) {
+    out << "No window: the sky dark, the Moon 15 deg up and the Sun 1 to 12 deg over the "
+           "feature never come together.\n";
+    return;
+  }
+  out << "Start (UTC)           End (UTC)             Side      Sun at feature   Moon max  "
+         "Colongitude\n";
+  for (const PlanWindow& w : windows) {
+    std::string sun = FixedNumberText(w.featureSunStartDeg, 1) + " -> " +
+                      FixedNumberText(w.featureSunEndDeg, 1) + " deg";
+    sun.resize(std::max<std::size_t>(sun.size(), 16), ' ');
+    std::string moon = FixedNumberText(w.moonAltitudeMaxDeg, 1) + " deg";
+    moon.resize(std::max<std::size_t>(moon.size(), 9), ' ');
+    out << UtcInstantText(w.startUnix) << "  " << UtcInstantText(w.endUnix) << "  "
+        << (w.side == TerminatorSide::Sunrise ? "sunrise " : "sunset  ") << "  " << sun << ' '
+        << moon << ' ' << FixedNumberText(w.colongitudeStartDeg, 2) << '\n';
+  }
+}
+
+}  // namespace
+
+bool WantsPlanCommand(const std::vector<std::string>& args) {
+  return HasArgument(args, "--plan");
+}
+
+FeatureLookup LookUpFeature(const FeatureCatalog& catalog, const std::string& name) {
+  FeatureLookup lookup;
+  const FeatureMatcher matcher(catalog);
+  const std::vector<FeatureMatcher::Match> matches = matcher.Find(name, kClosestNames);
+  if (!matches.empty() && matches.front().rank == FeatureMatcher::Rank::Exact) {
+    lookup.feature = matches.front().feature;
+    return lookup;
+  }
+  for (const FeatureMatcher::Match& m : matches)
+    lookup.closest.push_back(catalog.features[m.feature].name);
+  if (lookup.closest.size() < kClosestNames) {
+    // A misspelt name starts no word: the nearest spellings fill the list.
+    const std::string typed = SearchText::Fold(name);
+    std::vector<std::pair<std::size_t, std::size_t>> byDistance;
+    for (std::size_t i = 0; i < catalog.features.size(); ++i)
+      byDistance.push_back({EditDistance(typed, SearchText::Fold(catalog.features[i].name)), i});
+    std::stable_sort(byDistance.begin(), byDistance.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, i] : byDistance) {
+      if (lookup.closest.size() >= kClosestNames) break;
+      const std::string& candidate = catalog.features[i].name;
+      if (std::find(lookup.closest.begin(), lookup.closest.end(), candidate) ==
+          lookup.closest.end())
+        lookup.closest.push_back(candidate);
+    }
+  }
+  return lookup;
+}
+
+int RunPlanCommand(const std::vector<std::string>& args, const FeatureCatalog& catalog,
+                   double nowUnixSeconds, std::ostream& out, std::ostream& err) {
+  const auto a =
+      ReadCommandArguments(args, {"--plan", "--from", "--days", "--lat", "--lon"}, {"--json"}, err);
+  if (!a) return 2;
+  const std::string& name = a->values.count("--plan") ? a->values.at("--plan") : std::string();
+  if (SearchText::Fold(name).empty()) {
+    err << "selenara: --plan needs a feature name\n";
+    return 2;
+  }
+  const auto today = static_cast<long long>(std::floor(nowUnixSeconds / kSecondsPerDay));
+  const auto fromDay = ReadDateOption(*a, "--from", today, err);
+  if (!fromDay) return 2;
+  const auto days = ReadWholeOption(*a, "--days", 1, kPlanMostDays, kPlanDefaultDays, err);
+  if (!days) return 2;
+  const auto lat = ReadDegreesOption(*a, "--lat", 90, 0, err);
+  if (!lat) return 2;
+  const auto lon = ReadDegreesOption(*a, "--lon", 180, 0, err);
+  if (!lon) return 2;
+
+  const FeatureLookup lookup = LookUpFeature(catalog, name);
+  if (!lookup.feature) {
+    err << "selenara: --plan: no feature named \"" << name << "\"";
+    for (std::size_t i = 0; i < lookup.closest.size(); ++i)
+      err << (i ? ", " : "; closest: ") << lookup.closest[i];
+    err << '\n';
+    return 2;
+  }
+  const NamedFeature& f = catalog.features[*lookup.feature];
+  const ObserverSite site{*lat, *lon};
+  const double fromUnix = static_cast<double>(*fromDay) * kSecondsPerDay;
+  const LunarSite place{f.name, f.latDeg, f.lonDeg, f.diameterKm, f.tableRow};
+  const std::vector<PlanWindow> windows = PlanFeature(place, site, fromUnix, *days);
+  if (a->flags.count("--json"))
+    WriteJson(f, site, windows, out);
+  else
+    WriteText(f, site, fromUnix, *days, windows, out);
+  return 0;
+}

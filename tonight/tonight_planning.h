@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "database/feature_catalog.h"
+#include "tonight/observing_sheet.h"
+
+class EphemerisWindow;
+class FeaturePlanWindow;
+class QHBoxLayout;
+class QListWidget;
+class QListWidgetItem;
+class QWidget;
+class TonightInstant;
+class TonightWindow;
+
+// What the Tonight window offers for planning: "When to see it..." for the chosen feature,
+// "Ephemeris table..." and "Print sheet...". The windows are made on first use and kept.
+class TonightPlanning : public QObject {
+  Q_OBJECT
+
+ public:
+  using Features = std::function<const std::vector<NamedFeature>&()>;
+
+  TonightPlanning(TonightWindow& window, TonightInstant& instant, Features features);
+
+  // The row of buttons, for the window's layout.
+  QHBoxLayout* MakeButtons();
+  // A terminator list: its items name features (data: index into the features); a context
+  // menu offers the plan, and the last item clicked is the chosen feature.
+  void AttachList(QListWidget* list);
+
+  // Opens the plan, for the feature when given (else the chosen one, else an empty name box).
+  FeaturePlanWindow* OpenPlan(std::optional<std::size_t> feature = std::nullopt);
+  EphemerisWindow* OpenTable();
+  // The sheet for the instant shown, with the plan window's feature when it has one.
+  ObservingSheet Sheet() const;
+  void PrintSheet();
+
+ private:
+  TonightWindow& window_;
+  TonightInstant& instant_;
+  Features features_;
+  std::optional<std::size_t> chosen_;
+  QPointer<FeaturePlanWindow> plan_;
+  QPointer<EphemerisWindow> table_;
+};
