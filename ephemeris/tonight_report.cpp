@@ -116,6 +116,49 @@ const char* SideName(TerminatorSide side) {
   return side == TerminatorSide::Sunrise ? "sunrise" : "sunset";
 }
 
+// "night": the Sun's events of the night that holds the instant, and the Moon's time up in it.
+std::string NightJson(const NightEvents& n) {
+  std::string json = "\"night\":{\"sunset\":" + JsonInstant(n.sunset) +
+                     ",\"civil_dusk\":" + JsonInstant(n.civilDusk) +
+                     ",\"nautical_dusk\":" + JsonInstant(n.nauticalDusk) +
+                     ",\"astronomical_dusk\":" + JsonInstant(n.astronomicalDusk) +
+                     ",\"astronomical_dawn\":" + JsonInstant(n.astronomicalDawn) +
+                     ",\"nautical_dawn\":" + JsonInstant(n.nauticalDawn) +
+                     ",\"civil_dawn\":" + JsonInstant(n.civilDawn) +
+                     ",\"sunrise\":" + JsonInstant(n.sunrise) + "},\"moon_up\":[";
+  for (std::size_t i = 0; i < n.moonUp.size(); ++i) {
+    json += (i ? ",{\"start\":" : "{\"start\":") + JsonInstant(n.moonUp[i].startUnix) +
+            ",\"end\":" + JsonInstant(n.moonUp[i].endUnix) + "}";
+  }
+  return json + "]";
+}
+
+void WriteNightText(const NightEvents& n, std::ostream& out) {
+  const auto line = [&out](const char* name, const std::optional<double>& when) {
+    out << name << (when ? UtcInstantText(*when) : std::string("not reached")) << "\n";
+  };
+  out << "Night from         " << UtcInstantText(n.window.startUnix) << " to "
+      << UtcInstantText(n.window.endUnix) << " (noon to noon)";
+  if (n.sun == SunNight::PolarDay) out << ": the Sun does not set";
+  if (n.sun == SunNight::PolarNight) out << ": the Sun does not rise";
+  out << "\n";
+  line("Sunset             ", n.sunset);
+  line("Civil dusk         ", n.civilDusk);
+  line("Nautical dusk      ", n.nauticalDusk);
+  line("Astronomical dusk  ", n.astronomicalDusk);
+  line("Astronomical dawn  ", n.astronomicalDawn);
+  line("Nautical dawn      ", n.nauticalDawn);
+  line("Civil dawn         ", n.civilDawn);
+  line("Sunrise            ", n.sunrise);
+  out << "Moon up at night   ";
+  if (n.moonUp.empty()) out << "never";
+  for (std::size_t i = 0; i < n.moonUp.size(); ++i) {
+    out << (i ? ", " : "") << UtcInstantText(n.moonUp[i].startUnix) << " to "
+        << UtcInstantText(n.moonUp[i].endUnix);
+  }
+  out << "\n";
+}
+
 void WriteJson(const TonightSummary& s, const std::vector<LunarSite>& sites, std::ostream& out) {
   const MoonFigures& m = s.figures;
   out << "{\"instant\":" << JsonInstant(m.unixSecondsUtc)
@@ -150,7 +193,7 @@ void WriteJson(const TonightSummary& s, const std::vector<LunarSite>& sites, std
         << ",\"sun_altitude_deg\":" << JsonNumber(e.sunAltitudeDeg, 2) << ",\"side\":\""
         << SideName(e.side) << "\"}";
   }
-  out << "]}\n";
+  out << "]," << NightJson(s.night) << "}\n";
 }
 
 std::string Signed(double value, int decimals) {
@@ -195,6 +238,7 @@ void WriteText(const TonightSummary& s, const ReportRequest& request,
       << "Next first quarter " << UtcInstantText(s.nextPhases[1]) << "\n"
       << "Next full moon     " << UtcInstantText(s.nextPhases[2]) << "\n"
       << "Next last quarter  " << UtcInstantText(s.nextPhases[3]) << "\n";
+  WriteNightText(s.night, out);
   for (const TerminatorSide side : {TerminatorSide::Sunrise, TerminatorSide::Sunset}) {
     out << "On the terminator, " << SideName(side) << " side:";
     bool any = false;
@@ -212,7 +256,8 @@ void WriteText(const TonightSummary& s, const ReportRequest& request,
 }  // namespace
 
 TonightSummary ComputeTonight(double unixSecondsUtc, const ObserverSite& site,
-                              const std::vector<LunarSite>& sites) {
+                              const std::vector<LunarSite>& sites,
+                              std::optional<NightWindow> nightWindow) {
   TonightSummary s;
   s.figures = ComputeMoonFigures(unixSecondsUtc, site);
   constexpr double kSecondsPerDay = 86400;
@@ -228,6 +273,11 @@ TonightSummary ComputeTonight(double unixSecondsUtc, const ObserverSite& site,
   }
   s.terminator = FeaturesOnTerminator(sites, s.figures);
   s.limb = FavouredLimb(sites, s.figures);
+  if (!nightWindow) {
+    const double offset = MeanTimeOffsetSeconds(site.longitudeDeg);
+    nightWindow = NightHolding(unixSecondsUtc, [offset](double) { return offset; });
+  }
+  s.night = ComputeNightEvents(*nightWindow, site);
   return s;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ephemeris/lunar_sites.h"
+#include "ephemeris/night_events.h"
 #include "ephemeris/precise_moon.h"
 
 // `selenara --tonight [--at YYYY-MM-DDTHH:MM:SSZ] [--lat DEG] [--lon DEG] [--json]`: the Moon's
@@ -20,13 +21,17 @@ struct TonightSummary {
   std::array<double, 4> nextPhases{};                    // indexed by LunarPhase
   std::vector<TerminatorEntry> terminator;
   LimbFavour limb;
+  NightEvents night;  // the night that holds the instant
 };
 
 // Days searched ahead for the next rise, transit and set.
 constexpr double kTonightEventSearchDays = 2.0;
 
+// The night runs from noon to noon of the given window, by default of the local mean time of
+// the site's longitude (the command line knows no zone).
 TonightSummary ComputeTonight(double unixSecondsUtc, const ObserverSite& site,
-                              const std::vector<LunarSite>& sites);
+                              const std::vector<LunarSite>& sites,
+                              std::optional<NightWindow> nightWindow = std::nullopt);
 
 // True when the arguments ask for the report (they contain "--tonight").
 bool WantsTonightReport(const std::vector<std::string>& args);

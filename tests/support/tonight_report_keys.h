@@ -26,7 +26,9 @@ inline const QStringList& TonightReportKeys() {
                                     "next_transit",
                                     "next_set",
                                     "next_phases",
-                                    "terminator"};
+                                    "terminator",
+                                    "night",
+                                    "moon_up"};
   return kKeys;
 }
 
