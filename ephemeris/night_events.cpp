@@ -13,7 +13,7 @@ constexpr double kDeg = kPi / 180;
 constexpr double kSecondsPerDay = 86400;
 constexpr double kNoonSeconds = 12 * 3600;
 constexpr double kSecondsPerDegreeOfLongitude = 240;  // the Earth turns a degree in 4 minutes
-constexpr double kSunRadiusKm = 696000;               // IAU 2015 nominal
+constexpr double kSunRadiusKm = 695700;               // IAU 2015 nominal
 constexpr double kHorizonRefractionDeg = 34.0 / 60;   // standard refraction at the horizon
 constexpr double kCivilDeg = -6, kNauticalDeg = -12, kAstronomicalDeg = -18;
 // The Sun's altitude moves at most 15 degrees an hour; ten-minute samples with every turning
@@ -147,8 +147,7 @@ void FindSunEvents(NightEvents& night, const ObserverSite& site) {
   const NightWindow& w = night.window;
   SunSky sky(site);
   std::vector<SunSample> samples;
-  const int count =
-      static_cast<int>(std::ceil((w.endUnix - w.startUnix) / kSampleStepSeconds)) + 1;
+  const int count = static_cast<int>(std::ceil((w.endUnix - w.startUnix) / kSampleStepSeconds)) + 1;
   samples.reserve(count + 8);
   for (int i = 0; i < count; ++i)
     samples.push_back(sky.At(std::min(w.startUnix + i * kSampleStepSeconds, w.endUnix)));
@@ -164,15 +163,13 @@ void FindSunEvents(NightEvents& night, const ObserverSite& site) {
       turnings.push_back(FindTurning(sky, samples[i - 1].unix, samples[i + 1].unix, maximum));
   }
   for (const SunSample& t : turnings) {
-    const auto at = std::lower_bound(
-        samples.begin(), samples.end(), t.unix,
-        [](const SunSample& s, double unix) { return s.unix < unix; });
+    const auto at = std::lower_bound(samples.begin(), samples.end(), t.unix,
+                                     [](const SunSample& s, double unix) { return s.unix < unix; });
     if (at == samples.end() || at->unix != t.unix) samples.insert(at, t);
   }
-  const auto lowestAt =
-      std::min_element(samples.begin(), samples.end(), [](const SunSample& x, const SunSample& y) {
-        return x.centreDeg < y.centreDeg;
-      });
+  const auto lowestAt = std::min_element(
+      samples.begin(), samples.end(),
+      [](const SunSample& x, const SunSample& y) { return x.centreDeg < y.centreDeg; });
   const auto lowest = static_cast<std::size_t>(lowestAt - samples.begin());
 
   const Crossings limb =
@@ -181,9 +178,8 @@ void FindSunEvents(NightEvents& night, const ObserverSite& site) {
   night.sunrise = limb.up;
   const auto twilight = [&](double depthDeg, std::optional<double>& dusk,
                             std::optional<double>& dawn) {
-    const Crossings c = FindCrossings(sky, samples, lowest, w, [depthDeg](const SunSample& s) {
-      return s.centreDeg - depthDeg;
-    });
+    const Crossings c = FindCrossings(
+        sky, samples, lowest, w, [depthDeg](const SunSample& s) { return s.centreDeg - depthDeg; });
     dusk = c.down;
     dawn = c.up;
   };
@@ -236,8 +232,8 @@ void FindMoonEvents(NightEvents& night, const ObserverSite& site) {
   const TimeSpan& dark = night.night;
   if (!(dark.endUnix > dark.startUnix)) return;
   for (const MoonVisit& stay : stays) {
-    const double start = std::max(stay.rise.value_or(-std::numeric_limits<double>::infinity()),
-                                  dark.startUnix);
+    const double start =
+        std::max(stay.rise.value_or(-std::numeric_limits<double>::infinity()), dark.startUnix);
     const double end =
         std::min(stay.set.value_or(std::numeric_limits<double>::infinity()), dark.endUnix);
     if (end <= start) continue;

@@ -53,8 +53,8 @@ struct NightEvents {
   SunNight sun = SunNight::Ordinary;
   // Sunset to sunrise, a missing one replaced by the window's end; empty in polar day.
   TimeSpan night;
-  std::vector<TimeSpan> moonUp;       // within the night, in time order
-  std::vector<MoonVisit> moonVisits;  // the stays those spans belong to
+  std::vector<TimeSpan> moonUp;               // within the night, in time order
+  std::vector<MoonVisit> moonVisits;          // the stays those spans belong to
   MoonStay moonStay = MoonStay::RisesOrSets;  // over the window
   // Every rise, transit and set from half a day before the window to half a day after it.
   std::vector<HorizonEvent> moonEvents;
