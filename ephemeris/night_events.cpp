@@ -23,8 +23,6 @@ constexpr double kRootToleranceSeconds = 0.5;
 constexpr double kTurningToleranceSeconds = 2;
 constexpr double kGoldenRatio = 0.6180339887498949;
 constexpr double kFrameReuseSeconds = 86400;  // precession-nutation moves < 0.3" in a day
-// A stay of the Moon that overlaps the night began or ends within this of the window.
-constexpr double kMoonMarginSeconds = kSecondsPerDay / 2;
 // Semi-diameter of the Moon near the horizon, degrees; decides up or down without events.
 constexpr double kMoonSemiDiameterDeg = 0.26;
 
@@ -199,8 +197,8 @@ void FindSunEvents(NightEvents& night, const ObserverSite& site) {
 
 void FindMoonEvents(NightEvents& night, const ObserverSite& site) {
   const NightWindow& w = night.window;
-  const double from = w.startUnix - kMoonMarginSeconds;
-  const double to = w.endUnix + kMoonMarginSeconds;
+  const double from = w.startUnix - kNightMoonMarginSeconds;
+  const double to = w.endUnix + kNightMoonMarginSeconds;
   night.moonEvents = MoonHorizonEvents(from, to, site);
 
   bool anyInWindow = false;

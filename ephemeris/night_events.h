@@ -37,8 +37,11 @@ struct TimeSpan {
   double endUnix = 0.0;
 };
 
+// The Moon's rises and sets are looked for this far either side of the window, seconds.
+constexpr double kNightMoonMarginSeconds = 43200;
+
 // One stay of the Moon above the horizon that overlaps the night; a rise or set farther than
-// half a day outside the window is not looked for.
+// the margin outside the window is not looked for.
 struct MoonVisit {
   std::optional<double> rise;
   std::optional<double> set;

@@ -1,5 +1,7 @@
 #include "tonight/tonight_day.h"
 
+#include "ephemeris/sun_altitude.h"
+
 std::vector<LunarSite> LunarSitesFrom(const std::vector<NamedFeature>& features) {
   std::vector<LunarSite> sites;
   sites.reserve(features.size());
@@ -10,17 +12,16 @@ std::vector<LunarSite> LunarSitesFrom(const std::vector<NamedFeature>& features)
 }
 
 TonightDay ComputeTonightDay(double unixSeconds, const ObserverSite& site,
-                             const std::vector<LunarSite>& sites, double dayStart, double dayEnd,
-                             double curveStart, double curveEnd) {
+                             const std::vector<LunarSite>& sites, const NightWindow& night) {
   TonightDay day;
-  day.summary = ComputeTonight(unixSeconds, site, sites);
-  day.dayEvents = MoonHorizonEvents(dayStart, dayEnd, site);
+  day.summary = ComputeTonight(unixSeconds, site, sites, night);
+  const NightWindow& w = day.summary.night.window;
   day.curve.reserve(kTonightCurvePoints);
+  day.sunCurve.reserve(kTonightCurvePoints);
   for (int i = 0; i < kTonightCurvePoints; ++i) {
-    const double t = curveStart + (curveEnd - curveStart) * i / (kTonightCurvePoints - 1);
+    const double t = w.startUnix + (w.endUnix - w.startUnix) * i / (kTonightCurvePoints - 1);
     day.curve.push_back({t, MoonAltitudeDeg(t, site)});
+    day.sunCurve.push_back({t, SunAltitudeDeg(t, site)});
   }
-  day.curveEvents =
-      MoonHorizonEvents(day.curve.front().unixSeconds, day.curve.back().unixSeconds, site);
   return day;
 }
