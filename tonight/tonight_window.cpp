@@ -90,17 +90,19 @@ QPushButton* StepButton(QWidget* parent, const char* name, const char* caption) 
   return button;
 }
 
-// A part of the window that scrolls when the window is smaller than it.
-QScrollArea* Scrolling(QWidget* parent, QWidget* content, const QString& name) {
+// A part of the window that scrolls when the window is smaller than it. Kept whole across, it
+// is as wide as its content and scrolls only up and down.
+QScrollArea* Scrolling(QWidget* parent, QWidget* content, const QString& name, bool wholeWidth) {
   auto* area = new QScrollArea(parent);
   area->setObjectName(name);
   area->setWidget(content);
   area->setWidgetResizable(true);
   area->setFrameShape(QFrame::NoFrame);
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // Wide enough for the content beside a vertical scroll bar.
-  area->setMinimumWidth(content->minimumSizeHint().width() +
-                        area->verticalScrollBar()->sizeHint().width());
+  if (wholeWidth) {
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setMinimumWidth(content->minimumSizeHint().width() +
+                          area->verticalScrollBar()->sizeHint().width());
+  }
   return area;
 }
 
@@ -120,7 +122,7 @@ TonightWindow::TonightWindow(TonightInstant& instant, TonightContext context, QW
   });
 }
 
-// Laid out to fit a 960 x 540 screen: the time controls across the top; the picture on the
+// Laid out to fit a 960 x 540 screen: the time and place across the top; the picture on the
 // left; the figures with the night, and the terminator lists, on two tabs at the right. Each
 // part scrolls where the screen is shorter than it.
 void TonightWindow::BuildLayout() {
@@ -148,13 +150,16 @@ void TonightWindow::BuildLayout() {
   QPushButton* minuteBack = StepButton(this, "TonightMinuteBack", "\u22121 m");
   QPushButton* minuteOn = StepButton(this, "TonightMinuteOn", "+1 m");
   QPushButton* hourOn = StepButton(this, "TonightHourOn", "+1 h");
-  for (QPushButton* button : {now_, hourBack, minuteBack, minuteOn, hourOn})
-    timeRow->addWidget(button);
+  timeRow->addWidget(now_);
   outer->addLayout(timeRow);
+  // The place, and the steps under the box they move.
+  auto* placeRow = new QHBoxLayout;
   place_ = new QLabel(this);
   place_->setObjectName(QStringLiteral("TonightPlace"));
   place_->setWordWrap(true);
-  outer->addWidget(place_);
+  placeRow->addWidget(place_, 1);
+  for (QPushButton* button : {hourBack, minuteBack, minuteOn, hourOn}) placeRow->addWidget(button);
+  outer->addLayout(placeRow);
 
   auto* columns = new QHBoxLayout;
   outer->addLayout(columns, 1);
@@ -190,7 +195,7 @@ void TonightWindow::BuildLayout() {
   libration_->setMaximumWidth(TonightMoonView::kSizePixels);
   left->addWidget(libration_);
   left->addStretch(1);
-  columns->addWidget(Scrolling(this, pictureColumn, QStringLiteral("TonightPictureScroll")));
+  columns->addWidget(Scrolling(this, pictureColumn, QStringLiteral("TonightPictureScroll"), true));
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("TonightTabs"));
@@ -219,7 +224,7 @@ void TonightWindow::BuildLayout() {
   phases_->setWordWrap(true);
   right->addWidget(phases_);
   right->addStretch(1);
-  tabs_->addTab(Scrolling(this, moonPage, QStringLiteral("TonightMoonScroll")),
+  tabs_->addTab(Scrolling(this, moonPage, QStringLiteral("TonightMoonScroll"), false),
                 QStringLiteral("The Moon tonight"));
 
   // Second tab: the features on the terminator.

@@ -2,11 +2,12 @@
 # Runs a test program on a private X server (Xvfb) with Qt's xcb platform, for behaviour that
 # needs a real window system: keyboard focus, window activation.
 #   tests/support/under_xvfb.sh <program> [arguments...]
-# Exits 77 (skipped) when Xvfb is not installed.
+# Exits 77 (skipped) when Xvfb is not installed. SELENARA_XVFB_SCREEN sets the screen
+# (default 1280x1024x24).
 set -euo pipefail
 command -v Xvfb >/dev/null || { echo "Xvfb not installed: skipped"; exit 77; }
 displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "${SELENARA_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$displayfile" 2>/dev/null &
 server=$!
 trap 'kill "$server" 2>/dev/null; rm -f "$displayfile"' EXIT
 for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.05; done
