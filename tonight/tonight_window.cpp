@@ -142,6 +142,9 @@ void TonightWindow::BuildLayout() {
   dateTime_->setTimeSpec(Qt::UTC);
   dateTime_->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
   dateTime_->setCalendarPopup(true);
+  // Centuries either side of today, as far as the lunar series holds.
+  dateTime_->setDateTimeRange(QDateTime(QDate(1800, 1, 1), QTime(0, 0), Qt::UTC),
+                              QDateTime(QDate(2200, 12, 31), QTime(23, 59), Qt::UTC));
   dateTime_->setLocale(QLocale::c());
   dateTime_->setToolTip(QStringLiteral("Show the Moon for this date and time at the place"));
   timeRow->addWidget(dateTime_);
