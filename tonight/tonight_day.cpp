@@ -18,10 +18,12 @@ TonightDay ComputeTonightDay(double unixSeconds, const ObserverSite& site,
   const NightWindow& w = day.summary.night.window;
   day.curve.reserve(kTonightCurvePoints);
   day.sunCurve.reserve(kTonightCurvePoints);
+  std::vector<double> times;
   for (int i = 0; i < kTonightCurvePoints; ++i) {
-    const double t = w.startUnix + (w.endUnix - w.startUnix) * i / (kTonightCurvePoints - 1);
-    day.curve.push_back({t, MoonAltitudeDeg(t, site)});
-    day.sunCurve.push_back({t, SunAltitudeDeg(t, site)});
+    times.push_back(w.startUnix + (w.endUnix - w.startUnix) * i / (kTonightCurvePoints - 1));
+    day.curve.push_back({times.back(), MoonAltitudeDeg(times.back(), site)});
   }
+  const std::vector<double> sun = SunAltitudesDeg(times, site);
+  for (int i = 0; i < kTonightCurvePoints; ++i) day.sunCurve.push_back({times[i], sun[i]});
   return day;
 }

@@ -198,6 +198,13 @@ class NightEventsTest : public QObject {
     constexpr double kSunsetCentreDeg = -(16.3 + 34.0) / 60;
     QVERIFY(std::fabs(SunAltitudeDeg(*n.sunset, london) - kSunsetCentreDeg) < 0.01);
     QVERIFY(std::isnan(SunAltitudeDeg(std::nan(""), london)));
+    // The quick form for a curve over the night leaves out only the Earth's 6" swing.
+    constexpr double kCurveToleranceDeg = 0.005;
+    const std::vector<double> times = {*n.sunset, *n.civilDusk, *n.sunset + 40000};
+    const std::vector<double> quick = SunAltitudesDeg(times, london);
+    QCOMPARE(quick.size(), times.size());
+    for (std::size_t i = 0; i < times.size(); ++i)
+      QVERIFY(std::fabs(quick[i] - SunAltitudeDeg(times[i], london)) < kCurveToleranceDeg);
   }
 
   void nonFiniteInputGivesNoEvents() {
