@@ -1,7 +1,17 @@
 #pragma once
 
+#include <vector>
+
 #include "ephemeris/precise_moon.h"
 
-// Geometric altitude of the Sun's centre above the observer's horizon, degrees, without
-// refraction: twilight limits (-6, -12, -18) are defined on it. NaN for non-finite input.
-double SunAltitudeDeg(double unixSeconds, const ObserverSite& site);
+// The Sun seen from a place on the Earth, on the same ephemeris and Earth orientation as the
+// precise Moon. Times are Unix seconds of UTC, taken as UT1.
+
+// True altitude of the Sun's centre in degrees, topocentric, without refraction: the altitude
+// twilight is defined by (-6, -12, -18 degrees). NaN for non-finite input.
+double SunAltitudeDeg(double unixSecondsUtc, const ObserverSite& site);
+
+// The same for many instants within a day or two, cheaply: one Earth orientation shared, and the
+// Earth's swing about the Earth-Moon barycentre (6", under half a second of time) left out.
+std::vector<double> SunAltitudesDeg(const std::vector<double>& unixSecondsUtc,
+                                    const ObserverSite& site);

@@ -121,6 +121,49 @@ const char* SideName(TerminatorSide side) {
   return side == TerminatorSide::Sunrise ? "sunrise" : "sunset";
 }
 
+// "night": the Sun's events of the night that holds the instant, and the Moon's time up in it.
+std::string NightJson(const NightEvents& n) {
+  std::string json = "\"night\":{\"sunset\":" + JsonInstant(n.sunset) +
+                     ",\"civil_dusk\":" + JsonInstant(n.civilDusk) +
+                     ",\"nautical_dusk\":" + JsonInstant(n.nauticalDusk) +
+                     ",\"astronomical_dusk\":" + JsonInstant(n.astronomicalDusk) +
+                     ",\"astronomical_dawn\":" + JsonInstant(n.astronomicalDawn) +
+                     ",\"nautical_dawn\":" + JsonInstant(n.nauticalDawn) +
+                     ",\"civil_dawn\":" + JsonInstant(n.civilDawn) +
+                     ",\"sunrise\":" + JsonInstant(n.sunrise) + "},\"moon_up\":[";
+  for (std::size_t i = 0; i < n.moonUp.size(); ++i) {
+    json += (i ? ",{\"start\":" : "{\"start\":") + JsonInstant(n.moonUp[i].startUnix) +
+            ",\"end\":" + JsonInstant(n.moonUp[i].endUnix) + "}";
+  }
+  return json + "]";
+}
+
+void WriteNightText(const NightEvents& n, std::ostream& out) {
+  const auto line = [&out](const char* name, const std::optional<double>& when) {
+    out << name << (when ? UtcInstantText(*when) : std::string("not reached")) << "\n";
+  };
+  out << "Night from         " << UtcInstantText(n.window.startUnix) << " to "
+      << UtcInstantText(n.window.endUnix) << " (noon to noon)";
+  if (n.sun == SunNight::PolarDay) out << ": the Sun does not set";
+  if (n.sun == SunNight::PolarNight) out << ": the Sun does not rise";
+  out << "\n";
+  line("Sunset             ", n.sunset);
+  line("Civil dusk         ", n.civilDusk);
+  line("Nautical dusk      ", n.nauticalDusk);
+  line("Astronomical dusk  ", n.astronomicalDusk);
+  line("Astronomical dawn  ", n.astronomicalDawn);
+  line("Nautical dawn      ", n.nauticalDawn);
+  line("Civil dawn         ", n.civilDawn);
+  line("Sunrise            ", n.sunrise);
+  out << "Moon up at night   ";
+  if (n.moonUp.empty()) out << "never";
+  for (std::size_t i = 0; i < n.moonUp.size(); ++i) {
+    out << (i ? ", " : "") << UtcInstantText(n.moonUp[i].startUnix) << " to "
+        << UtcInstantText(n.moonUp[i].endUnix);
+  }
+  out << "\n";
+}
+
 // The fields every listed feature has: where, what and whether it has a close-up.
 std::string JsonSite(const LunarSite& site) {
   return "\"name\":" + JsonString(site.name) + ",\"lat_deg\":" + JsonNumber(site.latDeg, 2) +
@@ -184,7 +227,7 @@ void WriteJson(const TonightSummary& s, const ObserverSite& site,
       << "],\"full_moon\":" << (s.fullMoon ? "true" : "false") << ",\"bright_features\":[";
   for (std::size_t i = 0; i < s.brightFeatures.size(); ++i)
     out << (i ? "," : "") << "{" << JsonSite(sites[s.brightFeatures[i]]) << "}";
-  out << "]}\n";
+  out << "]," << NightJson(s.night) << "}\n";
 }
 
 std::string Signed(double value, int decimals) {
@@ -245,6 +288,7 @@ void WriteText(const TonightSummary& s, const ReportRequest& request,
       << "Next first quarter " << InstantOrBeyondRange(s.nextPhases[1]) << "\n"
       << "Next full moon     " << InstantOrBeyondRange(s.nextPhases[2]) << "\n"
       << "Next last quarter  " << InstantOrBeyondRange(s.nextPhases[3]) << "\n";
+  WriteNightText(s.night, out);
   if (s.fullMoon) {
     out << "On the terminator  none: full Moon, no terminator on the side facing the Earth\n"
            "Bright rays and albedo features:";
@@ -288,7 +332,8 @@ std::optional<std::string> PrecisionNote(double unixSecondsUtc) {
 }
 
 TonightSummary ComputeTonight(double unixSecondsUtc, const ObserverSite& site,
-                              const std::vector<LunarSite>& sites) {
+                              const std::vector<LunarSite>& sites,
+                              std::optional<NightWindow> nightWindow) {
   TonightSummary s;
   s.figures = ComputeMoonFigures(unixSecondsUtc, site);
   constexpr double kSecondsPerDay = 86400;
@@ -309,6 +354,11 @@ TonightSummary ComputeTonight(double unixSecondsUtc, const ObserverSite& site,
   s.fullMoon = ranking.fullMoon;
   s.brightFeatures = std::move(ranking.bright);
   s.limb = FavouredLimb(sites, s.figures);
+  if (!nightWindow) {
+    const double offset = MeanTimeOffsetSeconds(site.longitudeDeg);
+    nightWindow = NightHolding(unixSecondsUtc, [offset](double) { return offset; });
+  }
+  s.night = ComputeNightEvents(*nightWindow, site);
   return s;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ephemeris/lunar_sites.h"
+#include "ephemeris/night_events.h"
 #include "ephemeris/precise_moon.h"
 #include "ephemeris/terminator_ranking.h"
 
@@ -26,6 +27,7 @@ struct TonightSummary {
   bool fullMoon = false;
   std::vector<std::size_t> brightFeatures;  // at full Moon
   LimbFavour limb;
+  NightEvents night;  // the night that holds the instant
 };
 
 // Days searched ahead for the next rise, transit and set.
@@ -39,8 +41,11 @@ constexpr int kCheckedToYear = 2100;
 // The one-line caution for an instant outside those years; nothing inside them.
 std::optional<std::string> PrecisionNote(double unixSecondsUtc);
 
+// The night runs from noon to noon of the given window, by default of the local mean time of
+// the site's longitude (the command line knows no zone).
 TonightSummary ComputeTonight(double unixSecondsUtc, const ObserverSite& site,
-                              const std::vector<LunarSite>& sites);
+                              const std::vector<LunarSite>& sites,
+                              std::optional<NightWindow> nightWindow = std::nullopt);
 
 // True when the arguments ask for the report (they contain "--tonight").
 bool WantsTonightReport(const std::vector<std::string>& args);

@@ -5,22 +5,63 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 constexpr double kTopDeg = 90.0;
 constexpr double kBottomDeg = -30.0;  // enough below the horizon to see the Moon coming
 constexpr int kMarginLeft = 30, kMarginRight = 8, kMarginTop = 6, kMarginBottom = 16;
+// The Sun's centre when its upper limb touches the refracted horizon (34' + 16').
+constexpr double kSunsetCentreDeg = -50.0 / 60;
+
+// The sky's colour for a Sun at that true altitude: day, civil, nautical, astronomical, night.
+QColor SkyColour(double sunDeg) {
+  if (sunDeg > kSunsetCentreDeg) return QColor(54, 74, 120);
+  if (sunDeg > -6) return QColor(38, 48, 92);
+  if (sunDeg > -12) return QColor(24, 30, 64);
+  if (sunDeg > -18) return QColor(14, 16, 40);
+  return QColor(5, 5, 16);
+}
+
+// Linear between the quarter-hour samples: the Sun's altitude bends little in 15 minutes.
+double Interpolated(const std::vector<AltitudePlot::Sample>& samples, double t) {
+  const auto after = std::lower_bound(
+      samples.begin(), samples.end(), t,
+      [](const AltitudePlot::Sample& s, double unix) { return s.unixSeconds < unix; });
+  if (after == samples.begin()) return after->altitudeDeg;
+  if (after == samples.end()) return samples.back().altitudeDeg;
+  const auto before = after - 1;
+  const double f = (t - before->unixSeconds) / (after->unixSeconds - before->unixSeconds);
+  return before->altitudeDeg + f * (after->altitudeDeg - before->altitudeDeg);
+}
+
+QPainterPath CurvePath(const std::vector<AltitudePlot::Sample>& samples,
+                       const std::function<QPointF(const AltitudePlot::Sample&)>& at) {
+  QPainterPath path;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (i == 0) {
+      path.moveTo(at(samples[i]));
+    } else {
+      path.lineTo(at(samples[i]));
+    }
+  }
+  return path;
+}
 }  // namespace
 
 AltitudePlot::AltitudePlot(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("TonightAltitude"));
   setMinimumSize(360, 130);
+  setToolTip(QStringLiteral(
+      "From noon to noon: the sky shaded from day through civil, nautical and astronomical "
+      "twilight to night; the Sun's altitude in orange with sunset and sunrise marked; the "
+      "Moon's in yellow, filled where it is up in the dark"));
 }
 
-void AltitudePlot::Show(std::vector<Sample> samples, std::vector<HorizonEvent> events,
-                        double markUnixSeconds, const QTimeZone& zone) {
-  samples_ = std::move(samples);
-  events_ = std::move(events);
+void AltitudePlot::Show(const TonightDay& day, double markUnixSeconds, const QTimeZone& zone) {
+  samples_ = day.curve;
+  sunSamples_ = day.sunCurve;
+  night_ = day.summary.night;
   mark_ = markUnixSeconds;
   zone_ = zone;
   update();
@@ -30,22 +71,31 @@ void AltitudePlot::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor(10, 10, 30));
   if (samples_.size() < 2) return;
-  painter.setRenderHint(QPainter::Antialiasing, true);
   const QRectF area(kMarginLeft, kMarginTop, width() - kMarginLeft - kMarginRight,
                     height() - kMarginTop - kMarginBottom);
   const double t0 = samples_.front().unixSeconds, t1 = samples_.back().unixSeconds;
   const auto X = [&](double t) { return area.left() + (t - t0) / (t1 - t0) * area.width(); };
+  const auto T = [&](double x) { return t0 + (x - area.left()) / area.width() * (t1 - t0); };
   const auto Y = [&](double alt) {
     return area.top() + (kTopDeg - std::clamp(alt, kBottomDeg, kTopDeg)) / (kTopDeg - kBottomDeg) *
                             area.height();
   };
+  const auto At = [&](const Sample& s) { return QPointF(X(s.unixSeconds), Y(s.altitudeDeg)); };
+
+  // The sky by the Sun, a column at a time.
+  if (sunSamples_.size() >= 2) {
+    for (int x = static_cast<int>(area.left()); x < static_cast<int>(area.right()); ++x)
+      painter.fillRect(QRectF(x, area.top(), 1, area.height()),
+                       SkyColour(Interpolated(sunSamples_, T(x + 0.5))));
+  }
+  painter.setRenderHint(QPainter::Antialiasing, true);
   QFont small = font();
   small.setPointSizeF(7);
   painter.setFont(small);
 
   // Altitude grid every 30 degrees, the horizon brighter.
   for (int alt = -30; alt <= 90; alt += 30) {
-    painter.setPen(alt == 0 ? QPen(QColor(160, 160, 160), 1) : QPen(QColor(50, 50, 80), 1));
+    painter.setPen(alt == 0 ? QPen(QColor(160, 160, 160), 1) : QPen(QColor(70, 70, 110), 1));
     painter.drawLine(QPointF(area.left(), Y(alt)), QPointF(area.right(), Y(alt)));
     painter.setPen(QColor(160, 160, 160));
     painter.drawText(QRectF(0, Y(alt) - 7, kMarginLeft - 4, 14), Qt::AlignRight | Qt::AlignVCenter,
@@ -57,38 +107,65 @@ void AltitudePlot::paintEvent(QPaintEvent*) {
   for (; hour.toSecsSinceEpoch() <= t1; hour = hour.addSecs(3600)) {
     const double t = static_cast<double>(hour.toSecsSinceEpoch());
     if (t < t0 || hour.time().hour() % 3 != 0) continue;
-    painter.setPen(QPen(QColor(50, 50, 80), 1));
+    painter.setPen(QPen(QColor(70, 70, 110), 1));
     painter.drawLine(QPointF(X(t), area.top()), QPointF(X(t), area.bottom()));
     painter.setPen(QColor(160, 160, 160));
     painter.drawText(QRectF(X(t) - 15, area.bottom() + 1, 30, kMarginBottom - 1), Qt::AlignCenter,
                      QStringLiteral("%1h").arg(hour.time().hour(), 2, 10, QLatin1Char('0')));
   }
-  // The curve: bright above the horizon.
-  QPainterPath curve;
-  for (std::size_t i = 0; i < samples_.size(); ++i) {
-    const QPointF p(X(samples_[i].unixSeconds), Y(samples_[i].altitudeDeg));
-    if (i == 0) {
-      curve.moveTo(p);
-    } else {
-      curve.lineTo(p);
-    }
+  const QPainterPath moonCurve = CurvePath(samples_, At);
+  // The Moon up in the dark: the area between its curve and the horizon.
+  for (const TimeSpan& span : night_.moonUp) {
+    painter.save();
+    painter.setClipRect(QRectF(X(span.startUnix), area.top(), X(span.endUnix) - X(span.startUnix),
+                               Y(0) - area.top()));
+    QPainterPath fill = moonCurve;
+    fill.lineTo(area.right(), Y(0));
+    fill.lineTo(area.left(), Y(0));
+    fill.closeSubpath();
+    painter.fillPath(fill, QColor(255, 230, 120, 70));
+    painter.restore();
   }
+  // The Sun, faint, with sunset and sunrise.
+  if (sunSamples_.size() >= 2) {
+    painter.save();
+    painter.setClipRect(area.adjusted(0, 0, 0, -2));  // not along the floor where it is lower
+    painter.setPen(QPen(QColor(255, 150, 60, 190), 1.5));
+    painter.drawPath(CurvePath(sunSamples_, At));
+    painter.restore();
+  }
+  for (const std::optional<double>& when : {night_.sunset, night_.sunrise}) {
+    if (!when || *when < t0 || *when > t1) continue;
+    painter.setPen(QPen(QColor(255, 150, 60), 1));
+    painter.setBrush(QColor(255, 150, 60));
+    const QPointF p(X(*when), Y(0));
+    painter.drawPolygon(QPolygonF({p + QPointF(-4, 5), p + QPointF(4, 5), p + QPointF(0, -2)}));
+  }
+  // The Moon: bright above the horizon.
   painter.save();
   painter.setClipRect(QRectF(area.left(), area.top(), area.width(), Y(0) - area.top()));
   painter.setPen(QPen(QColor(255, 230, 120), 2));
-  painter.drawPath(curve);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(moonCurve);
   painter.setClipRect(QRectF(area.left(), Y(0), area.width(), area.bottom() - Y(0)));
-  painter.setPen(QPen(QColor(110, 100, 70), 1));
-  painter.drawPath(curve);
+  painter.setPen(QPen(QColor(150, 140, 100), 1));
+  painter.drawPath(moonCurve);
   painter.restore();
   // Rise, transit and set.
-  for (const HorizonEvent& event : events_) {
+  for (const HorizonEvent& event : night_.moonEvents) {
     if (event.unixSecondsUtc < t0 || event.unixSecondsUtc > t1) continue;
     const QPointF p(X(event.unixSecondsUtc),
                     Y(event.kind == HorizonEventKind::Transit ? event.altitudeDeg : 0.0));
     painter.setPen(QPen(QColor(120, 200, 255), 1));
     painter.setBrush(QColor(120, 200, 255));
     painter.drawEllipse(p, 3, 3);
+  }
+  // Polar day or night, said where the sky would show it.
+  if (night_.sun != SunNight::Ordinary) {
+    painter.setPen(QColor(220, 220, 220));
+    painter.drawText(area.adjusted(4, 2, -4, -2), Qt::AlignTop | Qt::AlignRight,
+                     night_.sun == SunNight::PolarDay ? QStringLiteral("polar day")
+                                                      : QStringLiteral("polar night"));
   }
   // The shown instant.
   if (mark_ >= t0 && mark_ <= t1) {

@@ -4,11 +4,13 @@
 #include <QWidget>
 #include <vector>
 
-#include "ephemeris/precise_moon.h"
+#include "ephemeris/night_events.h"
 #include "tonight/tonight_day.h"
 
-// The Moon's altitude over a span of hours, drawn small: the horizon, the hours in local time,
-// the rise, transit and set marks and the shown instant.
+// The night drawn small, from noon to noon: the sky shaded by the Sun's altitude (day, civil,
+// nautical, astronomical twilight, night), the Sun's altitude with sunset and sunrise marked,
+// the Moon's altitude with its rise, transit and set, its time up in the dark filled, the local
+// hours and the shown instant.
 class AltitudePlot : public QWidget {
   Q_OBJECT
 
@@ -17,16 +19,17 @@ class AltitudePlot : public QWidget {
 
   explicit AltitudePlot(QWidget* parent = nullptr);
 
-  void Show(std::vector<Sample> samples, std::vector<HorizonEvent> events, double markUnixSeconds,
-            const QTimeZone& zone);
+  void Show(const TonightDay& day, double markUnixSeconds, const QTimeZone& zone);
   const std::vector<Sample>& Samples() const { return samples_; }
+  const std::vector<Sample>& SunSamples() const { return sunSamples_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   std::vector<Sample> samples_;
-  std::vector<HorizonEvent> events_;
+  std::vector<Sample> sunSamples_;
+  NightEvents night_;
   double mark_ = 0;
   QTimeZone zone_;
 };

@@ -1,6 +1,7 @@
 #include "tonight/tonight_day.h"
 
 #include "ephemeris/showpieces.h"
+#include "ephemeris/sun_altitude.h"
 
 std::vector<LunarSite> LunarSitesFrom(const std::vector<NamedFeature>& features) {
   std::vector<LunarSite> sites;
@@ -23,17 +24,18 @@ std::vector<LunarSite> LunarSitesFrom(const std::vector<NamedFeature>& features)
 }
 
 TonightDay ComputeTonightDay(double unixSeconds, const ObserverSite& site,
-                             const std::vector<LunarSite>& sites, double dayStart, double dayEnd,
-                             double curveStart, double curveEnd) {
+                             const std::vector<LunarSite>& sites, const NightWindow& night) {
   TonightDay day;
-  day.summary = ComputeTonight(unixSeconds, site, sites);
-  day.dayEvents = MoonHorizonEvents(dayStart, dayEnd, site);
+  day.summary = ComputeTonight(unixSeconds, site, sites, night);
+  const NightWindow& w = day.summary.night.window;
   day.curve.reserve(kTonightCurvePoints);
+  day.sunCurve.reserve(kTonightCurvePoints);
+  std::vector<double> times;
   for (int i = 0; i < kTonightCurvePoints; ++i) {
-    const double t = curveStart + (curveEnd - curveStart) * i / (kTonightCurvePoints - 1);
-    day.curve.push_back({t, MoonAltitudeDeg(t, site)});
+    times.push_back(w.startUnix + (w.endUnix - w.startUnix) * i / (kTonightCurvePoints - 1));
+    day.curve.push_back({times.back(), MoonAltitudeDeg(times.back(), site)});
   }
-  day.curveEvents =
-      MoonHorizonEvents(day.curve.front().unixSeconds, day.curve.back().unixSeconds, site);
+  const std::vector<double> sun = SunAltitudesDeg(times, site);
+  for (int i = 0; i < kTonightCurvePoints; ++i) day.sunCurve.push_back({times[i], sun[i]});
   return day;
 }

@@ -4,27 +4,26 @@
 
 #include "database/feature_catalog.h"
 #include "ephemeris/lunar_sites.h"
+#include "ephemeris/night_events.h"
 #include "ephemeris/tonight_report.h"
 
 // Everything the Tonight window shows for one instant, worked out in one go.
 struct TonightDay {
-  TonightSummary summary;
-  std::vector<HorizonEvent> dayEvents;  // rises, transits and sets of the local day
+  TonightSummary summary;  // summary.night is the night that holds the instant, noon to noon
   struct CurvePoint {
     double unixSeconds;
     double altitudeDeg;
   };
-  std::vector<CurvePoint> curve;          // the altitude over the plotted span
-  std::vector<HorizonEvent> curveEvents;  // rises, transits and sets over the plotted span
+  std::vector<CurvePoint> curve;     // the Moon's apparent altitude over the night's window
+  std::vector<CurvePoint> sunCurve;  // the Sun's true altitude at the same instants
 };
 
-// Points on the altitude curve: one every quarter of an hour over a day.
+// Points on the altitude curves: one every quarter of an hour over a day.
 constexpr int kTonightCurvePoints = 97;
 
 // The catalog's features as places for the terminator and libration lists, in catalog order.
 std::vector<LunarSite> LunarSitesFrom(const std::vector<NamedFeature>& features);
 
-// dayStart/dayEnd bound the local calendar day; curveStart/curveEnd the plotted span.
+// `night` is the window (local noon to noon in the place's clock) that holds the instant.
 TonightDay ComputeTonightDay(double unixSeconds, const ObserverSite& site,
-                             const std::vector<LunarSite>& sites, double dayStart, double dayEnd,
-                             double curveStart, double curveEnd);
+                             const std::vector<LunarSite>& sites, const NightWindow& night);

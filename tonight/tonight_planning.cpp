@@ -129,7 +129,19 @@ ObservingSheet TonightPlanning::Sheet() const {
                        .arg(Number(m.altitudeDeg, 1), Number(m.azimuthDeg, 1)),
                    QStringLiteral("Distance %1 km, %2' across")
                        .arg(Number(m.distanceKm, 0), Number(m.diameterArcmin, 1))};
-  for (const HorizonEvent& e : day.curveEvents) {
+  const NightEvents& night = day.summary.night;
+  const auto sunLine = [&](const char* name, const std::optional<double>& when) {
+    if (when)
+      sheet.night << QStringLiteral("%1 %2").arg(
+          QString::fromLatin1(name), LocalText(*when, zone, QStringLiteral("ddd HH:mm")));
+  };
+  sunLine("Sunset", night.sunset);
+  sunLine("Astronomical dusk", night.astronomicalDusk);
+  sunLine("Astronomical dawn", night.astronomicalDawn);
+  sunLine("Sunrise", night.sunrise);
+  for (const HorizonEvent& e : night.moonEvents) {
+    if (e.unixSecondsUtc < night.window.startUnix || e.unixSecondsUtc > night.window.endUnix)
+      continue;
     const char* kind = e.kind == HorizonEventKind::Rise  ? "Moonrise"
                        : e.kind == HorizonEventKind::Set ? "Moonset"
                                                          : "Transit";

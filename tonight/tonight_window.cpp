@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -12,21 +13,31 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 #include "tonight/altitude_plot.h"
 #include "tonight/moon_picture.h"
+#include "tonight/night_lines.h"
 #include "tonight/terminator_lists.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_moon_view.h"
 #include "tonight/tonight_planning.h"
+#include "widgets/control_descriptions.h"
 #include "widgets/messages.h"
 
 namespace {
 // Names listed after the limb that libration favours.
 constexpr std::size_t kLimbNamesShown = 6;
+// The size the window opens at where the screen has room, logical pixels.
+constexpr int kPreferredWidth = 940;
+constexpr int kPreferredHeight = 660;
 
 QString Fixed(double value, int decimals) {
   return QString::number(value, 'f', decimals);
@@ -62,10 +73,6 @@ QDateTime LocalAt(double unixSeconds, const QTimeZone& zone) {
                                         zone);
 }
 
-QString Clock(double unixSeconds, const QTimeZone& zone) {
-  return QLocale::c().toString(LocalAt(unixSeconds, zone), QStringLiteral("HH:mm"));
-}
-
 QString DateAndClock(double unixSeconds, const QTimeZone& zone) {
   return QLocale::c().toString(LocalAt(unixSeconds, zone), QStringLiteral("ddd d MMM HH:mm"));
 }
@@ -91,6 +98,22 @@ QPushButton* StepButton(QWidget* parent, const char* name, const char* caption) 
   return button;
 }
 
+// A part of the window that scrolls when the window is smaller than it. Kept whole across, it
+// is as wide as its content and scrolls only up and down.
+QScrollArea* Scrolling(QWidget* parent, QWidget* content, const QString& name, bool wholeWidth) {
+  auto* area = new QScrollArea(parent);
+  area->setObjectName(name);
+  area->setWidget(content);
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  if (wholeWidth) {
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setMinimumWidth(content->minimumSizeHint().width() +
+                          area->verticalScrollBar()->sizeHint().width());
+  }
+  return area;
+}
+
 QLabel* Heading(QWidget* parent, const QString& text) {
   auto* label = new QLabel(QStringLiteral("<b>%1</b>").arg(text), parent);
   return label;
@@ -107,41 +130,12 @@ TonightWindow::TonightWindow(TonightInstant& instant, TonightContext context, QW
   });
 }
 
+// Laid out to fit a 960 x 540 screen: the time and place across the top; the picture on the
+// left; the figures with the night, and the terminator lists, on two tabs at the right. Each
+// part scrolls where the screen is shorter than it.
 void TonightWindow::BuildLayout() {
-  auto* columns = new QHBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
 
-  auto* left = new QVBoxLayout;
-  moon_ = new TonightMoonView(this);
-  moon_->SetSites(&sites_);
-  left->addWidget(moon_);
-  auto* orientationRow = new QHBoxLayout;
-  orientation_ = new QComboBox(this);
-  orientation_->setObjectName(QStringLiteral("TonightOrientation"));
-  orientation_->addItem(QStringLiteral("North up (naked eye)"), int(DiscOrientation::NorthUp));
-  orientation_->addItem(QStringLiteral("South up (telescope)"), int(DiscOrientation::SouthUp));
-  orientation_->addItem(QStringLiteral("Mirrored (star diagonal)"), int(DiscOrientation::Mirrored));
-  skyTurn_ = new QCheckBox(QStringLiteral("As in the sky"), this);
-  skyTurn_->setObjectName(QStringLiteral("TonightSkyTurn"));
-  skyTurn_->setToolTip(
-      QStringLiteral("Turn the picture as the Moon stands in the sky from the Rise/Set place"));
-  orientationRow->addWidget(orientation_);
-  orientationRow->addWidget(skyTurn_);
-  left->addLayout(orientationRow);
-  left->addLayout(PictureRow());
-  hover_ = new QLabel(this);
-  hover_->setObjectName(QStringLiteral("TonightHover"));
-  hover_->setMinimumHeight(hover_->fontMetrics().height() + 4);
-  left->addWidget(hover_);
-  left->addWidget(Heading(this, QStringLiteral("Libration")));
-  libration_ = new QLabel(this);
-  libration_->setObjectName(QStringLiteral("TonightLibration"));
-  libration_->setWordWrap(true);
-  libration_->setMaximumWidth(TonightMoonView::kSizePixels);
-  left->addWidget(libration_);
-  left->addStretch(1);
-  columns->addLayout(left);
-
-  auto* right = new QVBoxLayout;
   auto* timeRow = new QHBoxLayout;
   when_ = new QLabel(this);
   when_->setObjectName(QStringLiteral("TonightWhen"));
@@ -150,55 +144,142 @@ void TonightWindow::BuildLayout() {
   bigger.setBold(true);
   when_->setFont(bigger);
   timeRow->addWidget(when_, 1);
+  dateTime_ = new QDateTimeEdit(this);
+  dateTime_->setObjectName(QStringLiteral("TonightDateTime"));
+  // The editor holds the place's wall clock; the zone is applied when it is read.
+  dateTime_->setTimeSpec(Qt::UTC);
+  dateTime_->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+  dateTime_->setCalendarPopup(true);
+  // Centuries either side of today, as far as the lunar series holds.
+  dateTime_->setDateTimeRange(QDateTime(QDate(1800, 1, 1), QTime(0, 0), Qt::UTC),
+                              QDateTime(QDate(2200, 12, 31), QTime(23, 59), Qt::UTC));
+  dateTime_->setLocale(QLocale::c());
+  dateTime_->setToolTip(QStringLiteral("Show the Moon for this date and time at the place"));
+  timeRow->addWidget(dateTime_);
   now_ = StepButton(this, "TonightNow", "Now");
   QPushButton* hourBack = StepButton(this, "TonightHourBack", "\u22121 h");
   QPushButton* minuteBack = StepButton(this, "TonightMinuteBack", "\u22121 m");
   QPushButton* minuteOn = StepButton(this, "TonightMinuteOn", "+1 m");
   QPushButton* hourOn = StepButton(this, "TonightHourOn", "+1 h");
-  for (QPushButton* button : {now_, hourBack, minuteBack, minuteOn, hourOn})
-    timeRow->addWidget(button);
-  right->addLayout(timeRow);
+  timeRow->addWidget(now_);
+  outer->addLayout(timeRow);
+  // The place, and the steps under the box they move.
+  auto* placeRow = new QHBoxLayout;
   place_ = new QLabel(this);
   place_->setObjectName(QStringLiteral("TonightPlace"));
-  right->addWidget(place_);
+  place_->setWordWrap(true);
+  placeRow->addWidget(place_, 1);
+  for (QPushButton* button : {hourBack, minuteBack, minuteOn, hourOn}) placeRow->addWidget(button);
+  outer->addLayout(placeRow);
 
-  figures_ = new QLabel(this);
+  auto* columns = new QHBoxLayout;
+  outer->addLayout(columns, 1);
+
+  // Left: the picture, its orientation, the hover line and the libration.
+  auto* pictureColumn = new QWidget;
+  auto* left = new QVBoxLayout(pictureColumn);
+  left->setContentsMargins(0, 0, 0, 0);
+  moon_ = new TonightMoonView(pictureColumn);
+  moon_->SetSites(&sites_);
+  left->addWidget(moon_);
+  auto* orientationRow = new QHBoxLayout;
+  orientation_ = new QComboBox(pictureColumn);
+  orientation_->setObjectName(QStringLiteral("TonightOrientation"));
+  orientation_->addItem(QStringLiteral("North up (naked eye)"), int(DiscOrientation::NorthUp));
+  orientation_->addItem(QStringLiteral("South up (telescope)"), int(DiscOrientation::SouthUp));
+  orientation_->addItem(QStringLiteral("Mirrored (star diagonal)"), int(DiscOrientation::Mirrored));
+  skyTurn_ = new QCheckBox(QStringLiteral("As in the sky"), pictureColumn);
+  skyTurn_->setObjectName(QStringLiteral("TonightSkyTurn"));
+  skyTurn_->setToolTip(
+      QStringLiteral("Turn the picture as the Moon stands in the sky from the Rise/Set place"));
+  orientationRow->addWidget(orientation_);
+  orientationRow->addWidget(skyTurn_);
+  left->addLayout(orientationRow);
+  left->addLayout(PictureRow());
+  hover_ = new QLabel(pictureColumn);
+  hover_->setObjectName(QStringLiteral("TonightHover"));
+  hover_->setMinimumHeight(hover_->fontMetrics().height() + 4);
+  left->addWidget(hover_);
+  left->addWidget(Heading(pictureColumn, QStringLiteral("Libration")));
+  libration_ = new QLabel(pictureColumn);
+  libration_->setObjectName(QStringLiteral("TonightLibration"));
+  libration_->setWordWrap(true);
+  libration_->setMaximumWidth(TonightMoonView::kSizePixels);
+  left->addWidget(libration_);
+  left->addStretch(1);
+  columns->addWidget(Scrolling(this, pictureColumn, QStringLiteral("TonightPictureScroll"), true));
+
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QStringLiteral("TonightTabs"));
+  columns->addWidget(tabs_, 1);
+
+  // First tab: the figures, tonight's events and the plot of the night, the next phases.
+  auto* moonPage = new QWidget;
+  auto* right = new QVBoxLayout(moonPage);
+  figures_ = new QLabel(moonPage);
   figures_->setObjectName(QStringLiteral("TonightFigures"));
   figures_->setTextFormat(Qt::RichText);
   right->addWidget(figures_);
-
-  right->addWidget(Heading(this, QStringLiteral("Rise, transit and set")));
-  events_ = new QLabel(this);
+  right->addWidget(Heading(moonPage, QStringLiteral("Tonight")));
+  events_ = new QLabel(moonPage);
   events_->setObjectName(QStringLiteral("TonightEvents"));
   events_->setWordWrap(true);
   right->addWidget(events_);
-  plot_ = new AltitudePlot(this);
+  night_ = new QLabel(moonPage);
+  night_->setObjectName(QStringLiteral("TonightNight"));
+  night_->setWordWrap(true);
+  right->addWidget(night_);
+  plot_ = new AltitudePlot(moonPage);
   right->addWidget(plot_);
-  phases_ = new QLabel(this);
+  phases_ = new QLabel(moonPage);
   phases_->setObjectName(QStringLiteral("TonightPhases"));
   phases_->setWordWrap(true);
   right->addWidget(phases_);
+  right->addStretch(1);
+  tabs_->addTab(Scrolling(this, moonPage, QStringLiteral("TonightMoonScroll"), false),
+                QStringLiteral("The Moon tonight"));
 
-  right->addWidget(Heading(this, QStringLiteral("On the terminator")));
-  terminator_ = new TerminatorLists(this);
+  // Second tab: the features on the terminator, and planning from them.
+  auto* terminatorPage = new QWidget;
+  auto* lists = new QVBoxLayout(terminatorPage);
+  terminator_ = new TerminatorLists(terminatorPage);
   connect(terminator_, &TerminatorLists::FeatureChosen, this, &TonightWindow::FeatureChosen);
-  right->addWidget(terminator_, 1);
+  lists->addWidget(terminator_, 1);
   planning_ = new TonightPlanning(*this, instant_, context_.features);
   for (QListWidget* list : {terminator_->SunriseList(), terminator_->SunsetList()})
     planning_->AttachList(list);
-  right->addLayout(planning_->MakeButtons());
-  columns->addLayout(right, 1);
+  lists->addLayout(planning_->MakeButtons());
+  tabs_->addTab(terminatorPage, QStringLiteral("On the terminator"));
 
   connect(now_, &QPushButton::clicked, &instant_, &TonightInstant::FollowNow);
   connect(hourBack, &QPushButton::clicked, this, [this] { instant_.StepMinutes(-60); });
   connect(minuteBack, &QPushButton::clicked, this, [this] { instant_.StepMinutes(-1); });
   connect(minuteOn, &QPushButton::clicked, this, [this] { instant_.StepMinutes(1); });
   connect(hourOn, &QPushButton::clicked, this, [this] { instant_.StepMinutes(60); });
+  connect(dateTime_, &QDateTimeEdit::dateTimeChanged, this, &TonightWindow::DateTimeEdited);
   connect(orientation_, &QComboBox::currentIndexChanged, this, [this] { ShowPicture(); });
   connect(skyTurn_, &QCheckBox::toggled, this, [this] { ShowPicture(); });
   connect(moon_, &TonightMoonView::Hovered, hover_, &QLabel::setText);
   connect(moon_, &TonightMoonView::SiteClicked, this, &TonightWindow::SiteChosen);
-  resize(940, 660);
+  DescribeControls(
+      this,
+      {
+          {"TonightDateTime", "Date and time", "Show the Moon for this date and time at the place"},
+          {"TonightNow", "Now", "Follow the clock again"},
+          {"TonightHourBack", "One hour back", "One hour earlier"},
+          {"TonightMinuteBack", "One minute back", "One minute earlier"},
+          {"TonightMinuteOn", "One minute on", "One minute later"},
+          {"TonightHourOn", "One hour on", "One hour later"},
+          {"TonightOrientation", "Orientation",
+           "North up as the naked eye sees it, south up as a telescope shows it, or "
+           "mirrored as with a star diagonal"},
+          {"TonightMoon", "Tonight's Moon",
+           "The Moon lit for the instant: wheel or +/- to zoom, drag to pan, click a "
+           "feature to show it on the map"},
+          {"TonightTabs", "Tonight's figures and the terminator",
+           "The Moon's figures and the night, or the features on the terminator"},
+      });
+  resize(kPreferredWidth, kPreferredHeight);
 }
 
 QListWidget* TonightWindow::SunriseList() const {
@@ -255,7 +336,39 @@ bool TonightWindow::SaveMoonPicture(const QString& path, QString* problem) {
 
 void TonightWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (!fitted_) {
+    fitted_ = true;
+    FitOnScreen();
+  }
   Refresh();
+}
+
+void TonightWindow::FitOnScreen() {
+  const QWidget* anchor = parentWidget() ? parentWidget()->window() : nullptr;
+  QScreen* shown = anchor ? anchor->screen() : screen();
+  if (!shown) return;
+  const QRect free = shown->availableGeometry();
+  // The window manager's frame, where one has been seen; otherwise none.
+  const QSize frame = frameGeometry().size() - geometry().size();
+  const QSize size = QSize(kPreferredWidth, kPreferredHeight)
+                         .boundedTo(free.size() - frame)
+                         .expandedTo(minimumSizeHint());
+  resize(size);
+  QRect placed(QPoint(0, 0), size + frame);
+  placed.moveCenter(anchor ? anchor->frameGeometry().center() : free.center());
+  placed.moveLeft(std::clamp(placed.left(), free.left(),
+                             std::max(free.left(), free.right() + 1 - placed.width())));
+  placed.moveTop(std::clamp(placed.top(), free.top(),
+                            std::max(free.top(), free.bottom() + 1 - placed.height())));
+  move(placed.topLeft());
+}
+
+void TonightWindow::DateTimeEdited() {
+  const QDateTime wall = dateTime_->dateTime();
+  const QDateTime local(wall.date(), wall.time(), instant_.Place().zone);
+  if (!local.isValid()) return;
+  const double unix = Seconds(local);
+  if (unix != instant_.UnixSeconds()) instant_.SetUnixSeconds(unix);
 }
 
 void TonightWindow::LoadSites() {
@@ -270,16 +383,19 @@ void TonightWindow::Refresh() {
   // One reading of the clock and the place for everything shown, so all agree on the minute.
   const double t = instant_.UnixSeconds();
   const QDateTime local = LocalAt(t, place.zone);
-  const QDateTime midnight(local.date(), QTime(0, 0), place.zone);
-  // The plotted night runs from noon to noon around the shown instant.
-  const QDate noonDay = local.time().hour() >= 12 ? local.date() : local.date().addDays(-1);
-  const QDateTime noon(noonDay, QTime(12, 0), place.zone);
-  day_ = ComputeTonightDay(t, place.site, sites_, Seconds(midnight), Seconds(midnight.addDays(1)),
-                           Seconds(noon), Seconds(noon.addDays(1)));
+  const QTimeZone zone = place.zone;
+  const NightWindow night = NightHolding(
+      t, [&zone](double unix) { return static_cast<double>(LocalAt(unix, zone).offsetFromUtc()); });
+  day_ = ComputeTonightDay(t, place.site, sites_, night);
 
   when_->setText(QLocale::c().toString(local, QStringLiteral("ddd d MMM yyyy  HH:mm  ")) +
                  ZoneText(local) + (instant_.FollowsNow() ? QStringLiteral("  (now)") : QString()));
   now_->setEnabled(!instant_.FollowsNow());
+  {
+    const QSignalBlocker quiet(dateTime_);
+    const QDateTime wall(local.date(), QTime(local.time().hour(), local.time().minute()), Qt::UTC);
+    if (dateTime_->dateTime() != wall) dateTime_->setDateTime(wall);
+  }
   const QString where = QStringLiteral("%1\u00B0%2  %3\u00B0%4")
                             .arg(Fixed(std::fabs(place.site.latitudeDeg), 2))
                             .arg(place.site.latitudeDeg >= 0 ? 'N' : 'S')
@@ -290,7 +406,7 @@ void TonightWindow::Refresh() {
                                                 "clock. Rise/Set sets the place.")
                                      .arg(where));
   ShowFigures();
-  ShowEvents(Seconds(midnight), t, place.zone);
+  ShowEvents(t, place.zone);
   ShowTerminator();
   ShowPicture();
 }
@@ -329,30 +445,14 @@ void TonightWindow::ShowFigures() {
   figures_->setText(html);
 }
 
-void TonightWindow::ShowEvents(double dayStart, double shownUnixSeconds, const QTimeZone& zone) {
-  QStringList parts;
-  bool rises = false, sets = false;
-  for (const HorizonEvent& event : day_.dayEvents) {
-    switch (event.kind) {
-      case HorizonEventKind::Rise:
-        rises = true;
-        parts << QStringLiteral("rises %1").arg(Clock(event.unixSecondsUtc, zone));
-        break;
-      case HorizonEventKind::Transit:
-        parts << QStringLiteral("transits %1 at %2")
-                     .arg(Clock(event.unixSecondsUtc, zone), Degrees(event.altitudeDeg, 1));
-        break;
-      case HorizonEventKind::Set:
-        sets = true;
-        parts << QStringLiteral("sets %1").arg(Clock(event.unixSecondsUtc, zone));
-        break;
-    }
-  }
-  if (!rises) parts << QStringLiteral("does not rise");
-  if (!sets) parts << QStringLiteral("does not set");
-  events_->setText(QLocale::c().toString(LocalAt(dayStart, zone), QStringLiteral("ddd d MMM: ")) +
-                   parts.join(QStringLiteral(", ")));
-  plot_->Show(day_.curve, day_.curveEvents, shownUnixSeconds, zone);
+void TonightWindow::ShowEvents(double shownUnixSeconds, const QTimeZone& zone) {
+  const NightEvents& night = day_.summary.night;
+  // The night is named by the evening it begins on.
+  events_->setText(
+      QLocale::c().toString(LocalAt(night.window.startUnix, zone), QStringLiteral("ddd d MMM: ")) +
+      MoonTonightLine(night, zone));
+  night_->setText(SunNightLine(night, zone));
+  plot_->Show(day_, shownUnixSeconds, zone);
 
   struct Next {
     const char* name;

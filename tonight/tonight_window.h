@@ -12,9 +12,12 @@
 class AltitudePlot;
 class QCheckBox;
 class QComboBox;
+class QDateTimeEdit;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
+class QTabWidget;
 class QTimeZone;
 class TerminatorLists;
 class TonightInstant;
@@ -63,10 +66,13 @@ class TonightWindow : public QWidget {
   void BuildLayout();
   QHBoxLayout* PictureRow();
   void SavePicture();
+  // The first time it is shown: no larger than the screen's free area, and wholly on it.
+  void FitOnScreen();
+  void DateTimeEdited();
   void LoadSites();
   void ShowFigures();
-  // The day's events and the altitude plot, marked at the shown instant.
-  void ShowEvents(double dayStart, double shownUnixSeconds, const QTimeZone& zone);
+  // Tonight's events and the altitude plot, marked at the shown instant.
+  void ShowEvents(double shownUnixSeconds, const QTimeZone& zone);
   void ShowTerminator();
   void ShowPicture();
   void FeatureChosen(std::size_t siteIndex);
@@ -76,13 +82,17 @@ class TonightWindow : public QWidget {
   TonightContext context_;
   std::vector<LunarSite> sites_;
   bool sitesLoaded_ = false;
+  bool fitted_ = false;
   TonightDay day_;
 
   QLabel* when_ = nullptr;
   QLabel* place_ = nullptr;
   QPushButton* now_ = nullptr;
+  QDateTimeEdit* dateTime_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
   QLabel* figures_ = nullptr;
   QLabel* events_ = nullptr;
+  QLabel* night_ = nullptr;
   AltitudePlot* plot_ = nullptr;
   QLabel* phases_ = nullptr;
   QLabel* libration_ = nullptr;

@@ -124,8 +124,7 @@ void BM_TonightDay(benchmark::State& state) {
   double t = kInstant;
   for (auto _ : state) {
     t += 60;
-    benchmark::DoNotOptimize(
-        ComputeTonightDay(t, {50, 10}, sites, t - 43200, t + 43200, t - 43200, t + 43200));
+    benchmark::DoNotOptimize(ComputeTonightDay(t, {50, 10}, sites, {t - 43200, t + 43200}));
   }
   state.counters["sites"] = static_cast<double>(sites.size());
 }

@@ -58,6 +58,17 @@ QJsonObject JsonOf(const Run& run) {
   return doc.object();
 }
 
+// The row of the night events reference with that name, split into its cells.
+QStringList NightReference(const QString& name) {
+  QFile file(QStringLiteral(SELENARA_SOURCE_DIR "/tests/data/night/night_events.tsv"));
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  while (!file.atEnd()) {
+    const QStringList cells = QString::fromUtf8(file.readLine()).trimmed().split('\t');
+    if (cells[0] == name) return cells;
+  }
+  return {};
+}
+
 }  // namespace
 
 class TestTonightReport : public QObject {
@@ -228,6 +239,65 @@ class TestTonightReport : public QObject {
     QVERIFY(o["altitude_deg"].toDouble() < 0);
   }
 
+  // "night" and "moon_up" for the night that holds the instant, evening or small hours, against
+  // the independent reference (instants printed to the second).
+  void jsonNight_data() {
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QString>("at");
+    QTest::newRow("London, June evening") << "London June"
+                                          << "2025-06-21T20:00:00Z";
+    QTest::newRow("London, December small hours") << "London December"
+                                                  << "2025-12-22T03:00:00Z";
+    QTest::newRow("Sydney, December late evening") << "Sydney December"
+                                                   << "2025-12-21T12:00:00Z";
+    QTest::newRow("Tromso, polar day") << "Tromso June"
+                                       << "2025-06-21T22:00:00Z";
+    QTest::newRow("Tromso, polar night") << "Tromso December"
+                                         << "2025-12-22T03:00:00Z";
+    QTest::newRow("Tromso, May: sunset, no civil dusk") << "Tromso May"
+                                                        << "2026-05-05T21:00:00Z";
+  }
+
+  void jsonNight() {
+    QFETCH(QString, reference);
+    QFETCH(QString, at);
+    constexpr double kToleranceSeconds = 10;  // the reference agrees to about a second
+    const QStringList cells = NightReference(reference);
+    QCOMPARE(cells.size(), 14);
+    const Run run =
+        RunReport({"--tonight", "--at", at, "--lat", cells[1], "--lon", cells[2], "--json"});
+    QCOMPARE(run.status, 0);
+    const QJsonObject o = JsonOf(run);
+    const QJsonObject night = o["night"].toObject();
+    const QStringList keys = {
+        "sunset",        "civil_dusk", "nautical_dusk", "astronomical_dusk", "astronomical_dawn",
+        "nautical_dawn", "civil_dawn", "sunrise"};
+    QCOMPARE(night.size(), keys.size());
+    for (int i = 0; i < keys.size(); ++i) {
+      const QJsonValue value = night[keys[i]];
+      if (cells[5 + i] == QLatin1String("-")) {
+        QVERIFY2(value.isNull(), qPrintable(keys[i]));
+        continue;
+      }
+      const auto ours = ParseUtcInstant(value.toString().toStdString());
+      QVERIFY2(ours && std::fabs(*ours - cells[5 + i].toDouble()) <= kToleranceSeconds,
+               qPrintable(keys[i] + QStringLiteral(": ") + value.toString()));
+    }
+    const QJsonArray spans = o["moon_up"].toArray();
+    const QStringList expected =
+        cells[13] == QLatin1String("-") ? QStringList() : cells[13].split(',');
+    QCOMPARE(spans.size(), expected.size());
+    for (int i = 0; i < spans.size(); ++i) {
+      const QJsonObject span = spans[i].toObject();
+      QCOMPARE(span.keys(), (QStringList{"end", "start"}));
+      const QStringList ends = expected[i].split('/');
+      const auto start = ParseUtcInstant(span["start"].toString().toStdString());
+      const auto end = ParseUtcInstant(span["end"].toString().toStdString());
+      QVERIFY(start && std::fabs(*start - ends[0].toDouble()) <= kToleranceSeconds);
+      QVERIFY(end && std::fabs(*end - ends[1].toDouble()) <= kToleranceSeconds);
+    }
+  }
+
   void defaults() {
     // No instant: now, to the second; no place: latitude and longitude 0.
     const Run run = RunReport({"--tonight", "--json"});
@@ -248,7 +318,9 @@ class TestTonightReport : public QObject {
              qPrintable(run.out));
     for (const char* label :
          {"Illuminated", "Age", "Distance", "Libration", "Favoured limb", "Colongitude",
-          "Next rise", "Next full moon", "On the terminator, sunrise side:\n  Ptolemaeus",
+          // 11:00 local mean time: the night that began the evening before.
+          "Next rise", "Next full moon", "Sunset             2024-01-18T", "Astronomical dawn  ",
+          "Moon up at night   ", "On the terminator, sunrise side:\n  Ptolemaeus",
           "On the terminator, sunset side: none"}) {
       QVERIFY2(run.out.contains(QLatin1String(label)), label);
     }

@@ -31,7 +31,9 @@ inline const QStringList& TonightReportKeys() {
                                     "terminator",
                                     "terminator_maria",
                                     "full_moon",
-                                    "bright_features"};
+                                    "bright_features",
+                                    "night",
+                                    "moon_up"};
   return kKeys;
 }
 

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QShortcut>
@@ -10,6 +11,7 @@
 #include "app/night_vision.h"
 #include "app/options_window.h"
 #include "app/tonight_controls.h"
+#include "ephemeris/precise_moon.h"
 #include "ephemeris/terminator_ranking.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_moon_view.h"
@@ -138,6 +140,133 @@ class TonightWindowTest : public QObject {
     QCOMPARE(place.site.longitudeDeg, 151.12);
   }
 
+  // At 21:00 the Moon, up since the afternoon, sets after midnight: the line names that set,
+  // not the one in the small hours of the same calendar day.
+  void tonightLineNamesTheComingSet() {
+    MapWindow window(*folder_);
+    TonightWindow* tonight = Open(window);
+    const QDateTime evening(QDate(2024, 3, 18), QTime(21, 0), Qt::UTC);
+    const double t = static_cast<double>(evening.toSecsSinceEpoch());
+    Controls(window).Instant().SetUnixSeconds(t);
+    const std::optional<double> coming = NextMoonEvent(HorizonEventKind::Set, t, {});
+    const std::optional<double> previous = NextMoonEvent(HorizonEventKind::Set, t - 86400, {});
+    QVERIFY(coming && previous && *previous < t);
+    const auto clock = [](double unix) {
+      return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::lround(unix)), Qt::UTC)
+          .toString(QStringLiteral("HH:mm"));
+    };
+    QVERIFY(clock(*coming) != clock(*previous));
+    const QString line = Text(tonight, "TonightEvents");
+    QVERIFY2(line.contains(QStringLiteral("sets ") + clock(*coming)), qPrintable(line));
+    QVERIFY2(!line.contains(clock(*previous)), qPrintable(line));
+    QVERIFY2(line.startsWith(QStringLiteral("Mon 18 Mar: rises ")), qPrintable(line));
+    // Stepping past midnight keeps the same night.
+    Controls(window).Instant().SetUnixSeconds(t + 4 * 3600);
+    QCOMPARE(Text(tonight, "TonightEvents"), line);
+  }
+
+  // Where the Moon or the Sun neither rises nor sets, the window says which.
+  void polarDaysSaidInWords_data() {
+    QTest::addColumn<QString>("latitude");
+    QTest::addColumn<QString>("longitude");
+    QTest::addColumn<QString>("hoursToUniversal");
+    QTest::addColumn<QDateTime>("instant");
+    QTest::addColumn<QString>("moonLine");
+    QTest::addColumn<QString>("sunLine");
+    // 13:00 local: the night from then to the next noon, with the Moon at its farthest north.
+    const QDateTime standstill(QDate(2025, 3, 4), QTime(21, 0), Qt::UTC);
+    QTest::newRow("70 N at the standstill: Moon up") << "70"
+                                                     << "-130"
+                                                     << "8" << standstill << "Up all day"
+                                                     << "Sunset ";
+    QTest::newRow("70 S at the standstill: Moon down") << "-70"
+                                                       << "-130"
+                                                       << "8" << standstill << "Down all day"
+                                                       << "Sunset ";
+    QTest::newRow("Tromso midsummer")
+        << "69.65"
+        << "18.96"
+        << "-2" << QDateTime(QDate(2025, 6, 21), QTime(21, 0), Qt::UTC) << ""
+        << "Polar day: the Sun does not set";
+    QTest::newRow("Tromso midwinter")
+        << "69.65"
+        << "18.96"
+        << "-1" << QDateTime(QDate(2025, 12, 21), QTime(21, 0), Qt::UTC) << ""
+        << "Polar night: the Sun does not rise, civil dusk ";
+  }
+
+  void polarDaysSaidInWords() {
+    QFETCH(QString, latitude);
+    QFETCH(QString, longitude);
+    QFETCH(QString, hoursToUniversal);
+    QFETCH(QDateTime, instant);
+    QFETCH(QString, moonLine);
+    QFETCH(QString, sunLine);
+    MapWindow window(*folder_);
+    GLOBAL.ObsLatitude = latitude.toStdString();
+    GLOBAL.ObsLongitude = GLOBAL.ObsLongitudeSaved = longitude.toStdString();
+    GLOBAL.ObsTimeZone = hoursToUniversal.toStdString();
+    TonightWindow* tonight = Open(window);
+    Controls(window).Instant().SetUnixSeconds(static_cast<double>(instant.toSecsSinceEpoch()));
+    const QString events = Text(tonight, "TonightEvents");
+    QVERIFY2(events.contains(moonLine), qPrintable(events));
+    QVERIFY2(!events.contains(QStringLiteral("does not")), qPrintable(events));
+    const QString night = Text(tonight, "TonightNight");
+    QVERIFY2(night.startsWith(sunLine), qPrintable(night));
+  }
+
+  // The box holds the place's wall clock: typing a time there moves the instant, stepping moves
+  // the box.
+  void dateTimeBoxInThePlacesClock() {
+    MapWindow window(*folder_);
+    GLOBAL.ObsLatitude = "-33.52";
+    GLOBAL.ObsLongitude = GLOBAL.ObsLongitudeSaved = "+151.12";
+    GLOBAL.ObsTimeZone = "-10";
+    TonightWindow* tonight = Open(window);
+    TonightInstant& instant = Controls(window).Instant();
+    auto* box = tonight->findChild<QDateTimeEdit*>(QStringLiteral("TonightDateTime"));
+    QVERIFY(box);
+    QCOMPARE(box->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+             QStringLiteral("2024-03-18 10:00"));
+    box->setDateTime(QDateTime(QDate(2024, 3, 20), QTime(22, 15), Qt::UTC));
+    QVERIFY(!instant.FollowsNow());
+    QCOMPARE(instant.UnixSeconds(),
+             double(QDateTime(QDate(2024, 3, 20), QTime(12, 15), Qt::UTC).toSecsSinceEpoch()));
+    QVERIFY(Text(tonight, "TonightWhen").startsWith(QStringLiteral("Wed 20 Mar 2024  22:15")));
+    tonight->findChild<QPushButton*>(QStringLiteral("TonightHourOn"))->click();
+    QCOMPARE(box->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+             QStringLiteral("2024-03-20 23:15"));
+    tonight->findChild<QPushButton*>(QStringLiteral("TonightNow"))->click();
+    QVERIFY(instant.FollowsNow());
+    QCOMPARE(box->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+             QStringLiteral("2024-03-18 10:00"));
+  }
+
+  // The window opens wholly on the screen, however small (960 x 540 logical at scale 2 under
+  // Xvfb, 800 x 600 offscreen), with the picture whole.
+  void opensOnTheScreen() {
+    MapWindow window(*folder_);
+    window.viewer->show();
+    TonightWindow* tonight = Open(window);
+    QVERIFY(QTest::qWaitForWindowExposed(tonight));
+    const QRect free = tonight->screen()->availableGeometry();
+    const QRect frame = tonight->frameGeometry();
+    QVERIFY2(free.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5x%6")
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())
+                                                  .arg(free.width())
+                                                  .arg(free.height())));
+    QVERIFY(tonight->minimumSizeHint().width() <= free.width());
+    QVERIFY(tonight->minimumSizeHint().height() <= free.height());
+    const QRect picture(tonight->MoonView()->mapTo(tonight, QPoint(0, 0)),
+                        tonight->MoonView()->size());
+    QVERIFY(tonight->rect().contains(picture));
+    QCOMPARE(tonight->MoonView()->visibleRegion().boundingRect().size(),
+             tonight->MoonView()->size());
+  }
+
   void terminatorRunsByPtolemaeusNotCopernicus() {
     MapWindow window(*folder_);
     TonightWindow* tonight = Open(window);
@@ -178,6 +307,8 @@ class TonightWindowTest : public QObject {
     Clock::SetNowForTesting(QDateTime(QDate(2024, 3, 25), QTime(7, 0), Qt::UTC));
     MapWindow window(*folder_);
     TonightWindow* tonight = Open(window);
+    // The lists stand on the window's second tab.
+    tonight->findChild<QTabWidget*>(QStringLiteral("TonightTabs"))->setCurrentIndex(1);
     auto* bright = tonight->findChild<QListWidget*>(QStringLiteral("TonightBright"));
     QVERIFY(bright && bright->isVisible());
     QVERIFY(!tonight->SunriseList()->isVisible());

@@ -1,0 +1,277 @@
+#include "ephemeris/night_events.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ephemeris/moon_geometry.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDeg = kPi / 180;
+constexpr double kSecondsPerDay = 86400;
+constexpr double kNoonSeconds = 12 * 3600;
+constexpr double kSecondsPerDegreeOfLongitude = 240;  // the Earth turns a degree in 4 minutes
+constexpr double kSunRadiusKm = 695700;               // IAU 2015 nominal
+constexpr double kHorizonRefractionDeg = 34.0 / 60;   // standard refraction at the horizon
+constexpr double kCivilDeg = -6, kNauticalDeg = -12, kAstronomicalDeg = -18;
+// The Sun's altitude moves at most 15 degrees an hour; ten-minute samples with every turning
+// point found exactly bracket each crossing on its own.
+constexpr double kSampleStepSeconds = 600;
+constexpr double kRootToleranceSeconds = 0.5;
+constexpr double kTurningToleranceSeconds = 2;
+constexpr double kGoldenRatio = 0.6180339887498949;
+constexpr double kFrameReuseSeconds = 86400;  // precession-nutation moves < 0.3" in a day
+// Semi-diameter of the Moon near the horizon, degrees; decides up or down without events.
+constexpr double kMoonSemiDiameterDeg = 0.26;
+
+struct SunSample {
+  double unix = 0.0;
+  double centreDeg = 0.0;  // true altitude of the centre
+  double limbDeg = 0.0;    // upper limb above the refracted horizon
+};
+
+class SunSky {
+ public:
+  explicit SunSky(const ObserverSite& site) : place_(MakeObserverPlace(site)) {}
+
+  SunSample At(double unix) {
+    const EphemerisTime time = TimeFromUnix(unix);
+    if (!haveFrame_ || std::fabs(unix - frameUnix_) > kFrameReuseSeconds) {
+      frame_ = MakeEarthFrame(time.ttDays);
+      frameUnix_ = unix;
+      haveFrame_ = true;
+    }
+    // The Earth's swing about the Earth-Moon barycentre moves the Sun by 6": well under a second
+    // of time here, so the search does without the lunar series.
+    const Vector3 sun = SunGeocentric(time.ttDays, Vector3{});
+    const TopocentricMoon topo = MoonFromPlace(frame_, sun, time.utDays, place_);
+    SunSample s;
+    s.unix = unix;
+    s.centreDeg = topo.geometricAltitudeDeg;
+    s.limbDeg = topo.geometricAltitudeDeg + std::asin(kSunRadiusKm / topo.distanceKm) / kDeg +
+                kHorizonRefractionDeg;
+    return s;
+  }
+
+ private:
+  ObserverPlace place_;
+  EarthFrame frame_;
+  double frameUnix_ = 0.0;
+  bool haveFrame_ = false;
+};
+
+// Golden-section search for the turning point of the centre's altitude in [a, b].
+SunSample FindTurning(SunSky& sky, double a, double b, bool maximum) {
+  const double sign = maximum ? 1 : -1;
+  double x1 = b - kGoldenRatio * (b - a), x2 = a + kGoldenRatio * (b - a);
+  SunSample s1 = sky.At(x1), s2 = sky.At(x2);
+  while (b - a > kTurningToleranceSeconds) {
+    if (sign * s1.centreDeg > sign * s2.centreDeg) {
+      b = x2;
+      x2 = x1;
+      s2 = s1;
+      x1 = b - kGoldenRatio * (b - a);
+      s1 = sky.At(x1);
+    } else {
+      a = x1;
+      x1 = x2;
+      s1 = s2;
+      x2 = a + kGoldenRatio * (b - a);
+      s2 = sky.At(x2);
+    }
+  }
+  return sign * s1.centreDeg > sign * s2.centreDeg ? s1 : s2;
+}
+
+// Regula falsi with the Illinois change, on a bracket whose ends differ in sign.
+template <typename F>
+double FindCrossing(SunSky& sky, SunSample a, SunSample b, F value) {
+  double fa = value(a), fb = value(b);
+  int side = 0;
+  while (b.unix - a.unix > kRootToleranceSeconds) {
+    double t = (a.unix * fb - b.unix * fa) / (fb - fa);
+    if (!(t > a.unix && t < b.unix)) t = (a.unix + b.unix) / 2;
+    const SunSample m = sky.At(t);
+    const double fm = value(m);
+    if (fm == 0) return m.unix;
+    if ((fm > 0) == (fb > 0)) {
+      b = m;
+      fb = fm;
+      if (side == -1) fa /= 2;
+      side = -1;
+    } else {
+      a = m;
+      fa = fm;
+      if (side == +1) fb /= 2;
+      side = +1;
+    }
+  }
+  return std::fabs(fa) < std::fabs(fb) ? a.unix : b.unix;
+}
+
+struct Crossings {
+  std::optional<double> down, up;
+};
+
+// The last fall through zero before the lowest point and the first rise after it.
+template <typename F>
+Crossings FindCrossings(SunSky& sky, const std::vector<SunSample>& samples, std::size_t lowest,
+                        const NightWindow& window, F value) {
+  Crossings found;
+  for (std::size_t i = lowest; i > 0; --i) {
+    const SunSample& a = samples[i - 1];
+    const SunSample& b = samples[i];
+    if (value(a) > 0 && value(b) <= 0) {
+      const double t = FindCrossing(sky, a, b, value);
+      if (t >= window.startUnix && t < window.endUnix) found.down = t;
+      break;
+    }
+  }
+  for (std::size_t i = lowest; i + 1 < samples.size(); ++i) {
+    const SunSample& a = samples[i];
+    const SunSample& b = samples[i + 1];
+    if (value(a) <= 0 && value(b) > 0) {
+      const double t = FindCrossing(sky, a, b, value);
+      if (t >= window.startUnix && t < window.endUnix) found.up = t;
+      break;
+    }
+  }
+  return found;
+}
+
+void FindSunEvents(NightEvents& night, const ObserverSite& site) {
+  const NightWindow& w = night.window;
+  SunSky sky(site);
+  std::vector<SunSample> samples;
+  const int count = static_cast<int>(std::ceil((w.endUnix - w.startUnix) / kSampleStepSeconds)) + 1;
+  samples.reserve(count + 8);
+  for (int i = 0; i < count; ++i)
+    samples.push_back(sky.At(std::min(w.startUnix + i * kSampleStepSeconds, w.endUnix)));
+  // Every turning point between samples, found exactly, so that between neighbours the altitude
+  // runs one way and a brief rise or dip near noon or midnight is not stepped over.
+  std::vector<SunSample> turnings;
+  for (std::size_t i = 1; i + 1 < samples.size(); ++i) {
+    const double a = samples[i - 1].centreDeg, b = samples[i].centreDeg,
+                 c = samples[i + 1].centreDeg;
+    const bool maximum = b > a && b >= c;
+    const bool minimum = b < a && b <= c;
+    if (maximum || minimum)
+      turnings.push_back(FindTurning(sky, samples[i - 1].unix, samples[i + 1].unix, maximum));
+  }
+  for (const SunSample& t : turnings) {
+    const auto at = std::lower_bound(samples.begin(), samples.end(), t.unix,
+                                     [](const SunSample& s, double unix) { return s.unix < unix; });
+    if (at == samples.end() || at->unix != t.unix) samples.insert(at, t);
+  }
+  const auto lowestAt = std::min_element(
+      samples.begin(), samples.end(),
+      [](const SunSample& x, const SunSample& y) { return x.centreDeg < y.centreDeg; });
+  const auto lowest = static_cast<std::size_t>(lowestAt - samples.begin());
+
+  const Crossings limb =
+      FindCrossings(sky, samples, lowest, w, [](const SunSample& s) { return s.limbDeg; });
+  night.sunset = limb.down;
+  night.sunrise = limb.up;
+  const auto twilight = [&](double depthDeg, std::optional<double>& dusk,
+                            std::optional<double>& dawn) {
+    const Crossings c = FindCrossings(
+        sky, samples, lowest, w, [depthDeg](const SunSample& s) { return s.centreDeg - depthDeg; });
+    dusk = c.down;
+    dawn = c.up;
+  };
+  twilight(kCivilDeg, night.civilDusk, night.civilDawn);
+  twilight(kNauticalDeg, night.nauticalDusk, night.nauticalDawn);
+  twilight(kAstronomicalDeg, night.astronomicalDusk, night.astronomicalDawn);
+
+  if (!night.sunset && !night.sunrise) {
+    const bool up = lowestAt->limbDeg > 0;
+    night.sun = up ? SunNight::PolarDay : SunNight::PolarNight;
+    night.night = up ? TimeSpan{w.startUnix, w.startUnix} : TimeSpan{w.startUnix, w.endUnix};
+    return;
+  }
+  night.night = {night.sunset.value_or(w.startUnix), night.sunrise.value_or(w.endUnix)};
+  if (night.night.endUnix < night.night.startUnix) night.night.endUnix = night.night.startUnix;
+}
+
+void FindMoonEvents(NightEvents& night, const ObserverSite& site) {
+  const NightWindow& w = night.window;
+  const double from = w.startUnix - kNightMoonMarginSeconds;
+  const double to = w.endUnix + kNightMoonMarginSeconds;
+  night.moonEvents = MoonHorizonEvents(from, to, site);
+
+  bool anyInWindow = false;
+  std::optional<bool> upAtStart;
+  for (const HorizonEvent& e : night.moonEvents) {
+    if (e.kind == HorizonEventKind::Transit) continue;
+    if (!upAtStart) upAtStart = e.kind == HorizonEventKind::Set;
+    if (e.unixSecondsUtc >= w.startUnix && e.unixSecondsUtc < w.endUnix) anyInWindow = true;
+  }
+  if (!upAtStart) upAtStart = MoonAltitudeDeg(from, site) + kMoonSemiDiameterDeg > 0;
+  if (!anyInWindow) {
+    const bool up = MoonAltitudeDeg(w.startUnix, site) + kMoonSemiDiameterDeg > 0;
+    night.moonStay = up ? MoonStay::UpThroughout : MoonStay::DownThroughout;
+  }
+
+  // The stays above the horizon over the whole search, open-ended where it ends.
+  std::vector<MoonVisit> stays;
+  bool up = *upAtStart;
+  if (up) stays.push_back({});
+  for (const HorizonEvent& e : night.moonEvents) {
+    if (e.kind == HorizonEventKind::Rise && !up) {
+      stays.push_back({e.unixSecondsUtc, std::nullopt});
+      up = true;
+    } else if (e.kind == HorizonEventKind::Set && up) {
+      stays.back().set = e.unixSecondsUtc;
+      up = false;
+    }
+  }
+  const TimeSpan& dark = night.night;
+  if (!(dark.endUnix > dark.startUnix)) return;
+  for (const MoonVisit& stay : stays) {
+    const double start =
+        std::max(stay.rise.value_or(-std::numeric_limits<double>::infinity()), dark.startUnix);
+    const double end =
+        std::min(stay.set.value_or(std::numeric_limits<double>::infinity()), dark.endUnix);
+    if (end <= start) continue;
+    night.moonUp.push_back({start, end});
+    night.moonVisits.push_back(stay);
+  }
+}
+
+}  // namespace
+
+double MeanTimeOffsetSeconds(double longitudeDeg) {
+  return longitudeDeg * kSecondsPerDegreeOfLongitude;
+}
+
+NightWindow NightHolding(double unixSeconds,
+                         const std::function<double(double)>& utcOffsetSecondsAt) {
+  if (!std::isfinite(unixSeconds)) return {unixSeconds, unixSeconds};
+  // Local noon of a local date, the offset taken at that noon (it can differ from now's).
+  const auto noonOf = [&](double localDay) {
+    double noon = localDay * kSecondsPerDay + kNoonSeconds - utcOffsetSecondsAt(unixSeconds);
+    noon = localDay * kSecondsPerDay + kNoonSeconds - utcOffsetSecondsAt(noon);
+    return noon;
+  };
+  double localDay = std::floor((unixSeconds + utcOffsetSecondsAt(unixSeconds)) / kSecondsPerDay);
+  if (unixSeconds < noonOf(localDay)) localDay -= 1;
+  return {noonOf(localDay), noonOf(localDay + 1)};
+}
+
+NightEvents ComputeNightEvents(const NightWindow& window, const ObserverSite& site) {
+  NightEvents night;
+  night.window = window;
+  night.night = {window.startUnix, window.startUnix};
+  if (!std::isfinite(window.startUnix) || !std::isfinite(window.endUnix) ||
+      !(window.endUnix > window.startUnix) || !std::isfinite(site.latitudeDeg) ||
+      !std::isfinite(site.longitudeDeg)) {
+    return night;
+  }
+  // A window longer than two days is no night: keep the work bounded.
+  night.window.endUnix = std::min(window.endUnix, window.startUnix + 2 * kSecondsPerDay);
+  FindSunEvents(night, site);
+  FindMoonEvents(night, site);
+  return night;
+}

@@ -1,0 +1,112 @@
+#include "tonight/night_lines.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QStringList>
+#include <cmath>
+
+namespace {
+
+QDateTime LocalAt(double unixSeconds, const QTimeZone& zone) {
+  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(unixSeconds * 1000.0)),
+                                        zone);
+}
+
+QString Clock(double unixSeconds, const QTimeZone& zone) {
+  return QLocale::c().toString(LocalAt(unixSeconds, zone), QStringLiteral("HH:mm"));
+}
+
+// The clock inside the noon-to-noon window, with the weekday outside it.
+QString WindowClock(double unixSeconds, const NightWindow& w, const QTimeZone& zone) {
+  if (unixSeconds >= w.startUnix && unixSeconds < w.endUnix) return Clock(unixSeconds, zone);
+  return QLocale::c().toString(LocalAt(unixSeconds, zone), QStringLiteral("ddd HH:mm"));
+}
+
+QString EventText(const HorizonEvent& e, const NightWindow& w, const QTimeZone& zone) {
+  const QString when = WindowClock(e.unixSecondsUtc, w, zone);
+  switch (e.kind) {
+    case HorizonEventKind::Rise:
+      return QStringLiteral("rises %1").arg(when);
+    case HorizonEventKind::Transit:
+      return QStringLiteral("transits %1 at %2\u00B0")
+          .arg(when, QString::number(e.altitudeDeg, 'f', 1));
+    case HorizonEventKind::Set:
+      break;
+  }
+  return QStringLiteral("sets %1").arg(when);
+}
+
+}  // namespace
+
+QString MoonTonightLine(const NightEvents& night, const QTimeZone& zone) {
+  const NightWindow& w = night.window;
+  if (night.moonStay == MoonStay::UpThroughout) return QStringLiteral("Up all day");
+  if (night.moonStay == MoonStay::DownThroughout) return QStringLiteral("Down all day");
+  QStringList parts;
+  if (!night.moonVisits.empty()) {
+    // Each stay in tonight's sky, from its rise to its set, with the transits between.
+    for (const MoonVisit& visit : night.moonVisits) {
+      if (!visit.rise)
+        parts << QStringLiteral("up since before %1")
+                     .arg(WindowClock(w.startUnix - kNightMoonMarginSeconds, w, zone));
+      const double from = visit.rise.value_or(-INFINITY), to = visit.set.value_or(INFINITY);
+      for (const HorizonEvent& e : night.moonEvents)
+        if (e.unixSecondsUtc >= from && e.unixSecondsUtc <= to) parts << EventText(e, w, zone);
+      if (!visit.set)
+        parts << QStringLiteral("up until after %1")
+                     .arg(WindowClock(w.endUnix + kNightMoonMarginSeconds, w, zone));
+    }
+    return parts.join(QStringLiteral(", "));
+  }
+  // Not in the dark sky tonight (or no dark sky): the events from noon to noon.
+  for (const HorizonEvent& e : night.moonEvents)
+    if (e.unixSecondsUtc >= w.startUnix && e.unixSecondsUtc < w.endUnix)
+      parts << EventText(e, w, zone);
+  const QString events = parts.join(QStringLiteral(", "));
+  if (night.night.endUnix > night.night.startUnix)
+    return QStringLiteral("below the horizon all night: ") + events;
+  return events;
+}
+
+QString SunNightLine(const NightEvents& night, const QTimeZone& zone) {
+  if (night.sun == SunNight::PolarDay)
+    return QStringLiteral("Polar day: the Sun does not set tonight.");
+  QStringList parts;
+  if (night.sun == SunNight::PolarNight)
+    parts << QStringLiteral("Polar night: the Sun does not rise");
+  const auto add = [&](const char* name, const std::optional<double>& when) {
+    if (when) parts << QStringLiteral("%1 %2").arg(QLatin1String(name), Clock(*when, zone));
+  };
+  add("sunset", night.sunset);
+  add("civil dusk", night.civilDusk);
+  add("nautical dusk", night.nauticalDusk);
+  if (night.astronomicalDusk && night.astronomicalDawn) {
+    parts << QStringLiteral("dark %1\u2013%2")
+                 .arg(Clock(*night.astronomicalDusk, zone), Clock(*night.astronomicalDawn, zone));
+  } else {
+    add("dark from", night.astronomicalDusk);
+    add("dark until", night.astronomicalDawn);
+  }
+  add("nautical dawn", night.nauticalDawn);
+  add("civil dawn", night.civilDawn);
+  add("sunrise", night.sunrise);
+  if (night.sun == SunNight::Ordinary) {
+    // The deepest twilight the night reaches, when it never gets fully dark.
+    if (!night.civilDusk && !night.civilDawn)
+      parts << QStringLiteral("twilight all night");
+    else if (!night.nauticalDusk && !night.nauticalDawn)
+      parts << QStringLiteral("civil twilight at its darkest");
+    else if (!night.astronomicalDusk && !night.astronomicalDawn)
+      parts << QStringLiteral("never fully dark");
+  }
+  QString text = parts.join(QStringLiteral(", ")) + QLatin1Char('.');
+  text[0] = text[0].toUpper();
+  QStringList spans;
+  for (const TimeSpan& span : night.moonUp)
+    spans << Clock(span.startUnix, zone) + QStringLiteral("\u2013") + Clock(span.endUnix, zone);
+  if (night.night.endUnix > night.night.startUnix)
+    text += spans.isEmpty() ? QStringLiteral(" The Moon is not up in the night.")
+                            : QStringLiteral(" The Moon is up in the night ") +
+                                  spans.join(QStringLiteral(", ")) + QLatin1Char('.');
+  return text;
+}
