@@ -467,6 +467,9 @@ class TestFaultMatrix : public QObject {
     } else {
       viewer.FindFeature->setFocus();
       QTest::keyClicks(viewer.FindFeature, QStringLiteral("tycho"));
+      // A paste of a megabyte keeps what a name can hold.
+      viewer.FindFeature->insert(QString(1 << 20, QLatin1Char('t')));
+      QCOMPARE(viewer.FindFeature->text().size(), qsizetype(kLongestFeatureNameChars));
     }
     QCoreApplication::processEvents();
 
