@@ -124,7 +124,7 @@ TonightWindow* TonightControls::Window() const {
 }
 
 const std::vector<NamedFeature>& TonightControls::Features() {
-  return viewer_.Map().Catalog().features;
+  return viewer_.Map().Catalog(MapSelection::CatalogUser::Tonight).features;
 }
 
 void TonightControls::OpenTonight() {

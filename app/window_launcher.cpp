@@ -29,7 +29,7 @@ void WindowLauncher::OpenDatabase() {
   // A feature chosen in the list is shown once the modal window has closed.
   if (chosen) {
     MapSelection& map = viewer_.Map();
-    const FeatureCatalog& catalog = map.Catalog();
+    const FeatureCatalog& catalog = map.Catalog(MapSelection::CatalogUser::DatabaseChoice);
     if (const std::optional<std::size_t> feature =
             catalog.FindCategoryRow(chosen->categoryFile, chosen->fileRow)) {
       map.LocateFeature(catalog.features[*feature]);

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -160,10 +161,10 @@ Craters::Craters(QWidget* parent)
 
 void Craters::BuildLayout() {
   setFont(Fonts::Window());
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, kWindowGrey);
-  setPalette(palette);
-  setAutoFillBackground(true);
+  // The grey ground is painted, not set in the palette: a palette of its own would pass a
+  // new palette key to every child, and the style's cached button and scroll-bar pictures,
+  // keyed by it, would pile up with every window opened.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   move(Twips::ToPixels(kStartLeft), Twips::ToPixels(kStartTop));
   resize(Twips::Size(kStartWidth, kStartHeight));
 
@@ -306,6 +307,11 @@ QString Craters::ProblemText() const {
 void Craters::ShowProblem(const QString& text) {
   problem_->setText(text);
   problem_->setVisible(!text.isEmpty());
+}
+
+void Craters::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.fillRect(event->rect(), kWindowGrey);
 }
 
 void Craters::showEvent(QShowEvent* event) {

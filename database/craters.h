@@ -58,6 +58,7 @@ class Craters : public QDialog {
   QPushButton* Command7 = nullptr;  // Missions
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 

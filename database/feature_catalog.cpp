@@ -1,5 +1,6 @@
 #include "database/feature_catalog.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -7,7 +8,9 @@
 
 #include "database/category_file.h"
 #include "database/search_text.h"
+#include "map/moon_projection.h"
 #include "text/latin1.h"
+#include "text/message_excerpt.h"
 
 namespace {
 
@@ -24,6 +27,12 @@ constexpr CategorySource kCategories[kCatalogCategoryFiles] = {
 
 // Cells of a category row.
 enum Cell { kName = 0, kLatitude = 1, kLongitude = 2, kDiameter = 3, kDescription = 4 };
+
+// How far a category row's position may stand from the latitudes and longitudes a table row's
+// panel lines give and still be the same feature, degrees: the two sources differ by up to a
+// degree and a half for a large or long feature, while features that merely share a name stand
+// tens of degrees apart.
+constexpr double kSamePlaceDeg = 1.5;
 
 // A description that starts "Rille: ..." names the kind; longer heads are prose, not a kind.
 constexpr std::size_t kLongestKindWord = 24;
@@ -45,6 +54,7 @@ constexpr GazetteerName kGazetteerNames[] = {
     {"Nectaris Basin", "Mare Nectaris"},
     {"Schroter Valley", "Vallis Schroteri"},
     {"Rumker", "Mons Rumker"},
+    {"Walter", "Walther"},
 };
 
 // The kind a table row's title word names.
@@ -79,17 +89,26 @@ std::optional<double> Number(std::string text) {
   return value;
 }
 
+// A number of a panel line: its value and half a unit of its last written digit.
+struct PanelNumber {
+  double value;
+  double halfUnit;
+};
+
 // The signed numbers in a panel line, as "Lat      +05 to +28" gives +5 and +28.
-std::vector<double> NumbersIn(const std::string& line) {
-  std::vector<double> numbers;
+std::vector<PanelNumber> NumbersIn(const std::string& line) {
+  std::vector<PanelNumber> numbers;
   std::size_t i = 0;
   while (i < line.size()) {
     const std::size_t start = line.find_first_of("+-0123456789", i);
     if (start == std::string::npos) break;
     std::size_t end = line.find_first_not_of("0123456789.", start + 1);
     if (end == std::string::npos) end = line.size();
-    if (const std::optional<double> value = Number(line.substr(start, end - start))) {
-      numbers.push_back(*value);
+    const std::string text = line.substr(start, end - start);
+    if (const std::optional<double> value = Number(text)) {
+      const std::size_t point = text.find('.');
+      const std::size_t decimals = point == std::string::npos ? 0 : text.size() - point - 1;
+      numbers.push_back({*value, 0.5 * std::pow(10.0, -static_cast<double>(decimals))});
     }
     i = end;
   }
@@ -98,17 +117,64 @@ std::vector<double> NumbersIn(const std::string& line) {
 
 // The middle of the range a panel line gives; nothing when it gives no number.
 std::optional<double> Middle(const std::string& line) {
-  const std::vector<double> numbers = NumbersIn(line);
+  const std::vector<PanelNumber> numbers = NumbersIn(line);
   if (numbers.empty()) return std::nullopt;
-  return (numbers.front() + numbers.back()) / 2.0;
+  return (numbers.front().value + numbers.back().value) / 2.0;
+}
+
+// The degrees a panel line covers: from its smallest number to its largest, each widened by
+// half a unit of its last digit, as "-46" stands for anything from -46.5 to -45.5. Nothing
+// when the line gives no number.
+std::optional<std::pair<double, double>> Span(const std::string& line) {
+  std::optional<std::pair<double, double>> span;
+  for (const PanelNumber& number : NumbersIn(line)) {
+    const double low = number.value - number.halfUnit;
+    const double high = number.value + number.halfUnit;
+    if (!span) span.emplace(low, high);
+    span->first = std::min(span->first, low);
+    span->second = std::max(span->second, high);
+  }
+  return span;
+}
+
+// Degrees from a value to a span, 0 inside it; longitudes go round the globe.
+double DegreesOutside(double value, std::pair<double, double> span, bool wraps) {
+  if (value >= span.first && value <= span.second) return 0.0;
+  double distance = std::min(std::fabs(value - span.first), std::fabs(value - span.second));
+  if (wraps) {
+    for (const double end : {span.first, span.second}) {
+      distance = std::min(distance, 360.0 - std::fmod(std::fabs(value - end), 360.0));
+    }
+  }
+  return distance;
+}
+
+// Whether a category row's position is where a table row puts its feature: inside the row's
+// rectangle on the map, or close to the latitude and longitude its panel lines give.
+bool SamePlace(const MapFeature& row, double latDeg, double lonDeg) {
+  const MoonProjection::MapPoint point = MoonProjection::Project(latDeg, lonDeg);
+  if (point.visible && point.x >= row.Left && point.x <= row.Right && point.y >= row.Top &&
+      point.y <= row.Bottom) {
+    return true;
+  }
+  const std::optional<std::pair<double, double>> lat = Span(row.LatitudeLine);
+  const std::optional<std::pair<double, double>> lon = Span(row.LongitudeLine);
+  return lat && lon && DegreesOutside(latDeg, *lat, false) <= kSamePlaceDeg &&
+         DegreesOutside(lonDeg, *lon, true) <= kSamePlaceDeg;
+}
+
+// A category cell as an error message quotes it: short, escaped, in UTF-8.
+std::string Quoted(const std::string& latin1) {
+  // One character more than an excerpt shows is enough for it to mark the cut.
+  return "\"" + MessageExcerpt(Latin1ToUtf8(latin1.substr(0, kMessageExcerptChars + 1))) + "\"";
 }
 
 // Kilometres from a size line that measures the whole feature ("Diam    87 km",
 // "Extent   600 km"); 0 for a height in metres or a line without a number.
 double SizeKm(const std::string& line) {
   if (line.find("km") == std::string::npos) return 0.0;
-  const std::vector<double> numbers = NumbersIn(line);
-  return numbers.empty() || numbers.front() < 0 ? 0.0 : numbers.front();
+  const std::vector<PanelNumber> numbers = NumbersIn(line);
+  return numbers.empty() || numbers.front().value < 0 ? 0.0 : numbers.front().value;
 }
 
 std::string FirstWord(const std::string& text) {
@@ -150,21 +216,22 @@ NamedFeature FromTableRow(const MapFeature& row, int index) {
   return feature;
 }
 
-// Which table entry a category row repeats: the one whose title is the row's name
-// ("Montes Apenninus"), else the first with that name or gazetteer spelling.
+// Which table entry a category row repeats: of the entries with that name or gazetteer
+// spelling that stand where the row does, the one whose title is the row's name ("Montes
+// Apenninus"), else the first. A namesake elsewhere on the Moon is another feature.
 std::optional<std::size_t> RepeatedTableEntry(
     const std::multimap<std::string, std::size_t>& tableKeys,
     const std::vector<NamedFeature>& features, const std::vector<MapFeature>& tableRows,
-    const std::string& key) {
+    const std::string& key, double latDeg, double lonDeg) {
   const auto [first, last] = tableKeys.equal_range(key);
-  if (first == last) return std::nullopt;
+  std::optional<std::size_t> found;
   for (auto it = first; it != last; ++it) {
-    const int row = features[it->second].tableRow;
-    if (SearchText::Fold(tableRows[static_cast<std::size_t>(row)].TitleLine) == key) {
-      return it->second;
-    }
+    const MapFeature& row = tableRows[static_cast<std::size_t>(features[it->second].tableRow)];
+    if (!SamePlace(row, latDeg, lonDeg)) continue;
+    if (SearchText::Fold(row.TitleLine) == key) return it->second;
+    if (!found) found = it->second;
   }
-  return first->second;
+  return found;
 }
 
 }  // namespace
@@ -208,27 +275,36 @@ FeatureCatalog LoadFeatureCatalog(const std::string& programFolder,
       continue;
     }
     bool reportedBadRow = false;
+    // One message per file: a file of bad rows would otherwise fill the screen.
+    const auto badRow = [&](std::size_t r, const std::string& what) {
+      if (reportedBadRow) return;
+      catalog.errors.push_back(path + " line " + std::to_string(r + 1) + ": " + what +
+                               "; it is left out");
+      reportedBadRow = true;
+    };
     for (std::size_t r = 0; r < read.rows.size(); ++r) {
       const CategoryFile::Row& cells = read.rows[r];
-      const std::string name = Latin1ToUtf8(Trim(cells[kName]));
-      if (name.empty()) continue;
+      const std::string latin1Name = Trim(cells[kName]);
+      if (latin1Name.empty()) continue;
+      if (latin1Name.size() > kLongestFeatureNameChars) {
+        badRow(r, "the name " + Quoted(latin1Name) + " is longer than " +
+                      std::to_string(kLongestFeatureNameChars) + " characters");
+        continue;
+      }
       const std::optional<double> lat = Number(cells[kLatitude]);
       const std::optional<double> lon = Number(cells[kLongitude]);
       if (!lat || !lon || std::fabs(*lat) > 90.0 || std::fabs(*lon) > 360.0) {
-        if (!reportedBadRow) {
-          catalog.errors.push_back(path + " line " + std::to_string(r + 1) + ": \"" + name +
-                                   "\" has no latitude and longitude; it is left out");
-          reportedBadRow = true;
-        }
+        badRow(r, Quoted(latin1Name) + " has no latitude and longitude");
         continue;
       }
+      const std::string name = Latin1ToUtf8(latin1Name);
       const std::optional<double> diameter = Number(cells[kDiameter]);
       const std::string key = SearchText::Fold(name);
 
       NamedFeature fresh;
       NamedFeature* feature = &fresh;
       const std::optional<std::size_t> repeated =
-          RepeatedTableEntry(tableKeys, catalog.features, tableRows, key);
+          RepeatedTableEntry(tableKeys, catalog.features, tableRows, key, *lat, *lon);
       if (repeated && catalog.features[*repeated].categoryFile == 0) {
         feature = &catalog.features[*repeated];
         if (key != SearchText::Fold(feature->name)) {

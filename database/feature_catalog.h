@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,13 +38,20 @@ struct FeatureCatalog {
   std::optional<std::size_t> FindCategoryRow(int categoryFile, int row) const;
 };
 
+// The longest feature name the catalog reads, characters; no feature's name comes near it, and
+// a longer one is a damaged row, left out.
+constexpr std::size_t kLongestFeatureNameChars = 200;
+
 // The four category files, by number 1..4, relative to the program folder.
 constexpr int kCatalogCategoryFiles = 4;
 const char* CatalogCategoryPath(int categoryFile);
 
 // Reads the four category files from programFolder (a native path) and joins them with the
 // feature table's rows. A category row with a table row's name, or with the gazetteer
-// spelling of it, adds its position and size to that row instead of a second entry. A file
-// that cannot be read leaves its names out and is named in errors.
+// spelling of it, that stands where the table row does (inside its rectangle on the map, or
+// within 1.5 degrees of its panel latitude and longitude) adds its position and size to that
+// row instead of a second entry; a namesake elsewhere is a feature of its own. A file that
+// cannot be read leaves its names out and is named in errors; so is the first row of a file
+// without a position or with a name longer than kLongestFeatureNameChars, which is left out.
 FeatureCatalog LoadFeatureCatalog(const std::string& programFolder,
                                   const std::vector<MapFeature>& tableRows);

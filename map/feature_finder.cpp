@@ -39,6 +39,8 @@ QString Where(const NamedFeature& feature) {
 FeatureFinder::FeatureFinder(QLineEdit& box, QWidget& window, MapSelection& map)
     : QObject(&window), window_(window), map_(map), box_(&box) {
   box.setPlaceholderText(QString::fromLatin1(kPlaceholder));
+  // No name is longer; a paste of megabytes would only slow every key.
+  box.setMaxLength(static_cast<int>(kLongestFeatureNameChars));
   box.setToolTip(QStringLiteral("Find any named feature (Ctrl+F)"));
   box.installEventFilter(this);
 

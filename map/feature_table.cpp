@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "text/message_excerpt.h"
+
 namespace {
 constexpr std::size_t kColumns = 11;
 
@@ -64,9 +66,9 @@ FeatureTableLoad LoadFeatureTable(const std::string& text, const std::string& fi
     for (int k = 0; k < 4; ++k) {
       const std::optional<int> value = WholeNumber(cells[1 + k]);
       if (!value) {
-        return Failure(
-            fileName, lineNumber,
-            std::string(kNumberColumns[k]) + " is not a whole number: \"" + cells[1 + k] + "\"");
+        return Failure(fileName, lineNumber,
+                       std::string(kNumberColumns[k]) + " is not a whole number: \"" +
+                           MessageExcerpt(cells[1 + k]) + "\"");
       }
       bounds[k] = *value;
     }
@@ -84,7 +86,8 @@ FeatureTableLoad LoadFeatureTable(const std::string& text, const std::string& fi
     row.RegionMapPath = cells[10];
     if (row.Name.empty()) return Failure(fileName, lineNumber, "Name is empty");
     if (row.Right <= row.Left || row.Bottom <= row.Top) {
-      return Failure(fileName, lineNumber, "the rectangle of \"" + row.Name + "\" is empty");
+      return Failure(fileName, lineNumber,
+                     "the rectangle of \"" + MessageExcerpt(row.Name) + "\" is empty");
     }
     load.rows.push_back(std::move(row));
   }

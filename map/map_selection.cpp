@@ -168,7 +168,7 @@ void MapSelection::FullReset() {
   GLOBAL.OverlayReset = 1;
 }
 
-const FeatureCatalog& MapSelection::Catalog() {
+const FeatureCatalog& MapSelection::Catalog(CatalogUser user) {
   if (!catalog_) {
     catalog_ = LoadFeatureCatalog(ProgramFolder::Path(), features_);
     // One box for all files, not one per file.
@@ -177,9 +177,12 @@ const FeatureCatalog& MapSelection::Catalog() {
       problems << QString::fromLocal8Bit(error.c_str());
     }
     if (!problems.isEmpty()) {
-      Messages::Problem(&window_,
-                        QStringLiteral("The find box leaves out what it could not read:\n%1")
-                            .arg(problems.join(QLatin1Char('\n'))));
+      const QString who = user == CatalogUser::Tonight ? QStringLiteral("Tonight")
+                          : user == CatalogUser::DatabaseChoice
+                              ? QStringLiteral("Showing the chosen feature")
+                              : QStringLiteral("The find box");
+      Messages::Problem(&window_, QStringLiteral("%1 leaves out what it could not read:\n%2")
+                                      .arg(who, problems.join(QLatin1Char('\n'))));
     }
   }
   return *catalog_;

@@ -53,9 +53,12 @@ class MapSelection : public QObject {
   // "Clear": a full reset, or the quick one straight after a full reset.
   void Clear();
 
+  // What first needs the named features; a file that cannot be read is reported in its name.
+  enum class CatalogUser { FindBox, Tonight, DatabaseChoice };
+
   // Every named feature the program ships, read on first use and kept; a file that cannot
-  // be read is reported then, once.
-  const FeatureCatalog& Catalog();
+  // be read is reported then, once, naming what was being opened.
+  const FeatureCatalog& Catalog(CatalogUser user = CatalogUser::FindBox);
 
   // Shows a feature found by name. A table row is selected as a click on it selects; any
   // other feature gets a mark on the whole-disc picture and its lines in the panel, or a

@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include "app/viewer.h"
 #include "bench/support/widget_bench_main.h"
@@ -12,6 +15,7 @@
 #include "map/map_selection.h"
 #include "map/shipped_feature_table.h"
 #include "tests/support/fresh_program.h"
+#include "widgets/messages.h"
 
 namespace {
 // What an observer types, key by key, for three names and one that matches nothing.
@@ -58,6 +62,38 @@ void BM_LoadCatalogAndIndex(benchmark::State& state) {
   state.counters["heap_kB"] = double(bytes) / 1024.0;
 }
 BENCHMARK(BM_LoadCatalogAndIndex)->Unit(benchmark::kMillisecond);
+
+// A category file with a 20 MB line, read into the catalog and its error made into the text a
+// box shows: the cost the first use of the find box or Tonight pays. Argument 0: a line without
+// tabs; 1: a valid row with a 20 MB name.
+void BM_CatalogWithMegabyteRow(benchmark::State& state) {
+  QTemporaryDir folder;
+  QDir(folder.path()).mkpath(QStringLiteral("data"));
+  for (int n = 1; n <= kCatalogCategoryFiles; ++n) {
+    const QString name = QStringLiteral("/data/moondata.00%1").arg(n);
+    QFile shipped(QStringLiteral(SELENARA_SOURCE_DIR) + name);
+    QFile copy(folder.path() + name);
+    if (!shipped.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)) {
+      state.SkipWithError("cannot copy the category files");
+      return;
+    }
+    copy.write(shipped.readAll());
+    if (n == 1) {
+      const QByteArray huge(20 << 20, state.range(0) == 0 ? 'x' : 'n');
+      copy.write("\r\n" + huge + (state.range(0) == 0 ? "" : "\t+10.0\t+10.0\t5\tx\r\n"));
+    }
+  }
+  const std::vector<MapFeature>& table = ShippedFeatureTable::Load().rows;
+  qsizetype shown = 0;
+  for (auto _ : state) {
+    const FeatureCatalog catalog = LoadFeatureCatalog(folder.path().toStdString(), table);
+    QString text;
+    for (const std::string& error : catalog.errors) text += QString::fromStdString(error) + '\n';
+    shown = Messages::Shown(text).size();
+  }
+  state.counters["message_chars"] = double(shown);
+}
+BENCHMARK(BM_CatalogWithMegabyteRow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The matcher alone, per keystroke.
 void BM_MatchPerKeystroke(benchmark::State& state) {

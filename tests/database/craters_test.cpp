@@ -7,6 +7,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
 #include "app/viewer.h"
 #include "database/craters.h"
 #include "state/global.h"
@@ -43,6 +49,21 @@ QList<QLabel*> Captions(const Craters& craters) {
 void CloseModal() {
   if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
 }
+
+// Bytes the program holds on the heap now.
+std::size_t AllocatedBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+// Growth allowed per open and close once the first windows have warmed Qt's caches: the
+// painting threads' allocator caches move the count by a few KB either way. The style's
+// pictures of one window's buttons and scroll bars, kept when they cannot be reused, were
+// about 40 KB.
+constexpr double kAllowedBytesPerCycle = 8192;
 
 bool Near(int actual, int expected) {
   return std::abs(actual - expected) <= kPixelTolerance;
@@ -202,6 +223,44 @@ class CratersTest : public QObject {
       QTest::keyClick(craters, Qt::Key_Escape);
     }
     QTRY_VERIFY(craters.isNull());
+  }
+
+  // Opened from the main window, painted, closed with Escape: the program holds what it held
+  // before, however often this is repeated.
+  void openingAndClosingLeavesNothingBehind() {
+    constexpr int kWarmUpCycles = 10;
+    constexpr int kMeasuredCycles = 40;
+    Viewer viewer;
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    int opened = 0;
+    // The style keeps pictures of buttons under the palette's key: each window must paint
+    // with the same key, or what one window cached is never used again.
+    QSet<qint64> buttonPaletteKeys;
+    const auto cycle = [&] {
+      QTimer::singleShot(0, this, [&] {
+        auto* craters = qobject_cast<Craters*>(QApplication::activeModalWidget());
+        if (!craters) return CloseModal();
+        if (QTest::qWaitForWindowExposed(craters)) ++opened;
+        buttonPaletteKeys << craters->Command1->palette().cacheKey();
+        craters->repaint();
+        QTest::keyClick(craters, Qt::Key_Escape);
+      });
+      viewer.Command12->click();
+      QTest::qWait(1);  // the closed window is deleted on return to the event loop
+    };
+    for (int i = 0; i < kWarmUpCycles; ++i) cycle();
+    const qsizetype widgetsBefore = QApplication::allWidgets().size();
+    const std::size_t bytesBefore = AllocatedBytes();
+    for (int i = 0; i < kMeasuredCycles; ++i) cycle();
+    const std::size_t bytesAfter = AllocatedBytes();
+    QCOMPARE(opened, kWarmUpCycles + kMeasuredCycles);
+    QCOMPARE(QApplication::allWidgets().size(), widgetsBefore);
+    const double perCycle =
+        (double(bytesAfter) - double(bytesBefore)) / static_cast<double>(kMeasuredCycles);
+    qInfo("heap growth per open and close: %.0f bytes", perCycle);
+    QVERIFY2(perCycle < kAllowedBytesPerCycle, qPrintable(QString::number(perCycle)));
+    QCOMPARE(buttonPaletteKeys.size(), 1);
   }
 
   void databaseButtonOpensAFreshWindowEachTime() {

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,6 +27,12 @@ class CatalogFolder {
     }
   }
   std::string Path() const { return folder_.path().toStdString(); }
+  // Puts these bytes in place of a category file.
+  bool Write(const QString& name, const QByteArray& bytes) const {
+    QFile file(folder_.path() + "/data/" + name);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+  }
 
  private:
   QTemporaryDir folder_;
@@ -40,6 +47,31 @@ const NamedFeature* Named(const FeatureCatalog& catalog, const std::string& name
     if (feature.name == name) return &feature;
   }
   return nullptr;
+}
+
+// The longest an error line may be: the file's path, the line number, the quoted excerpt and a
+// few words. A message box shows it on a line or two.
+constexpr int kLongestErrorChars = 300;
+
+// The degrees a panel line covers: its smallest to its largest number, each written figure
+// standing for half a unit of its last digit either side ("-46" is -46.5 to -45.5).
+std::pair<double, double> PanelSpan(const std::string& line) {
+  const QRegularExpression number(QStringLiteral("[+-]?[0-9]+(\\.([0-9]+))?"));
+  double low = qInf(), high = -qInf();
+  auto it = number.globalMatch(QString::fromStdString(line));
+  while (it.hasNext()) {
+    const QRegularExpressionMatch match = it.next();
+    const double value = match.captured().toDouble();
+    const double halfUnit = 0.5 * std::pow(10.0, -match.captured(2).size());
+    low = std::min(low, value - halfUnit);
+    high = std::max(high, value + halfUnit);
+  }
+  return {low, high};
+}
+
+double DegreesOutside(double value, std::pair<double, double> span) {
+  if (value >= span.first && value <= span.second) return 0.0;
+  return std::min(std::fabs(value - span.first), std::fabs(value - span.second));
 }
 
 // The program's own files, as the find box reads them.
@@ -181,15 +213,17 @@ class FeatureCatalogTest : public QObject {
   void shippedFilesReadWhole() {
     const FeatureCatalog& catalog = ShippedCatalog();
     QVERIFY2(catalog.errors.empty(), catalog.errors.empty() ? "" : catalog.errors[0].c_str());
-    // 1,986 rows in the four files; all but row 22 of the table have one, and the
-    // Apennines row 138 takes "Montes Apenninus".
+    // 1,986 rows in the four files; every row of the table but one has one. "Montes
+    // Apenninus" (+19.9, +0.0) goes to row 22, the whole range (+05 to +28, -10 to +05), not
+    // to row 138, a part of it placed at +20, -3.0.
     QCOMPARE(catalog.features.size(), std::size_t(1986 + 1));
     for (const NamedFeature& feature : catalog.features) {
       const QString kind = QString::fromStdString(feature.kind);
       QVERIFY2(kind == "Crater" || kind == "Mare" || kind == "Mountain" || kind == "Other",
                feature.name.c_str());
     }
-    QCOMPARE(catalog.features[137].categoryFile, 3);
+    QCOMPARE(catalog.features[21].categoryFile, 3);
+    QCOMPARE(catalog.features[137].categoryFile, 0);
     QCOMPARE(QString::fromStdString(catalog.features[47].kind), QString("Crater"));  // bare title
   }
 
@@ -281,6 +315,143 @@ class FeatureCatalogTest : public QObject {
     // Each feature once, though "Mare Nectaris" and "Nectaris Basin" both match.
     QVERIFY(matcher.Find("nectaris", 12).size() == 1);
     QVERIFY(matcher.Find("tycho", 0).empty());
+  }
+
+  // Whatever row of the category files a table row takes its position from, the position is
+  // the one the table's own panel lines give.
+  void everyTableRowStaysWhereItsPanelPutsIt() {
+    constexpr double kSamePlaceDeg = 1.5;  // panel lines against the gazetteer's positions
+    const FeatureCatalog& catalog = ShippedCatalog();
+    QCOMPARE(Table().size(), std::size_t(164));
+    QStringList misplaced;
+    double largest = 0.0;
+    for (std::size_t i = 0; i < Table().size(); ++i) {
+      const MapFeature& row = Table()[i];
+      const NamedFeature& feature = catalog.features[i];
+      const double off = std::max(DegreesOutside(feature.latDeg, PanelSpan(row.LatitudeLine)),
+                                  DegreesOutside(feature.lonDeg, PanelSpan(row.LongitudeLine)));
+      largest = std::max(largest, off);
+      if (off > kSamePlaceDeg) {
+        misplaced << QStringLiteral("%1 at %2, %3 (%4 deg off)")
+                         .arg(QString::fromStdString(row.Name))
+                         .arg(feature.latDeg)
+                         .arg(feature.lonDeg)
+                         .arg(off);
+      }
+    }
+    qInfo("largest difference from the panel lines: %.2f deg", largest);
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(QStringLiteral("; "))));
+  }
+
+  // A category row joins a table row of its name only where both put the feature; a namesake
+  // elsewhere on the Moon is a feature of its own, and the gazetteer's spelling finds the row.
+  void joinsOnlyWhereThePositionsAgree_data() {
+    QTest::addColumn<QByteArray>("craterRow");
+    QTest::addColumn<QString>("tableName");
+    QTest::addColumn<double>("tableLat");
+    QTest::addColumn<bool>("joined");
+    QTest::newRow("same name, same place")
+        << QByteArray("Tycho\t-43.3\t-11.2\t85\tx") << "Tycho" << -43.3 << true;
+    QTest::newRow("same name, within 1.5 degrees")
+        << QByteArray("Tycho\t-44.7\t-10.0\t85\tx") << "Tycho" << -44.7 << true;
+    QTest::newRow("same name, 30 degrees away")
+        << QByteArray("Tycho\t-13.3\t-11.2\t1\tx") << "Tycho" << -43.0 << false;
+    QTest::newRow("namesake of Walter far north")
+        << QByteArray("Walter\t+28.0\t-33.8\t1.3\tx") << "Walter" << -33.2 << false;
+    QTest::newRow("gazetteer spelling, same place")
+        << QByteArray("Walther\t-33.4\t+0.7\t134\tx") << "Walter" << -33.4 << true;
+    QTest::newRow("gazetteer spelling, elsewhere")
+        << QByteArray("Walther\t+10.0\t+40.0\t5\tx") << "Walter" << -33.2 << false;
+  }
+  void joinsOnlyWhereThePositionsAgree() {
+    QFETCH(QByteArray, craterRow);
+    QFETCH(QString, tableName);
+    QFETCH(double, tableLat);
+    QFETCH(bool, joined);
+    CatalogFolder folder;
+    QVERIFY(folder.Write("moondata.001", craterRow + "\r\n"));
+    const FeatureCatalog catalog = LoadFeatureCatalog(folder.Path(), Table());
+    const NamedFeature* table = nullptr;
+    for (std::size_t i = 0; i < Table().size(); ++i) {
+      if (catalog.features[i].name == tableName.toStdString()) table = &catalog.features[i];
+    }
+    QVERIFY(table);
+    QCOMPARE(table->categoryFile, joined ? 1 : 0);
+    QVERIFY2(std::fabs(table->latDeg - tableLat) < kExactDegrees,
+             qPrintable(QString::number(table->latDeg)));
+    // Not joined, the row is listed on its own with its own position.
+    const std::optional<std::size_t> own = catalog.FindCategoryRow(1, 0);
+    QVERIFY(own);
+    QCOMPARE(catalog.features[*own].tableRow >= 0, joined);
+    QCOMPARE(catalog.features[*own].latDeg, craterRow.split('\t')[1].toDouble());
+  }
+
+  // What the find box offers for either spelling: the large crater first, with its own
+  // position, and the small namesake apart.
+  void walterAndWaltherAreTheirOwnFeatures() {
+    const FeatureCatalog& catalog = ShippedCatalog();
+    const FeatureMatcher matcher(catalog);
+    for (const char* typed : {"walter", "walther"}) {
+      const std::vector<FeatureMatcher::Match> matches = matcher.Find(typed, 12);
+      QVERIFY(!matches.empty());
+      const NamedFeature& best = catalog.features[matches[0].feature];
+      QCOMPARE(QString::fromStdString(best.name), QString("Walter"));
+      QVERIFY(best.tableRow >= 0);
+      QVERIFY(std::fabs(best.latDeg - -33.2) < kExactDegrees);
+      QVERIFY(std::fabs(best.lonDeg - 0.6) < kExactDegrees);
+      QCOMPARE(best.diameterKm, 134.0);
+    }
+    const std::vector<FeatureMatcher::Match> walter = matcher.Find("walter", 12);
+    QVERIFY(walter.size() >= 2);
+    const NamedFeature& small = catalog.features[walter[1].feature];
+    QCOMPARE(QString::fromStdString(small.name), QString("Walter"));
+    QCOMPARE(small.tableRow, -1);
+    QVERIFY(std::fabs(small.latDeg - 28.0) < kExactDegrees);
+    QCOMPARE(small.diameterKm, 1.3);
+  }
+
+  // A damaged row is left out and named in one short line; the rows after it are kept.
+  void damagedRowsAreLeftOutAndNamedShortly_data() {
+    QTest::addColumn<QByteArray>("row");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("name of 200 characters")
+        << QByteArray(200, 'n') + "\t+10.0\t+10.0\t5\tx" << true << "";
+    QTest::newRow("name of 201 characters")
+        << QByteArray(201, 'n') + "\t+10.0\t+10.0\t5\tx" << false << "longer than 200 characters";
+    QTest::newRow("valid row, 20 MB name") << QByteArray(20 << 20, 'n') + "\t+10.0\t+10.0\t5\tx"
+                                           << false << "longer than 200 characters";
+    QTest::newRow("20 MB line without tabs")
+        << QByteArray(20 << 20, 'x') << false << "longer than 200 characters";
+    QTest::newRow("long row, short name, no position")
+        << QByteArray("Nowhere\t") + QByteArray(1 << 20, '9') << false
+        << "\"Nowhere\" has no latitude";
+    QTest::newRow("control characters in a name")
+        << QByteArray("Bad\x1b[2J\x07name\tnorth") << false
+        << "\"Bad\\x1B[2J\\x07name\" has no latitude";
+  }
+  void damagedRowsAreLeftOutAndNamedShortly() {
+    QFETCH(QByteArray, row);
+    QFETCH(bool, kept);
+    QFETCH(QString, says);
+    CatalogFolder folder;
+    QVERIFY(folder.Write("moondata.001", "Tycho\t-43.3\t-11.2\t85\tx\r\n" + row +
+                                             "\r\nAbbe\t-57.6\t+174.8\t64\tx\r\n"));
+    const FeatureCatalog catalog = LoadFeatureCatalog(folder.Path(), Table());
+    QVERIFY(Named(catalog, "Abbe"));
+    QCOMPARE(Table()[0].Name, std::string("Tycho"));
+    QCOMPARE(catalog.features[0].categoryFile, 1);
+    QCOMPARE(catalog.FindCategoryRow(1, 1).has_value(), kept);
+    if (kept) {
+      QVERIFY2(catalog.errors.empty(), catalog.errors.empty() ? "" : catalog.errors[0].c_str());
+      return;
+    }
+    QCOMPARE(catalog.errors.size(), std::size_t(1));
+    const QString error = QString::fromStdString(catalog.errors[0]);
+    QVERIFY2(error.contains("moondata.001 line 2: "), qPrintable(error));
+    QVERIFY2(error.contains(says), qPrintable(error));
+    QVERIFY2(error.size() <= kLongestErrorChars, qPrintable(QString::number(error.size())));
+    QVERIFY(!error.contains('\n') && !error.contains('\x1b'));
   }
 
   void panelLinesOfALocatedFeature_data() {

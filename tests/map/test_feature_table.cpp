@@ -107,6 +107,12 @@ class FeatureTableTest : public QObject {
     QTest::newRow("empty rectangle")
         << "X\t9\t9\t2\t8" + tail << "bad.tsv line 3: the rectangle of \"X\" is empty";
     QTest::newRow("no name") << "\t1\t9\t2\t8" + tail << "bad.tsv line 3: Name is empty";
+    QTest::newRow("cell of a megabyte quoted short")
+        << "X\t" + QString(1 << 20, 'z') + "\t9\t2\t8" + tail
+        << "bad.tsv line 3: Left is not a whole number: \"" + QString(80, 'z') + "...\"";
+    QTest::newRow("control characters quoted as escapes")
+        << "X\x1b[2J\r\t9\t9\t2\t8" + tail
+        << "bad.tsv line 3: the rectangle of \"X\\x1B[2J\\r\" is empty";
   }
   void malformedRowsAreReportedWithFileAndLine() {
     QFETCH(QString, row);

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,7 +23,9 @@
 #include <functional>
 
 #include "app/viewer.h"
+#include "database/feature_catalog.h"
 #include "map/map_canvas.h"
+#include "map/map_selection.h"
 #include "state/global.h"
 #include "tests/support/hang_guard.h"
 #include "text/file_bytes.h"
@@ -415,6 +418,80 @@ class TestFaultMatrix : public QObject {
     QVERIFY(text.left(shown).endsWith(QString(shown / 2, text.at(shown - 1))));
     QCOMPARE(tip, text);
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join(QLatin1Char('|'))));
+  }
+
+  // A category file with a line of megabytes, a name of megabytes or a file missing: the find
+  // box and Tonight answer at once, say what is wrong in a few short lines naming the file and
+  // what was being opened, and the other names are still there.
+  void hostileCategoryFilesAnswerShortly_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("appended");  // to the shipped file; empty: the file is missing
+    QTest::addColumn<QString>("opened");       // "find box" or "Tonight"
+    QTest::addColumn<QString>("says");
+    QTest::newRow("20 MB line without tabs, find box")
+        << "data/moondata.001" << QByteArray("\r\n" + QByteArray(20 << 20, 'x')) << "find box"
+        << "The find box leaves out";
+    QTest::newRow("20 MB name of a valid row, Tonight")
+        << "data/moondata.001"
+        << QByteArray("\r\n" + QByteArray(20 << 20, 'n') + "\t+10.0\t+10.0\t5\tx\r\n") << "Tonight"
+        << "Tonight leaves out";
+    QTest::newRow("missing category file, Tonight")
+        << "data/moondata.002" << QByteArray() << "Tonight"
+        << "Tonight leaves out";
+  }
+  void hostileCategoryFilesAnswerShortly() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, appended);
+    QFETCH(QString, opened);
+    QFETCH(QString, says);
+    constexpr int kLongestLineChars = 300;  // a path, a line number, an excerpt, a few words
+    QTemporaryDir folder;
+    if (appended.isEmpty()) {
+      QVERIFY(BuildProgramFolder(folder.path(), file, Fault::Missing));
+    } else {
+      QFile shipped(QStringLiteral(SELENARA_SOURCE_DIR "/") + file);
+      QVERIFY(shipped.open(QIODevice::ReadOnly));
+      QVERIFY(BuildProgramFolderWith(folder.path(), file, shipped.readAll() + appended));
+    }
+    ProgramFolder::Set(folder.path().toStdString());
+    QStringList messages;
+    Messages::SetSinkForTesting([&messages](const QString& text) { messages << text; });
+    const HangGuard guard(QTest::currentDataTag(), kRowTimeLimit);
+    Viewer viewer;
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    if (opened == QLatin1String("Tonight")) {
+      auto* button = viewer.findChild<QPushButton*>(QStringLiteral("TonightButton"));
+      QVERIFY(button);
+      button->click();
+    } else {
+      viewer.FindFeature->setFocus();
+      QTest::keyClicks(viewer.FindFeature, QStringLiteral("tycho"));
+      // A paste of a megabyte keeps what a name can hold.
+      viewer.FindFeature->insert(QString(1 << 20, QLatin1Char('t')));
+      QCOMPARE(viewer.FindFeature->text().size(), qsizetype(kLongestFeatureNameChars));
+    }
+    QCoreApplication::processEvents();
+
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(says), qPrintable(messages[0].left(kLongestLineChars)));
+    QVERIFY(messages[0].contains(QFileInfo(file).fileName()));
+    const QStringList lines = messages[0].split(QLatin1Char('\n'));
+    QVERIFY(lines.size() <= 3);
+    for (const QString& line : lines) {
+      QVERIFY2(line.size() <= kLongestLineChars, qPrintable(line.left(kLongestLineChars)));
+    }
+    // The names of the other rows and files are all still found.
+    const FeatureCatalog& catalog = viewer.Map().Catalog();
+    for (const char* name : {"Tycho", "Abbe", "Mare Anguis", "Mons Ampere", "Rimae Sirsalis"}) {
+      const bool fileMissing = appended.isEmpty() && QByteArray(name) == "Mare Anguis";
+      const bool found = std::any_of(catalog.features.begin(), catalog.features.end(),
+                                     [name](const NamedFeature& f) { return f.name == name; });
+      QVERIFY2(found != fileMissing, name);
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window != &viewer) window->close();
+    }
   }
 
   // A picture larger than its place is scaled down to fit, keeping its shape: the close-up
