@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "tools/imagery/indexed_bitmap.h"
+#include "tools/imagery/label_layout.h"
 #include "tools/imagery/tone_map.h"
 
 namespace {
@@ -30,6 +31,8 @@ constexpr double kBroadFeatureKm = 150.0;  // boxed by part: the picture follows
 constexpr QRgb kLabelColour = 0xffffe070;  // warm yellow, clear on grey
 constexpr QRgb kLabelShadow = 0xff000000;
 constexpr QRgb kMarkColour = 0xffffd84a;  // marks round small features: warm yellow
+// The part of a named crater no other feature's label may cover, as a share of its radius.
+constexpr double kInnerShare = 0.6;
 
 std::vector<QRgb> LetteredPalette() {
   // Greys for the Moon, then the colours of the lettering.
@@ -144,6 +147,35 @@ MoonProjection::Selenographic MeanPosition(const std::vector<const CatalogFeatur
           std::atan2(mean.y, mean.x) * 180.0 / 3.14159265358979323846};
 }
 
+// How much a feature stands out on a map: its size, weighted by how much brighter its floor
+// and walls are than the ground around it (a young rayed crater against an old one of its
+// size).
+double Prominence(const CatalogFeature& feature, const LunarSurface& surface) {
+  constexpr double kDegPerKm = 180.0 / (3.14159265358979323846 * 1737.4);
+  constexpr double kBrightnessWeight = 3.0;
+  constexpr int kSamples = 24;  // per ring
+  const double lat = feature.position.latitudeDeg, lon = feature.position.longitudeDeg;
+  const double radiusDeg = 0.5 * feature.position.diameterKm * kDegPerKm;
+  const auto meanAlbedo = [&](double from, double to) {
+    double sum = 0;
+    int n = 0;
+    for (int r = 0; r < 3; ++r) {
+      const double rho = radiusDeg * (from + (to - from) * (r + 0.5) / 3);
+      for (int a = 0; a < kSamples; ++a) {
+        const double azimuth = 2 * 3.14159265358979323846 * a / kSamples;
+        const double cosLat = std::max(0.05, std::cos(lat * 3.14159265358979323846 / 180.0));
+        sum +=
+            surface.Albedo(lat + rho * std::cos(azimuth), lon + rho * std::sin(azimuth) / cosLat);
+        ++n;
+      }
+    }
+    return sum / n;
+  };
+  const double inside = meanAlbedo(0.0, 1.0), around = meanAlbedo(1.5, 2.5);
+  const double contrast = around > 0 ? inside / around - 1 : 0;
+  return feature.position.diameterKm * (1 + kBrightnessWeight * std::max(0.0, contrast));
+}
+
 }  // namespace
 
 bool MapPicturesPainter::PaintWholeDisc(const QString& path, std::string* report) const {
@@ -204,7 +236,7 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
                                           const std::vector<MapFeature>& rows,
                                           const std::vector<CatalogFeature>& features,
                                           const QString& path, std::string* report,
-                                          std::string* error) const {
+                                          std::string* placements, std::string* error) const {
   QImage image = renderer_.Render(
       kRegionMapWidth, kRegionMapHeight,
       [&region](double px, double py, double* x, double* y) {
@@ -220,131 +252,138 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
   font.setBold(true);
   font.setStyleStrategy(QFont::NoAntialias);
   const QFontMetrics metrics(font);
+  const std::string mapName = region.Path().substr(region.Path().find_last_of('\\') + 1);
 
-  // The outlines of the named craters and mountains as they fall on this map: no label may
-  // stand inside another one's outline.
-  std::vector<QPolygonF> outlines(rows.size());
+  // Every named feature on this map, once per name (the two Apennine rows share one), with
+  // its anchor, its label's size and the parts of it no other label may cover.
+  std::vector<LabelLayout::Feature> onMap;
+  std::vector<size_t> rowOf;     // table row of each feature on the map
+  std::vector<QRect> textBoxes;  // the text's own box within the label box
+  std::map<std::string, bool> seen;
   for (size_t i = 0; i < rows.size(); ++i) {
+    if (seen[rows[i].Name]) continue;
     const CatalogFeature& f = features[i];
-    if (f.kind != "Crater" && f.kind != "Mount") continue;
-    for (const auto& point : Outline(f))
-      outlines[i] << QPointF(region.PixelX(point.x), region.PixelY(point.y));
-  }
-  const auto anchorFree = [&](size_t own, QPointF anchor) {
-    for (size_t j = 0; j < rows.size(); ++j) {
-      if (rows[j].Name == rows[own].Name || outlines[j].isEmpty()) continue;
-      if (outlines[j].containsPoint(anchor, Qt::OddEvenFill)) return false;
+    auto p = MoonProjection::Project(f.position.latitudeDeg, f.position.longitudeDeg);
+    if (!p.visible) {  // centred beyond the limb: anchor the part the table boxes
+      p.x = 0.5 * (rows[i].Left + rows[i].Right);
+      p.y = 0.5 * (rows[i].Top + rows[i].Bottom);
     }
-    return true;
-  };
+    const QPointF anchor(region.PixelX(p.x), region.PixelY(p.y));
+    if (!QRectF(0, 0, kRegionMapWidth, kRegionMapHeight).contains(anchor)) continue;
+    seen[rows[i].Name] = true;
+    const QRect box =
+        metrics.boundingRect(QString::fromStdString(rows[i].Name)).adjusted(-1, -1, 1, 1);
+    // Small features and long ones (valleys, rilles, ranges) are named beside their rim or
+    // line so that they stay visible; broad areas carry their name across their middle.
+    const bool linear = f.measure == "Length";
+    const double reachKm = linear ? 0.25 * f.position.diameterKm : 0.5 * f.position.diameterKm;
+    LabelLayout::Feature feature;
+    feature.name = rows[i].Name;
+    feature.anchor = anchor;
+    feature.size = box.size();
+    feature.rimPixels =
+        static_cast<int>(std::min(40.0, reachKm / kKmPerUnit * region.pixelsPerUnit));
+    feature.broad = !linear && f.position.diameterKm > kBroadFeatureKm;
+    if (f.kind == "Crater" || f.kind == "Mount") {
+      for (const auto& point : Outline(f)) {
+        const QPointF at(region.PixelX(point.x), region.PixelY(point.y));
+        feature.outline << at;
+        feature.inner << anchor + (at - anchor) * kInnerShare;
+      }
+    }
+    onMap.push_back(feature);
+    rowOf.push_back(i);
+    textBoxes.push_back(box);
+  }
+  for (const MapFeature& row : rows) {
+    if (row.RegionMapPath == region.Path() && !seen[row.Name]) {
+      *error = path.toStdString() + ": " + row.Name + " lies off its own map";
+      return false;
+    }
+  }
 
-  // The map's own features first, then the others that fall on it, the largest first, as
-  // long as the labels leave most of the map to be seen.
+  // The map's own features first, then the others by how much they stand out, as long as
+  // the labels leave most of the map to be seen.
   std::vector<size_t> order, others;
-  for (size_t i = 0; i < rows.size(); ++i)
-    (rows[i].RegionMapPath == region.Path() ? order : others).push_back(i);
-  std::stable_sort(others.begin(), others.end(), [&](size_t a, size_t b) {
-    return features[a].position.diameterKm > features[b].position.diameterKm;
-  });
+  for (size_t k = 0; k < onMap.size(); ++k)
+    (rows[rowOf[k]].RegionMapPath == region.Path() ? order : others).push_back(k);
+  std::vector<double> prominence(onMap.size());
+  for (const size_t k : others) prominence[k] = Prominence(features[rowOf[k]], renderer_.Surface());
+  std::stable_sort(others.begin(), others.end(),
+                   [&](size_t a, size_t b) { return prominence[a] > prominence[b]; });
   const size_t ownCount = order.size();
   order.insert(order.end(), others.begin(), others.end());
   constexpr double kMaxLabelShare = 0.11;  // of the map's area
   const double mapArea = static_cast<double>(kRegionMapWidth) * kRegionMapHeight;
   double labelArea = 0;
 
-  struct Label {
-    size_t row;
-    QRect rect;
-    QPoint baseline;
-  };
-  std::vector<Label> labels;
-  std::map<std::string, bool> named;  // one label per name: the two Apennine rows share one
-  for (size_t k = 0; k < order.size(); ++k) {
-    const size_t i = order[k];
-    const bool own = k < ownCount;
-    if (named[rows[i].Name]) continue;
-    const CatalogFeature& f = features[i];
-    auto p = MoonProjection::Project(f.position.latitudeDeg, f.position.longitudeDeg);
-    if (!p.visible) {  // centred beyond the limb: name the part the table boxes
-      p.x = 0.5 * (rows[i].Left + rows[i].Right);
-      p.y = 0.5 * (rows[i].Top + rows[i].Bottom);
-    }
-    const double px = region.PixelX(p.x), py = region.PixelY(p.y);
-    const QString text = QString::fromStdString(rows[i].Name);
-    const QRect box = metrics.boundingRect(text).adjusted(-1, -1, 1, 1);
-    const int w = box.width(), h = box.height();
-    if (!own && labelArea + w * h > kMaxLabelShare * mapArea) continue;
-    // Small features and long ones (valleys, rilles, ranges) are named beside their rim or
-    // line so that they stay visible; broad areas carry their name across their middle.
-    const bool linear = f.measure == "Length";
-    const bool broad = !linear && f.position.diameterKm > kBroadFeatureKm;
-    const double reachKm = linear ? 0.25 * f.position.diameterKm : 0.5 * f.position.diameterKm;
-    const int rim = static_cast<int>(std::min(40.0, reachKm / kKmPerUnit * region.pixelsPerUnit));
-    const int cx = static_cast<int>(std::lround(px)), cy = static_cast<int>(std::lround(py));
-    std::vector<QPoint> candidates;
-    if (broad) candidates.push_back({cx - w / 2, cy - h / 2});
-    for (const int gap : {1, 6, 14, 24}) {
-      const int r = rim + gap;
-      const QPoint ring[] = {
-          {cx - w / 2, cy + r},          // below the rim
-          {cx - w / 2, cy - r - h},      // above
-          {cx + r + 1, cy - h / 2},      // right
-          {cx - r - w - 1, cy - h / 2},  // left
-          {cx + r * 7 / 10, cy + r * 7 / 10},
-          {cx - r * 7 / 10 - w, cy + r * 7 / 10},
-          {cx + r * 7 / 10, cy - r * 7 / 10 - h},
-          {cx - r * 7 / 10 - w, cy - r * 7 / 10 - h},
-      };
-      candidates.insert(candidates.end(), std::begin(ring), std::end(ring));
-    }
-    for (const QPoint& corner : candidates) {
-      const QRect rect(corner, QSize(w, h));
-      if (!QRect(0, 0, kRegionMapWidth, kRegionMapHeight).contains(rect)) continue;
-      // Keep a gap between labels so that two names never read as one.
-      if (std::any_of(labels.begin(), labels.end(), [&](const Label& other) {
-            return other.rect.adjusted(-3, -1, 3, 1).intersects(rect);
-          }))
-        continue;
-      if (!anchorFree(i, QRectF(rect).center())) continue;
-      labels.push_back({i, rect, QPoint(rect.left() - box.left(), rect.top() - box.top())});
-      labelArea += w * h;
-      named[rows[i].Name] = true;
-      break;
-    }
-  }
-
-  // The check: every feature of this map is named on it, and no name stands on another
-  // named feature.
-  for (size_t k = 0; k < ownCount; ++k) {
-    if (!named[rows[order[k]].Name]) {
-      *error = path.toStdString() + ": no room for the label of " + rows[order[k]].Name;
+  LabelLayout layout(kRegionMapWidth, kRegionMapHeight, onMap);
+  for (size_t n = 0; n < ownCount; ++n) layout.Reserve(order[n]);
+  for (size_t n = 0; n < order.size(); ++n) {
+    const size_t k = order[n];
+    const double area = static_cast<double>(onMap[k].size.width()) * onMap[k].size.height();
+    if (n >= ownCount && labelArea + area > kMaxLabelShare * mapArea) continue;
+    std::string why;
+    if (n < ownCount ? layout.PlaceMovingOthers(k, &why) : layout.Place(k)) {
+      labelArea += area;
+    } else if (n < ownCount) {
+      *error =
+          path.toStdString() + ": no room for the label of " + onMap[k].name + " (" + why + ")";
       return false;
     }
   }
-  for (const Label& label : labels) {
-    if (!anchorFree(label.row, QRectF(label.rect).center())) {
-      *error = path.toStdString() + ": the label of " + rows[label.row].Name +
-               " stands inside another feature";
+  // The check over the finished map.
+  for (const LabelLayout::Label& label : layout.Labels()) {
+    if (const auto fault = layout.Fault(label)) {
+      *error = path.toStdString() + ": the label of " + onMap[label.feature].name + " " + *fault;
       return false;
     }
   }
 
   QPainter painter(&image);
   painter.setFont(font);
-  for (const Label& label : labels) {
-    const QString text = QString::fromStdString(rows[label.row].Name);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  size_t leaders = 0;
+  char line[256];
+  std::snprintf(line, sizeof line, "map\t%s\t%.3f\t%.3f\t%.3f\n", mapName.c_str(), region.centreX,
+                region.centreY, region.pixelsPerUnit);
+  *placements += line;
+  for (const LabelLayout::Label& label : layout.Labels()) {
+    const LabelLayout::Feature& f = onMap[label.feature];
+    const QPointF anchor = f.anchor;
+    if (label.leader) {
+      ++leaders;
+      const QPointF end = LabelLayout::Nearest(label.box, anchor);
+      const QPointF step = (end - anchor) / std::hypot(end.x() - anchor.x(), end.y() - anchor.y());
+      const QPointF from = anchor + step * LabelLayout::kMarkRadiusPixels;
+      painter.setPen(QPen(QColor::fromRgb(kLabelShadow), 3));
+      painter.drawLine(from, end);
+      painter.setPen(QPen(QColor::fromRgb(kLabelColour), 1));
+      painter.drawLine(from, end);
+    }
+    painter.setPen(QPen(QColor::fromRgb(kLabelShadow), 1));
+    painter.setBrush(QColor::fromRgb(kLabelColour));
+    painter.drawEllipse(anchor, LabelLayout::kMarkRadiusPixels - 0.5,
+                        LabelLayout::kMarkRadiusPixels - 0.5);
+    painter.setBrush(Qt::NoBrush);
+    const QRect& text = textBoxes[label.feature];
+    const QPoint baseline(label.box.left() - text.left(), label.box.top() - text.top());
+    const QString name = QString::fromStdString(f.name);
     painter.setPen(QColor::fromRgb(kLabelShadow));
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
-        if (dx != 0 || dy != 0) painter.drawText(label.baseline + QPoint(dx, dy), text);
+        if (dx != 0 || dy != 0) painter.drawText(baseline + QPoint(dx, dy), name);
     painter.setPen(QColor::fromRgb(kLabelColour));
-    painter.drawText(label.baseline, text);
+    painter.drawText(baseline, name);
+    std::snprintf(line, sizeof line, "label\t%s\t%s\t%.1f\t%.1f\t%d\t%d\t%d\t%d\t%d\n",
+                  mapName.c_str(), f.name.c_str(), anchor.x(), anchor.y(), label.box.left(),
+                  label.box.top(), label.box.width(), label.box.height(), label.leader ? 1 : 0);
+    *placements += line;
   }
   painter.end();
-  char line[160];
-  std::snprintf(line, sizeof line, "| %s | %zu | %zu | %zu | %.1f |\n",
-                region.Path().substr(region.Path().find_last_of('\\') + 1).c_str(), ownCount,
-                labels.size(), labels.size() - std::min(labels.size(), ownCount),
+  std::snprintf(line, sizeof line, "| %s | %zu | %zu | %zu | %zu | %.1f |\n", mapName.c_str(),
+                ownCount, layout.Labels().size(),
+                layout.Labels().size() - std::min(layout.Labels().size(), ownCount), leaders,
                 100.0 * labelArea / mapArea);
   *report += line;
   return IndexedBitmap::FromImage(image, LetteredPalette(), 8).Save(path);

@@ -20,10 +20,11 @@ class MapPicturesPainter {
   bool PaintWholeDisc(const QString& path, std::string* report) const;
   bool PaintSmallDisc(const QString& path) const;
   // Fails, naming the map and the feature, when a feature of the map finds no room for its
-  // label; report receives one table line with the map's label counts and coverage.
+  // label; report receives one table line with the map's label counts and coverage,
+  // placements one line for the map and one for each label (anchor, box, leader).
   bool PaintRegionalMap(const MapRegion& region, const std::vector<MapFeature>& rows,
                         const std::vector<CatalogFeature>& features, const QString& path,
-                        std::string* report, std::string* error) const;
+                        std::string* report, std::string* placements, std::string* error) const;
   // One picture per distinct ImagePath, written under the given folder; report receives a
   // table of each picture's field, magnification and grey levels.
   bool PaintCloseUps(const std::vector<MapFeature>& rows,
