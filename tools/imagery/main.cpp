@@ -176,7 +176,10 @@ int main(int argc, char** argv) {
   }
   if (Wanted(options, "images")) {
     std::string report;
-    if (!painter.PaintCloseUps(*rows, catalog->Features(), options.out + "/images", &report,
+    const auto fine =
+        LoadFineFeatures((options.toolDir + "/fine_features.tsv").toStdString(), &error);
+    if (!fine) return Fail(error);
+    if (!painter.PaintCloseUps(*rows, catalog->Features(), *fine, options.out + "/images", &report,
                                &error))
       return Fail(error);
     if (!WriteFile(options.out + "/tools/imagery/CLOSEUPS.md",
@@ -186,7 +189,10 @@ int main(int argc, char** argv) {
                    "albedo mosaic pixel at the centre, in the direction magnified most. Relief: "
                    "share of the normal map's shading. Every crater a picture is about has four "
                    "ticks outside its rim; Small: craters under 8 pixels across, found only by "
-                   "their ticks. Grey levels over the whole picture.\n\n" +
+                   "their ticks. Pointed at: features too fine to show at this scale "
+                   "(fine_features.tsv), marked by arrows at their position and, where their "
+                   "direction is given, a bracket along their length. Grey levels over the whole "
+                   "picture.\n\n" +
                        report))
       return Fail("cannot write CLOSEUPS.md");
   }

@@ -11,6 +11,7 @@
 #include <map>
 #include <utility>
 
+#include "tools/imagery/closeup_marks.h"
 #include "tools/imagery/indexed_bitmap.h"
 #include "tools/imagery/label_layout.h"
 #include "tools/imagery/tone_map.h"
@@ -391,6 +392,7 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
 
 bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
                                        const std::vector<CatalogFeature>& features,
+                                       const std::map<std::string, FineFeature>& fine,
                                        const QString& folder, std::string* report,
                                        std::string* error) const {
   const double kmPerPixelSource = renderer_.Surface().AlbedoKmPerPixel();
@@ -409,13 +411,17 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
   constexpr double kReliefWeight = 0.55;
   // A feature centred this close to the limb or beyond (cosine of its angle from the Earth's
   // direction) is shown face on, as from above it, instead of squeezed against the sky.
-  constexpr double kFaceOnBelowCosine = 0.12;
+  // The mosaic is foreshortened into streaks well before the limb: past about 63 degrees
+  // from the Earth's direction the picture is drawn face on.
+  constexpr double kFaceOnBelowCosine = 0.45;
+  // The brightest ground eased in under this grey, so that no floor burns out to a blob.
+  constexpr ToneMap::Ends kCloseUpEnds{14, 238, 1.0, 247, 150};
 
   std::map<std::string, std::vector<size_t>> byPicture;
   for (size_t i = 0; i < rows.size(); ++i) byPicture[rows[i].ImagePath].push_back(i);
   std::string lines =
-      "| Picture | Features | View | Field (km) | Magnification | Relief | Small | p1 | median "
-      "| p99 | at 250+ (%) |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
+      "| Picture | Features | View | Field (km) | Magnification | Relief | Small | Pointed at | "
+      "p1 | median | p99 | at 250+ (%) |\n|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (const auto& [imagePath, members] : byPicture) {
     // Where to look: the feature's catalogue position, or the middle of the features sharing
     // the picture.
@@ -431,7 +437,38 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
       spanKm = std::max(spanKm, f.position.diameterKm * (linear ? 1.2 : 2.6));
       largestKm = std::max(largestKm, f.position.diameterKm);
     }
-    const auto mean = MeanPosition(looked);
+    auto mean = MeanPosition(looked);
+    // A feature the table boxes in parts (a long range) has a picture per part: each after
+    // the first shows the part its row's rectangle covers.
+    std::optional<MoonProjection::Selenographic> partCentre;
+    for (const size_t i : members) {
+      for (size_t j = 0; j < i && !partCentre; ++j) {
+        if (features[j].position.name != features[i].position.name ||
+            rows[j].ImagePath == imagePath)
+          continue;
+        const MapFeature& row = rows[i];
+        partCentre =
+            MoonProjection::Unproject(0.5 * (row.Left + row.Right), 0.5 * (row.Top + row.Bottom));
+        const auto west = MoonProjection::Unproject(row.Left, 0.5 * (row.Top + row.Bottom));
+        const auto east = MoonProjection::Unproject(row.Right, 0.5 * (row.Top + row.Bottom));
+        const auto south = MoonProjection::Unproject(0.5 * (row.Left + row.Right), row.Top);
+        const auto north = MoonProjection::Unproject(0.5 * (row.Left + row.Right), row.Bottom);
+        if (!partCentre || !west || !east || !south || !north) {
+          *error = imagePath + ": the row's rectangle leaves the disc";
+          return false;
+        }
+        const auto arcKm = [](const MoonProjection::Selenographic& a,
+                              const MoonProjection::Selenographic& b) {
+          const double c = Dot(DirectionOf(a.latitudeDeg, a.longitudeDeg),
+                               DirectionOf(b.latitudeDeg, b.longitudeDeg));
+          return 1737.4 * std::acos(std::clamp(c, -1.0, 1.0));
+        };
+        constexpr double kPartMargin = 1.15;  // the part with a little of its surroundings
+        spanKm = kPartMargin * std::max(arcKm(*west, *east), arcKm(*south, *north) * 4.0 / 3.0);
+        mean = *partCentre;
+        names += " (part)";
+      }
+    }
     MoonProjection::ViewGeometry view;
     const bool faceOn = Dot(DirectionOf(mean.latitudeDeg, mean.longitudeDeg),
                             DirectionOf(view.subObserverLatitudeDeg,
@@ -451,7 +488,8 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
     const double cx = centre.x, cy = centre.y;
     double spanUnits = std::clamp(spanKm, minSpanKm, std::max(minSpanKm, kMaxSpanKm)) / kKmPerUnit;
     // Pictures shared by several features show them all.
-    spanUnits = std::max({spanUnits, 1.6 * (maxX - minX), 1.6 * (maxY - minY) * 4.0 / 3.0});
+    if (!partCentre)
+      spanUnits = std::max({spanUnits, 1.6 * (maxX - minX), 1.6 * (maxY - minY) * 4.0 / 3.0});
     const double pixelsPerUnit = kCloseUpWidth / spanUnits;
     const MoonRenderer::PixelToMap toMap = [=](double px, double py, double* x, double* y) {
       *x = cx + (px - 0.5 * kCloseUpWidth) / pixelsPerUnit;
@@ -466,28 +504,67 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
 
     MoonRenderer::Lighting lighting = Relief();
     lighting.smoothRelief = true;
+    // The mosaic's own brightness to its top, for the tone map to ease in.
+    lighting.albedoWhite = 1.0;
+    lighting.softClip = false;
     const double reliefShare = std::clamp((largestKm / normalKmPerPixel - kReliefFromNormalPixels) /
                                               (kFullReliefNormalPixels - kReliefFromNormalPixels),
                                           0.0, 1.0);
     lighting.reliefWeight = kReliefWeight * reliefShare;
     QImage image = ToneMap::Stretched(
         renderer.RenderValues(kCloseUpWidth, kCloseUpHeight, toMap, kCloseUpSamples, lighting),
-        kCloseUpWidth, kCloseUpHeight);
+        kCloseUpWidth, kCloseUpHeight, kCloseUpEnds);
     const ToneMap::Spread spread = ToneMap::Measure(image);
 
     // Ticks just outside the rim of each crater the picture is about, leaving the crater bare:
     // in a field this wide the eye needs to be told which one it is, and a crater too small
     // to see gets its ticks a few pixels out.
     const double kmPerPixel = spanUnits * kKmPerUnit / kCloseUpWidth;
-    int marked = 0;
+    int marked = 0, pointed = 0;
     QPainter painter(&image);
     painter.setPen(QPen(QColor::fromRgb(kMarkColour), 1));
-    for (const CatalogFeature* f : looked) {
-      if (f->kind != "Crater" && f->kind != "Mount") continue;
-      const auto pixelX = [&](double x) { return 0.5 * kCloseUpWidth + (x - cx) * pixelsPerUnit; };
-      const auto pixelY = [&](double y) {
-        return 0.5 * kCloseUpHeight + (y - cy) * pixelsPerUnit * MoonProjection::kPixelsPerUnitY;
+    const auto pixelX = [&](double x) { return 0.5 * kCloseUpWidth + (x - cx) * pixelsPerUnit; };
+    const auto pixelY = [&](double y) {
+      return 0.5 * kCloseUpHeight + (y - cy) * pixelsPerUnit * MoonProjection::kPixelsPerUnitY;
+    };
+    for (const size_t i : members) {
+      const auto found = fine.find(rows[i].Name);
+      if (found == fine.end()) continue;
+      const CatalogFeature& f = features[i];
+      const auto p = MoonProjection::Project(view, f.position.latitudeDeg, f.position.longitudeDeg);
+      const QPointF at(pixelX(p.x), pixelY(p.y));
+      ++pointed;
+      if (!found->second.directionDeg) {
+        CloseUpMarks::Arrows(painter, at, QPointF(M_SQRT1_2, M_SQRT1_2), true);
+        continue;
+      }
+      // The feature's ends, half its length either way along its direction.
+      const auto end = [&](double sign) {
+        constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+        const double delta = sign * 0.5 * f.position.diameterKm / 1737.4;
+        const double azimuth = *found->second.directionDeg * kDegToRad;
+        const double lat0 = f.position.latitudeDeg * kDegToRad;
+        const double lat = std::asin(std::sin(lat0) * std::cos(delta) +
+                                     std::cos(lat0) * std::sin(delta) * std::cos(azimuth));
+        const double lon = f.position.longitudeDeg * kDegToRad +
+                           std::atan2(std::sin(azimuth) * std::sin(delta) * std::cos(lat0),
+                                      std::cos(delta) - std::sin(lat0) * std::sin(lat));
+        const auto q = MoonProjection::Project(view, lat / kDegToRad, lon / kDegToRad);
+        return QPointF(pixelX(q.x), pixelY(q.y));
       };
+      const QPointF from = end(-1), to = end(1);
+      const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
+      const QPointF along = length > 0 ? (to - from) / length : QPointF(1, 0);
+      const QPointF normal(-along.y(), along.x());
+      CloseUpMarks::Bracket(painter, from, to, normal);
+      CloseUpMarks::Arrows(painter, at, normal, false);
+    }
+    for (size_t n = 0; n < looked.size(); ++n) {
+      const CatalogFeature* f = looked[n];
+      if (f->kind != "Crater" && f->kind != "Mount") continue;
+      if (std::any_of(members.begin(), members.end(),
+                      [&](size_t i) { return &features[i] == f && fine.count(rows[i].Name) > 0; }))
+        continue;
       const auto p =
           MoonProjection::Project(view, f->position.latitudeDeg, f->position.longitudeDeg);
       const double px = pixelX(p.x), py = pixelY(p.y);
@@ -520,10 +597,10 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
     }
     char line[512];
     std::snprintf(line, sizeof line,
-                  "| %s | %s | %s | %.0f | %.2f | %.2f | %d | %d | %d | %d | %.2f |\n",
+                  "| %s | %s | %s | %.0f | %.2f | %.2f | %d | %d | %d | %d | %d | %.2f |\n",
                   file.c_str(), names.c_str(), faceOn ? "face on" : "from Earth",
-                  spanUnits * kKmPerUnit, magnification, lighting.reliefWeight, marked, spread.p1,
-                  spread.median, spread.p99, 100.0 * spread.shareAt250);
+                  spanUnits * kKmPerUnit, magnification, lighting.reliefWeight, marked, pointed,
+                  spread.p1, spread.median, spread.p99, 100.0 * spread.shareAt250);
     lines += line;
   }
   *report = lines;
