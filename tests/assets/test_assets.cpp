@@ -477,7 +477,9 @@ class AssetsTest : public QObject {
     QTest::newRow("beside its own anchor") << QRect(60, 104, 40, 12) << "";
     QTest::newRow("on the other crater's middle") << QRect(135, 104, 40, 12) << "Own covers Other";
     QTest::newRow("nearer the other anchor") << QRect(124, 60, 30, 12) << "Own stands nearer Other";
-    QTest::newRow("on the other label") << QRect(138, 70, 30, 8) << "Own stands nearer Other";
+    QTest::newRow("over the other label's name")
+        << QRect(138, 70, 30, 8) << "Own stands nearer Other";
+    QTest::newRow("touching the other label") << QRect(104, 80, 32, 10) << "Own touches Other";
     QTest::newRow("off the map") << QRect(-5, 100, 40, 12) << "Own leaves the map";
   }
   void labelRulesFindMisleadingLabels() {

@@ -270,8 +270,7 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
       p.y = 0.5 * (rows[i].Top + rows[i].Bottom);
     }
     const QPointF anchor(region.PixelX(p.x), region.PixelY(p.y));
-    if (!QRectF(0, 0, kRegionMapWidth, kRegionMapHeight).contains(anchor)) continue;
-    seen[rows[i].Name] = true;
+    const bool named = QRectF(0, 0, kRegionMapWidth, kRegionMapHeight).contains(anchor);
     const QRect box =
         metrics.boundingRect(QString::fromStdString(rows[i].Name)).adjusted(-1, -1, 1, 1);
     // Small features and long ones (valleys, rilles, ranges) are named beside their rim or
@@ -292,6 +291,13 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
         feature.inner << anchor + (at - anchor) * kInnerShare;
       }
     }
+    // A crater centred off the map is not named on it, but its inner part that reaches onto
+    // the map stays free of other names.
+    if (!named && !feature.inner.boundingRect().intersects(
+                      QRectF(0, 0, kRegionMapWidth, kRegionMapHeight)))
+      continue;
+    if (named) seen[rows[i].Name] = true;
+    unnamed.push_back(!named);
     onMap.push_back(feature);
     rowOf.push_back(i);
     textBoxes.push_back(box);
@@ -307,7 +313,7 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
   // the labels leave most of the map to be seen.
   std::vector<size_t> order, others;
   for (size_t k = 0; k < onMap.size(); ++k)
-    (rows[rowOf[k]].RegionMapPath == region.Path() ? order : others).push_back(k);
+    if (!unnamed[k]) (rows[rowOf[k]].RegionMapPath == region.Path() ? order : others).push_back(k);
   std::vector<double> prominence(onMap.size());
   for (const size_t k : others) prominence[k] = Prominence(features[rowOf[k]], renderer_.Surface());
   std::stable_sort(others.begin(), others.end(),
