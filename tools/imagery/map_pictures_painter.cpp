@@ -260,6 +260,7 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
   std::vector<LabelLayout::Feature> onMap;
   std::vector<size_t> rowOf;     // table row of each feature on the map
   std::vector<QRect> textBoxes;  // the text's own box within the label box
+  std::vector<bool> unnamed;     // centred off the map: kept only for its inner part
   std::map<std::string, bool> seen;
   for (size_t i = 0; i < rows.size(); ++i) {
     if (seen[rows[i].Name]) continue;
@@ -293,8 +294,8 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
     }
     // A crater centred off the map is not named on it, but its inner part that reaches onto
     // the map stays free of other names.
-    if (!named && !feature.inner.boundingRect().intersects(
-                      QRectF(0, 0, kRegionMapWidth, kRegionMapHeight)))
+    if (!named &&
+        !feature.inner.boundingRect().intersects(QRectF(0, 0, kRegionMapWidth, kRegionMapHeight)))
       continue;
     if (named) seen[rows[i].Name] = true;
     unnamed.push_back(!named);
