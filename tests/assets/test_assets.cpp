@@ -635,6 +635,36 @@ class AssetsTest : public QObject {
     }
   }
 
+  // A feature near the limb is drawn face on, as from above it: its close-up shows ground to
+  // every edge, not the mosaic smeared into streaks against the sky.
+  void limbCloseUpsAreFaceOn() {
+    constexpr double kFaceOnFromDeg = 61.0;  // from the disc's centre; the tool's 60 plus rounding
+    constexpr double kMaxSkyShare = 0.005;   // black pixels: shadow, not sky
+    const auto rows = ShippedRows();
+    QCOMPARE(static_cast<int>(rows.size()), kFeatureRows);
+    const double d2r = M_PI / 180.0;
+    const double b0 = MoonProjection::kSubObserverLatitudeDeg * d2r;
+    int checked = 0;
+    for (const MapFeature& row : rows) {
+      const auto lat = Degrees(row.LatitudeLine, "Lat");
+      const auto lon = Degrees(row.LongitudeLine, "Long");
+      if (!lat || !lon) continue;
+      const double cosAngle = std::sin(*lat * d2r) * std::sin(b0) +
+                              std::cos(*lat * d2r) * std::cos(b0) *
+                                  std::cos((*lon - MoonProjection::kSubObserverLongitudeDeg) * d2r);
+      if (cosAngle > std::cos(kFaceOnFromDeg * d2r)) continue;
+      ++checked;
+      const QImage image(kSource + FileOf(row.ImagePath));
+      QVERIFY2(!image.isNull(), row.ImagePath.c_str());
+      int sky = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) sky += qGray(image.pixel(x, y)) == 0;
+      QVERIFY2(sky <= kMaxSkyShare * image.width() * image.height(),
+               qPrintable(QStringLiteral("%1: %2 black pixels").arg(row.Name.c_str()).arg(sky)));
+    }
+    QVERIFY(checked > 0);
+  }
+
   // The full Moon shines: its phase pictures and the artwork reach near white, and a phase
   // is no dimmer than the whole disc.
   void fullMoonPicturesAreBright_data() {

@@ -418,9 +418,9 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
   constexpr double kReliefWeight = 0.55;
   // A feature centred this close to the limb or beyond (cosine of its angle from the Earth's
   // direction) is shown face on, as from above it, instead of squeezed against the sky.
-  // The mosaic is foreshortened into streaks well before the limb: past about 63 degrees
+  // The mosaic is foreshortened into streaks well before the limb: past about 60 degrees
   // from the Earth's direction the picture is drawn face on.
-  constexpr double kFaceOnBelowCosine = 0.45;
+  constexpr double kFaceOnBelowCosine = 0.5;
   // The brightest ground eased in under this grey, so that no floor burns out to a blob.
   constexpr ToneMap::Ends kCloseUpEnds{14, 238, 1.0, 247, 150};
 
