@@ -1,4 +1,5 @@
 // Invariants of the generated assets: the feature table and every shipped picture.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -94,6 +95,147 @@ int Percentile(const std::vector<int>& sorted, double fraction) {
 
 QString FileOf(const std::string& tablePath) {
   return QString::fromStdString(tablePath).replace('\\', '/');
+}
+
+// The regional maps' labels as the map tool records them beside the pictures.
+constexpr int kMapWidth = 425, kMapHeight = 403;  // pixels
+constexpr QRgb kLabelColour = 0xffffe070;
+struct PlacedLabel {
+  QString name;
+  QPointF anchor;
+  QRect box;
+  bool leader = false;
+};
+struct MapLabels {
+  double centreX = 0, centreY = 0, pixelsPerUnit = 0;  // the map's view
+  std::vector<PlacedLabel> labels;
+  double UnitX(double px) const { return centreX + (px - 0.5 * kMapWidth) / pixelsPerUnit; }
+  double UnitY(double py) const {
+    return centreY + (py - 0.5 * kMapHeight) / (MoonProjection::kPixelsPerUnitY * pixelsPerUnit);
+  }
+  QPointF Pixel(double x, double y) const {
+    return {0.5 * kMapWidth + (x - centreX) * pixelsPerUnit,
+            0.5 * kMapHeight + (y - centreY) * MoonProjection::kPixelsPerUnitY * pixelsPerUnit};
+  }
+};
+
+std::map<QString, MapLabels> ShippedLabels() {
+  std::map<QString, MapLabels> maps;
+  const QByteArray bytes = ReadBytes(kSource + "/tools/imagery/map_labels.tsv");
+  for (const QByteArray& line : bytes.split('\n')) {
+    if (line.isEmpty() || line.startsWith('#')) continue;
+    const QList<QByteArray> f = line.split('\t');
+    if (f[0] == "map" && f.size() == 5) {
+      maps[QString::fromUtf8(f[1])] = {f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), {}};
+    } else if (f[0] == "label" && f.size() == 10) {
+      maps[QString::fromUtf8(f[1])].labels.push_back(
+          {QString::fromUtf8(f[2]), QPointF(f[3].toDouble(), f[4].toDouble()),
+           QRect(f[5].toInt(), f[6].toInt(), f[7].toInt(), f[8].toInt()), f[9] == "1"});
+    }
+  }
+  return maps;
+}
+
+double DistanceToBox(const QRect& box, QPointF p) {
+  const QRectF area(box);
+  const double dx = std::max({area.left() - p.x(), 0.0, p.x() - area.right()});
+  const double dy = std::max({area.top() - p.y(), 0.0, p.y() - area.bottom()});
+  return std::hypot(dx, dy);
+}
+
+// A named crater as it falls on a map: its centre and its outline, in pixels.
+struct NamedCrater {
+  QString name;
+  QPointF centre;
+  QPolygonF outline;
+};
+
+// The outline of a crater of the given diameter around a point, as a map shows it.
+QPolygonF CraterOutline(const MapLabels& map, double latDeg, double lonDeg, double diameterKm) {
+  const double d2r = M_PI / 180.0, rho = 0.5 * diameterKm / 1737.4;
+  const double lat0 = latDeg * d2r, lon0 = lonDeg * d2r;
+  QPolygonF outline;
+  for (int i = 0; i < 72; ++i) {
+    const double az = 2 * M_PI * i / 72;
+    const double lat =
+        std::asin(std::sin(lat0) * std::cos(rho) + std::cos(lat0) * std::sin(rho) * std::cos(az));
+    const double lon = lon0 + std::atan2(std::sin(az) * std::sin(rho) * std::cos(lat0),
+                                         std::cos(rho) - std::sin(lat0) * std::sin(lat));
+    const auto p = MoonProjection::Project(lat / d2r, lon / d2r);
+    if (p.visible) outline << map.Pixel(p.x, p.y);
+  }
+  return outline;
+}
+
+// The rules a map's labels keep: no label on another named crater's inner 60 % (unless its
+// own feature lies inside that crater), each nearer its own anchor than any other, none
+// touching another. Returns the first fault.
+QString LabelFault(const MapLabels& map, const std::vector<NamedCrater>& craters) {
+  constexpr double kInnerShare = 0.6;
+  for (const PlacedLabel& label : map.labels) {
+    if (!QRect(0, 0, kMapWidth, kMapHeight).contains(label.box))
+      return label.name + " leaves the map";
+    const QPolygonF box{QRectF(label.box)};
+    for (const NamedCrater& crater : craters) {
+      if (crater.name == label.name || crater.outline.containsPoint(label.anchor, Qt::OddEvenFill))
+        continue;
+      QPolygonF inner;
+      for (const QPointF& p : crater.outline)
+        inner << crater.centre + (p - crater.centre) * kInnerShare;
+      if (box.intersects(inner)) return label.name + " covers " + crater.name;
+    }
+    const double own = DistanceToBox(label.box, label.anchor);
+    for (const PlacedLabel& other : map.labels) {
+      if (&other == &label) continue;
+      if (DistanceToBox(label.box, other.anchor) <= own)
+        return label.name + " stands nearer " + other.name;
+      if (label.box.intersects(other.box)) return label.name + " touches " + other.name;
+    }
+  }
+  return {};
+}
+
+// "Diam    87 km" -> 87.
+std::optional<double> Kilometres(const std::string& line, const char* word) {
+  QString text = QString::fromStdString(line);
+  if (!text.startsWith(QLatin1String(word)) || !text.endsWith(QLatin1String("km")))
+    return std::nullopt;
+  text.chop(2);
+  bool ok = false;
+  const double value = text.mid(static_cast<int>(strlen(word))).trimmed().toDouble(&ok);
+  return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+const char* const kBroadTitles[] = {"Mare", "Basin", "Sinus", "Lacus", "Region"};
+
+// Every named crater of the table on a map, centred where the map anchors it or, unnamed
+// there, where its panel lines put it.
+std::vector<NamedCrater> CratersOn(const MapLabels& map, const std::vector<MapFeature>& rows) {
+  std::vector<NamedCrater> craters;
+  for (const MapFeature& row : rows) {
+    // Craters and mounts: a diameter, and not a sea or a basin.
+    const QString title = QString::fromStdString(row.TitleLine);
+    if (std::any_of(std::begin(kBroadTitles), std::end(kBroadTitles),
+                    [&](const char* word) { return title.startsWith(QLatin1String(word)); }))
+      continue;
+    const auto lat = Degrees(row.LatitudeLine, "Lat");
+    const auto lon = Degrees(row.LongitudeLine, "Long");
+    const auto diameter = Kilometres(row.SizeLine, "Diam");
+    if (!lat || !lon || !diameter) continue;
+    const QString name = QString::fromStdString(row.Name);
+    QPolygonF outline = CraterOutline(map, *lat, *lon, *diameter);
+    const auto at = MoonProjection::Project(*lat, *lon);
+    QPointF centre = map.Pixel(at.x, at.y);
+    for (const PlacedLabel& label : map.labels) {
+      if (label.name != name) continue;
+      outline.translate(label.anchor - centre);
+      centre = label.anchor;
+    }
+    if (!at.visible || !QRectF(0, 0, kMapWidth, kMapHeight).intersects(outline.boundingRect()))
+      continue;
+    craters.push_back({name, centre, outline});
+  }
+  return craters;
 }
 }  // namespace
 
@@ -324,6 +466,203 @@ class AssetsTest : public QObject {
       QVERIFY2(spread >= kMinSpreadGreys,
                qPrintable(QStringLiteral("%1: %2").arg(file).arg(spread)));
     }
+  }
+
+  // The label rules catch a label that a reader would give to the wrong feature: small maps
+  // with one fault each.
+  void labelRulesFindMisleadingLabels_data() {
+    QTest::addColumn<QRect>("box");  // the label of "Own", anchored at (100, 100)
+    QTest::addColumn<QString>("fault");
+    // "Other" is a crater 40 pixels across centred at (150, 100), with its own label above.
+    QTest::newRow("beside its own anchor") << QRect(60, 104, 40, 12) << "";
+    QTest::newRow("on the other crater's middle") << QRect(135, 104, 40, 12) << "Own covers Other";
+    QTest::newRow("nearer the other anchor") << QRect(124, 60, 30, 12) << "Own stands nearer Other";
+    QTest::newRow("over the other label's name")
+        << QRect(138, 70, 30, 8) << "Own stands nearer Other";
+    QTest::newRow("touching the other label") << QRect(104, 80, 32, 10) << "Own touches Other";
+    QTest::newRow("off the map") << QRect(-5, 100, 40, 12) << "Own leaves the map";
+  }
+  void labelRulesFindMisleadingLabels() {
+    QFETCH(QRect, box);
+    QFETCH(QString, fault);
+    MapLabels map{MoonProjection::kCentreX, MoonProjection::kCentreY, 1.0, {}};
+    map.labels.push_back({"Own", QPointF(100, 100), box, false});
+    map.labels.push_back({"Other", QPointF(150, 100), QRect(135, 72, 30, 12), false});
+    QPolygonF outline;
+    for (int i = 0; i < 36; ++i)
+      outline << QPointF(150 + 20 * std::cos(i * M_PI / 18), 100 + 20 * std::sin(i * M_PI / 18));
+    QCOMPARE(LabelFault(map, {{"Other", QPointF(150, 100), outline}}), fault);
+  }
+
+  // Every shipped regional map keeps the label rules, names each of its own features, and
+  // the recorded labels are what the picture shows.
+  void regionalMapLabelsAreUnambiguous_data() {
+    QTest::addColumn<int>("number");
+    for (int n = 1; n <= kRegionalMaps; ++n)
+      QTest::newRow(qPrintable(QStringLiteral("map%1").arg(n, 3, 10, QChar('0')))) << n;
+  }
+  void regionalMapLabelsAreUnambiguous() {
+    QFETCH(int, number);
+    // Some hand-placed rectangles stop short of their feature's centre (Condorcet's by 2
+    // units at the limb).
+    constexpr double kAnchorSlackUnits = 3.0;
+    constexpr double kLeaderWidthPixels = 1.5;  // either side of a leader line's middle
+    constexpr int kMinTextPixels = 10;          // a name shows at least this many
+    const QString file = QStringLiteral("map%1.bmp").arg(number, 3, 10, QChar('0'));
+    const auto all = ShippedLabels();
+    QVERIFY2(all.count(file), qPrintable(file + " has no recorded labels"));
+    const MapLabels& map = all.at(file);
+    const auto rows = ShippedRows();
+    QCOMPARE(static_cast<int>(rows.size()), kFeatureRows);
+
+    // Its own features are all named, and every anchor lies on its feature: within the hot
+    // rectangle of a row of that name.
+    const std::string path = "\\maps\\" + file.toStdString();
+    for (const MapFeature& row : rows) {
+      if (row.RegionMapPath != path) continue;
+      QVERIFY2(std::any_of(map.labels.begin(), map.labels.end(),
+                           [&](const PlacedLabel& l) { return l.name == row.Name.c_str(); }),
+               row.Name.c_str());
+    }
+    for (const PlacedLabel& label : map.labels) {
+      const double x = map.UnitX(label.anchor.x()), y = map.UnitY(label.anchor.y());
+      QVERIFY2(std::any_of(rows.begin(), rows.end(),
+                           [&](const MapFeature& row) {
+                             return label.name == row.Name.c_str() &&
+                                    x > row.Left - kAnchorSlackUnits &&
+                                    x < row.Right + kAnchorSlackUnits &&
+                                    y > row.Top - kAnchorSlackUnits &&
+                                    y < row.Bottom + kAnchorSlackUnits;
+                           }),
+               qPrintable(label.name));
+    }
+
+    const QString fault = LabelFault(map, CratersOn(map, rows));
+    QVERIFY2(fault.isEmpty(), qPrintable(file + ": " + fault));
+
+    // The picture shows these labels and no others: every pixel of the label colour is a
+    // name, an anchor dot or a leader line, and every name is written.
+    const QImage image(kSource + "/maps/" + file);
+    QVERIFY(!image.isNull());
+    std::vector<int> inBox(map.labels.size(), 0);
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) != kLabelColour) continue;
+        const QPointF p(x + 0.5, y + 0.5);
+        bool explained = false;
+        for (size_t i = 0; i < map.labels.size(); ++i) {
+          const PlacedLabel& label = map.labels[i];
+          if (label.box.contains(x, y)) {
+            ++inBox[i];
+            explained = true;
+          }
+          if (std::hypot(p.x() - label.anchor.x(), p.y() - label.anchor.y()) < 4.0)
+            explained = true;
+          if (label.leader) {
+            const QRectF area(label.box);
+            const QPointF end(std::clamp(label.anchor.x(), area.left(), area.right()),
+                              std::clamp(label.anchor.y(), area.top(), area.bottom()));
+            const QPointF d = end - label.anchor;
+            const double t = std::clamp(
+                QPointF::dotProduct(p - label.anchor, d) / QPointF::dotProduct(d, d), 0.0, 1.0);
+            const QPointF q = label.anchor + d * t;
+            if (std::hypot(p.x() - q.x(), p.y() - q.y()) <= kLeaderWidthPixels) explained = true;
+          }
+        }
+        QVERIFY2(
+            explained,
+            qPrintable(QStringLiteral("%1: stray label pixel at %2, %3").arg(file).arg(x).arg(y)));
+      }
+    }
+    for (size_t i = 0; i < map.labels.size(); ++i)
+      QVERIFY2(inBox[i] >= kMinTextPixels, qPrintable(map.labels[i].name));
+  }
+
+  // No close-up repeats another: each row's picture shows its own ground (the two rows of
+  // the Apennine range show the two parts their rectangles cover).
+  void closeUpsAreDistinctPictures() {
+    const QDir folder(kSource + "/images");
+    const QStringList files = folder.entryList({QStringLiteral("*.bmp")}, QDir::Files);
+    QCOMPARE(files.size(), kDistinctPictures);
+    std::map<QByteArray, QString> seen;
+    for (const QString& file : files) {
+      const QImage image(folder.filePath(file));
+      QVERIFY2(!image.isNull(), qPrintable(file));
+      QCryptographicHash hash(QCryptographicHash::Sha256);
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QRgb pixel = image.pixel(x, y);
+          hash.addData(QByteArrayView(reinterpret_cast<const char*>(&pixel), sizeof pixel));
+        }
+      const auto [at, added] = seen.emplace(hash.result(), file);
+      QVERIFY2(added, qPrintable(file + " shows the same as " + at->second));
+    }
+  }
+
+  // Not even the brightest floor (Aristarchus) is burnt out: a picture's top greys are
+  // spread, not piled on one white.
+  void closeUpsKeepTheirHighlights() {
+    constexpr double kMaxSaturatedShare = 0.001;  // of the ground at 250 or above
+    constexpr int kTopGreys = 3;                  // the brightest grey and two below it
+    constexpr double kMaxTopShare = 0.002;        // of the ground within them
+    const QDir folder(kSource + "/images");
+    const QStringList files = folder.entryList({QStringLiteral("*.bmp")}, QDir::Files);
+    QCOMPARE(files.size(), kDistinctPictures);
+    for (const QString& file : files) {
+      const QImage image(folder.filePath(file));
+      std::vector<int> count(256, 0);
+      int ground = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QRgb p = image.pixel(x, y);
+          if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p) || qRed(p) == 0)
+            continue;  // marks, sky
+          ++count[qRed(p)];
+          ++ground;
+        }
+      QVERIFY2(ground > 0, qPrintable(file));
+      int top = 255;
+      while (top > 0 && count[top] == 0) --top;
+      int saturated = 0, nearTop = 0;
+      for (int g = 250; g < 256; ++g) saturated += count[g];
+      for (int g = std::max(0, top - kTopGreys + 1); g <= top; ++g) nearTop += count[g];
+      QVERIFY2(saturated <= kMaxSaturatedShare * ground,
+               qPrintable(QStringLiteral("%1: %2 pixels at 250+").arg(file).arg(saturated)));
+      QVERIFY2(
+          nearTop <= kMaxTopShare * ground,
+          qPrintable(
+              QStringLiteral("%1: %2 pixels at its top grey %3").arg(file).arg(nearTop).arg(top)));
+    }
+  }
+
+  // A feature near the limb is drawn face on, as from above it: its close-up shows ground to
+  // every edge, not the mosaic smeared into streaks against the sky.
+  void limbCloseUpsAreFaceOn() {
+    constexpr double kFaceOnFromDeg = 61.0;  // from the disc's centre; the tool's 60 plus rounding
+    constexpr double kMaxSkyShare = 0.005;   // black pixels: shadow, not sky
+    const auto rows = ShippedRows();
+    QCOMPARE(static_cast<int>(rows.size()), kFeatureRows);
+    const double d2r = M_PI / 180.0;
+    const double b0 = MoonProjection::kSubObserverLatitudeDeg * d2r;
+    int checked = 0;
+    for (const MapFeature& row : rows) {
+      const auto lat = Degrees(row.LatitudeLine, "Lat");
+      const auto lon = Degrees(row.LongitudeLine, "Long");
+      if (!lat || !lon) continue;
+      const double cosAngle = std::sin(*lat * d2r) * std::sin(b0) +
+                              std::cos(*lat * d2r) * std::cos(b0) *
+                                  std::cos((*lon - MoonProjection::kSubObserverLongitudeDeg) * d2r);
+      if (cosAngle > std::cos(kFaceOnFromDeg * d2r)) continue;
+      ++checked;
+      const QImage image(kSource + FileOf(row.ImagePath));
+      QVERIFY2(!image.isNull(), row.ImagePath.c_str());
+      int sky = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) sky += qGray(image.pixel(x, y)) == 0;
+      QVERIFY2(sky <= kMaxSkyShare * image.width() * image.height(),
+               qPrintable(QStringLiteral("%1: %2 black pixels").arg(row.Name.c_str()).arg(sky)));
+    }
+    QVERIFY(checked > 0);
   }
 
   // The full Moon shines: its phase pictures and the artwork reach near white, and a phase

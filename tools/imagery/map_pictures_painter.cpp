@@ -11,7 +11,9 @@
 #include <map>
 #include <utility>
 
+#include "tools/imagery/closeup_marks.h"
 #include "tools/imagery/indexed_bitmap.h"
+#include "tools/imagery/label_layout.h"
 #include "tools/imagery/tone_map.h"
 
 namespace {
@@ -30,6 +32,8 @@ constexpr double kBroadFeatureKm = 150.0;  // boxed by part: the picture follows
 constexpr QRgb kLabelColour = 0xffffe070;  // warm yellow, clear on grey
 constexpr QRgb kLabelShadow = 0xff000000;
 constexpr QRgb kMarkColour = 0xffffd84a;  // marks round small features: warm yellow
+// The part of a named crater no other feature's label may cover, as a share of its radius.
+constexpr double kInnerShare = 0.6;
 
 std::vector<QRgb> LetteredPalette() {
   // Greys for the Moon, then the colours of the lettering.
@@ -144,6 +148,35 @@ MoonProjection::Selenographic MeanPosition(const std::vector<const CatalogFeatur
           std::atan2(mean.y, mean.x) * 180.0 / 3.14159265358979323846};
 }
 
+// How much a feature stands out on a map: its size, weighted by how much brighter its floor
+// and walls are than the ground around it (a young rayed crater against an old one of its
+// size).
+double Prominence(const CatalogFeature& feature, const LunarSurface& surface) {
+  constexpr double kDegPerKm = 180.0 / (3.14159265358979323846 * 1737.4);
+  constexpr double kBrightnessWeight = 3.0;
+  constexpr int kSamples = 24;  // per ring
+  const double lat = feature.position.latitudeDeg, lon = feature.position.longitudeDeg;
+  const double radiusDeg = 0.5 * feature.position.diameterKm * kDegPerKm;
+  const auto meanAlbedo = [&](double from, double to) {
+    double sum = 0;
+    int n = 0;
+    for (int r = 0; r < 3; ++r) {
+      const double rho = radiusDeg * (from + (to - from) * (r + 0.5) / 3);
+      for (int a = 0; a < kSamples; ++a) {
+        const double azimuth = 2 * 3.14159265358979323846 * a / kSamples;
+        const double cosLat = std::max(0.05, std::cos(lat * 3.14159265358979323846 / 180.0));
+        sum +=
+            surface.Albedo(lat + rho * std::cos(azimuth), lon + rho * std::sin(azimuth) / cosLat);
+        ++n;
+      }
+    }
+    return sum / n;
+  };
+  const double inside = meanAlbedo(0.0, 1.0), around = meanAlbedo(1.5, 2.5);
+  const double contrast = around > 0 ? inside / around - 1 : 0;
+  return feature.position.diameterKm * (1 + kBrightnessWeight * std::max(0.0, contrast));
+}
+
 }  // namespace
 
 bool MapPicturesPainter::PaintWholeDisc(const QString& path, std::string* report) const {
@@ -204,7 +237,7 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
                                           const std::vector<MapFeature>& rows,
                                           const std::vector<CatalogFeature>& features,
                                           const QString& path, std::string* report,
-                                          std::string* error) const {
+                                          std::string* placements, std::string* error) const {
   QImage image = renderer_.Render(
       kRegionMapWidth, kRegionMapHeight,
       [&region](double px, double py, double* x, double* y) {
@@ -220,131 +253,145 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
   font.setBold(true);
   font.setStyleStrategy(QFont::NoAntialias);
   const QFontMetrics metrics(font);
+  const std::string mapName = region.Path().substr(region.Path().find_last_of('\\') + 1);
 
-  // The outlines of the named craters and mountains as they fall on this map: no label may
-  // stand inside another one's outline.
-  std::vector<QPolygonF> outlines(rows.size());
+  // Every named feature on this map, once per name (the two Apennine rows share one), with
+  // its anchor, its label's size and the parts of it no other label may cover.
+  std::vector<LabelLayout::Feature> onMap;
+  std::vector<size_t> rowOf;     // table row of each feature on the map
+  std::vector<QRect> textBoxes;  // the text's own box within the label box
+  std::vector<bool> unnamed;     // centred off the map: kept only for its inner part
+  std::map<std::string, bool> seen;
   for (size_t i = 0; i < rows.size(); ++i) {
+    if (seen[rows[i].Name]) continue;
     const CatalogFeature& f = features[i];
-    if (f.kind != "Crater" && f.kind != "Mount") continue;
-    for (const auto& point : Outline(f))
-      outlines[i] << QPointF(region.PixelX(point.x), region.PixelY(point.y));
-  }
-  const auto anchorFree = [&](size_t own, QPointF anchor) {
-    for (size_t j = 0; j < rows.size(); ++j) {
-      if (rows[j].Name == rows[own].Name || outlines[j].isEmpty()) continue;
-      if (outlines[j].containsPoint(anchor, Qt::OddEvenFill)) return false;
+    auto p = MoonProjection::Project(f.position.latitudeDeg, f.position.longitudeDeg);
+    if (!p.visible) {  // centred beyond the limb: anchor the part the table boxes
+      p.x = 0.5 * (rows[i].Left + rows[i].Right);
+      p.y = 0.5 * (rows[i].Top + rows[i].Bottom);
     }
-    return true;
-  };
+    const QPointF anchor(region.PixelX(p.x), region.PixelY(p.y));
+    const bool named = QRectF(0, 0, kRegionMapWidth, kRegionMapHeight).contains(anchor);
+    const QRect box =
+        metrics.boundingRect(QString::fromStdString(rows[i].Name)).adjusted(-1, -1, 1, 1);
+    // Small features and long ones (valleys, rilles, ranges) are named beside their rim or
+    // line so that they stay visible; broad areas carry their name across their middle.
+    const bool linear = f.measure == "Length";
+    const double reachKm = linear ? 0.25 * f.position.diameterKm : 0.5 * f.position.diameterKm;
+    LabelLayout::Feature feature;
+    feature.name = rows[i].Name;
+    feature.anchor = anchor;
+    feature.size = box.size();
+    feature.rimPixels =
+        static_cast<int>(std::min(40.0, reachKm / kKmPerUnit * region.pixelsPerUnit));
+    feature.broad = !linear && f.position.diameterKm > kBroadFeatureKm;
+    if (f.kind == "Crater" || f.kind == "Mount") {
+      for (const auto& point : Outline(f)) {
+        const QPointF at(region.PixelX(point.x), region.PixelY(point.y));
+        feature.outline << at;
+        feature.inner << anchor + (at - anchor) * kInnerShare;
+      }
+    }
+    // A crater centred off the map is not named on it, but its inner part that reaches onto
+    // the map stays free of other names.
+    if (!named &&
+        !feature.inner.boundingRect().intersects(QRectF(0, 0, kRegionMapWidth, kRegionMapHeight)))
+      continue;
+    if (named) seen[rows[i].Name] = true;
+    unnamed.push_back(!named);
+    onMap.push_back(feature);
+    rowOf.push_back(i);
+    textBoxes.push_back(box);
+  }
+  for (const MapFeature& row : rows) {
+    if (row.RegionMapPath == region.Path() && !seen[row.Name]) {
+      *error = path.toStdString() + ": " + row.Name + " lies off its own map";
+      return false;
+    }
+  }
 
-  // The map's own features first, then the others that fall on it, the largest first, as
-  // long as the labels leave most of the map to be seen.
+  // The map's own features first, then the others by how much they stand out, as long as
+  // the labels leave most of the map to be seen.
   std::vector<size_t> order, others;
-  for (size_t i = 0; i < rows.size(); ++i)
-    (rows[i].RegionMapPath == region.Path() ? order : others).push_back(i);
-  std::stable_sort(others.begin(), others.end(), [&](size_t a, size_t b) {
-    return features[a].position.diameterKm > features[b].position.diameterKm;
-  });
+  for (size_t k = 0; k < onMap.size(); ++k)
+    if (!unnamed[k]) (rows[rowOf[k]].RegionMapPath == region.Path() ? order : others).push_back(k);
+  std::vector<double> prominence(onMap.size());
+  for (const size_t k : others) prominence[k] = Prominence(features[rowOf[k]], renderer_.Surface());
+  std::stable_sort(others.begin(), others.end(),
+                   [&](size_t a, size_t b) { return prominence[a] > prominence[b]; });
   const size_t ownCount = order.size();
   order.insert(order.end(), others.begin(), others.end());
   constexpr double kMaxLabelShare = 0.11;  // of the map's area
   const double mapArea = static_cast<double>(kRegionMapWidth) * kRegionMapHeight;
   double labelArea = 0;
 
-  struct Label {
-    size_t row;
-    QRect rect;
-    QPoint baseline;
-  };
-  std::vector<Label> labels;
-  std::map<std::string, bool> named;  // one label per name: the two Apennine rows share one
-  for (size_t k = 0; k < order.size(); ++k) {
-    const size_t i = order[k];
-    const bool own = k < ownCount;
-    if (named[rows[i].Name]) continue;
-    const CatalogFeature& f = features[i];
-    auto p = MoonProjection::Project(f.position.latitudeDeg, f.position.longitudeDeg);
-    if (!p.visible) {  // centred beyond the limb: name the part the table boxes
-      p.x = 0.5 * (rows[i].Left + rows[i].Right);
-      p.y = 0.5 * (rows[i].Top + rows[i].Bottom);
-    }
-    const double px = region.PixelX(p.x), py = region.PixelY(p.y);
-    const QString text = QString::fromStdString(rows[i].Name);
-    const QRect box = metrics.boundingRect(text).adjusted(-1, -1, 1, 1);
-    const int w = box.width(), h = box.height();
-    if (!own && labelArea + w * h > kMaxLabelShare * mapArea) continue;
-    // Small features and long ones (valleys, rilles, ranges) are named beside their rim or
-    // line so that they stay visible; broad areas carry their name across their middle.
-    const bool linear = f.measure == "Length";
-    const bool broad = !linear && f.position.diameterKm > kBroadFeatureKm;
-    const double reachKm = linear ? 0.25 * f.position.diameterKm : 0.5 * f.position.diameterKm;
-    const int rim = static_cast<int>(std::min(40.0, reachKm / kKmPerUnit * region.pixelsPerUnit));
-    const int cx = static_cast<int>(std::lround(px)), cy = static_cast<int>(std::lround(py));
-    std::vector<QPoint> candidates;
-    if (broad) candidates.push_back({cx - w / 2, cy - h / 2});
-    for (const int gap : {1, 6, 14, 24}) {
-      const int r = rim + gap;
-      const QPoint ring[] = {
-          {cx - w / 2, cy + r},          // below the rim
-          {cx - w / 2, cy - r - h},      // above
-          {cx + r + 1, cy - h / 2},      // right
-          {cx - r - w - 1, cy - h / 2},  // left
-          {cx + r * 7 / 10, cy + r * 7 / 10},
-          {cx - r * 7 / 10 - w, cy + r * 7 / 10},
-          {cx + r * 7 / 10, cy - r * 7 / 10 - h},
-          {cx - r * 7 / 10 - w, cy - r * 7 / 10 - h},
-      };
-      candidates.insert(candidates.end(), std::begin(ring), std::end(ring));
-    }
-    for (const QPoint& corner : candidates) {
-      const QRect rect(corner, QSize(w, h));
-      if (!QRect(0, 0, kRegionMapWidth, kRegionMapHeight).contains(rect)) continue;
-      // Keep a gap between labels so that two names never read as one.
-      if (std::any_of(labels.begin(), labels.end(), [&](const Label& other) {
-            return other.rect.adjusted(-3, -1, 3, 1).intersects(rect);
-          }))
-        continue;
-      if (!anchorFree(i, QRectF(rect).center())) continue;
-      labels.push_back({i, rect, QPoint(rect.left() - box.left(), rect.top() - box.top())});
-      labelArea += w * h;
-      named[rows[i].Name] = true;
-      break;
-    }
-  }
-
-  // The check: every feature of this map is named on it, and no name stands on another
-  // named feature.
-  for (size_t k = 0; k < ownCount; ++k) {
-    if (!named[rows[order[k]].Name]) {
-      *error = path.toStdString() + ": no room for the label of " + rows[order[k]].Name;
+  LabelLayout layout(kRegionMapWidth, kRegionMapHeight, onMap);
+  for (size_t n = 0; n < ownCount; ++n) layout.Reserve(order[n]);
+  for (size_t n = 0; n < order.size(); ++n) {
+    const size_t k = order[n];
+    const double area = static_cast<double>(onMap[k].size.width()) * onMap[k].size.height();
+    if (n >= ownCount && labelArea + area > kMaxLabelShare * mapArea) continue;
+    std::string why;
+    if (n < ownCount ? layout.PlaceMovingOthers(k, &why) : layout.Place(k)) {
+      labelArea += area;
+    } else if (n < ownCount) {
+      *error =
+          path.toStdString() + ": no room for the label of " + onMap[k].name + " (" + why + ")";
       return false;
     }
   }
-  for (const Label& label : labels) {
-    if (!anchorFree(label.row, QRectF(label.rect).center())) {
-      *error = path.toStdString() + ": the label of " + rows[label.row].Name +
-               " stands inside another feature";
+  // The check over the finished map.
+  for (const LabelLayout::Label& label : layout.Labels()) {
+    if (const auto fault = layout.Fault(label)) {
+      *error = path.toStdString() + ": the label of " + onMap[label.feature].name + " " + *fault;
       return false;
     }
   }
 
   QPainter painter(&image);
   painter.setFont(font);
-  for (const Label& label : labels) {
-    const QString text = QString::fromStdString(rows[label.row].Name);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  size_t leaders = 0;
+  char line[256];
+  std::snprintf(line, sizeof line, "map\t%s\t%.3f\t%.3f\t%.3f\n", mapName.c_str(), region.centreX,
+                region.centreY, region.pixelsPerUnit);
+  *placements += line;
+  for (const LabelLayout::Label& label : layout.Labels()) {
+    const LabelLayout::Feature& f = onMap[label.feature];
+    const QPointF anchor = f.anchor;
+    if (label.leader) {
+      ++leaders;
+      const QPointF end = LabelLayout::Nearest(label.box, anchor);
+      const QPointF step = (end - anchor) / std::hypot(end.x() - anchor.x(), end.y() - anchor.y());
+      const QPointF from = anchor + step * LabelLayout::kMarkRadiusPixels;
+      painter.setPen(QPen(QColor::fromRgb(kLabelShadow), 3));
+      painter.drawLine(from, end);
+      painter.setPen(QPen(QColor::fromRgb(kLabelColour), 1));
+      painter.drawLine(from, end);
+    }
+    painter.setPen(QPen(QColor::fromRgb(kLabelShadow), 1));
+    painter.setBrush(QColor::fromRgb(kLabelColour));
+    painter.drawEllipse(anchor, LabelLayout::kMarkRadiusPixels - 0.5,
+                        LabelLayout::kMarkRadiusPixels - 0.5);
+    painter.setBrush(Qt::NoBrush);
+    const QRect& text = textBoxes[label.feature];
+    const QPoint baseline(label.box.left() - text.left(), label.box.top() - text.top());
+    const QString name = QString::fromStdString(f.name);
     painter.setPen(QColor::fromRgb(kLabelShadow));
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
-        if (dx != 0 || dy != 0) painter.drawText(label.baseline + QPoint(dx, dy), text);
+        if (dx != 0 || dy != 0) painter.drawText(baseline + QPoint(dx, dy), name);
     painter.setPen(QColor::fromRgb(kLabelColour));
-    painter.drawText(label.baseline, text);
+    painter.drawText(baseline, name);
+    std::snprintf(line, sizeof line, "label\t%s\t%s\t%.1f\t%.1f\t%d\t%d\t%d\t%d\t%d\n",
+                  mapName.c_str(), f.name.c_str(), anchor.x(), anchor.y(), label.box.left(),
+                  label.box.top(), label.box.width(), label.box.height(), label.leader ? 1 : 0);
+    *placements += line;
   }
   painter.end();
-  char line[160];
-  std::snprintf(line, sizeof line, "| %s | %zu | %zu | %zu | %.1f |\n",
-                region.Path().substr(region.Path().find_last_of('\\') + 1).c_str(), ownCount,
-                labels.size(), labels.size() - std::min(labels.size(), ownCount),
+  std::snprintf(line, sizeof line, "| %s | %zu | %zu | %zu | %zu | %.1f |\n", mapName.c_str(),
+                ownCount, layout.Labels().size(),
+                layout.Labels().size() - std::min(layout.Labels().size(), ownCount), leaders,
                 100.0 * labelArea / mapArea);
   *report += line;
   return IndexedBitmap::FromImage(image, LetteredPalette(), 8).Save(path);
@@ -352,6 +399,7 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
 
 bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
                                        const std::vector<CatalogFeature>& features,
+                                       const std::map<std::string, FineFeature>& fine,
                                        const QString& folder, std::string* report,
                                        std::string* error) const {
   const double kmPerPixelSource = renderer_.Surface().AlbedoKmPerPixel();
@@ -370,13 +418,17 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
   constexpr double kReliefWeight = 0.55;
   // A feature centred this close to the limb or beyond (cosine of its angle from the Earth's
   // direction) is shown face on, as from above it, instead of squeezed against the sky.
-  constexpr double kFaceOnBelowCosine = 0.12;
+  // The mosaic is foreshortened into streaks well before the limb: past about 60 degrees
+  // from the Earth's direction the picture is drawn face on.
+  constexpr double kFaceOnBelowCosine = 0.5;
+  // The brightest ground eased in under this grey, so that no floor burns out to a blob.
+  constexpr ToneMap::Ends kCloseUpEnds{14, 238, 1.0, 247, 150};
 
   std::map<std::string, std::vector<size_t>> byPicture;
   for (size_t i = 0; i < rows.size(); ++i) byPicture[rows[i].ImagePath].push_back(i);
   std::string lines =
-      "| Picture | Features | View | Field (km) | Magnification | Relief | Small | p1 | median "
-      "| p99 | at 250+ (%) |\n|---|---|---|---|---|---|---|---|---|---|---|\n";
+      "| Picture | Features | View | Field (km) | Magnification | Relief | Small | Pointed at | "
+      "p1 | median | p99 | at 250+ (%) |\n|---|---|---|---|---|---|---|---|---|---|---|---|\n";
   for (const auto& [imagePath, members] : byPicture) {
     // Where to look: the feature's catalogue position, or the middle of the features sharing
     // the picture.
@@ -392,7 +444,38 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
       spanKm = std::max(spanKm, f.position.diameterKm * (linear ? 1.2 : 2.6));
       largestKm = std::max(largestKm, f.position.diameterKm);
     }
-    const auto mean = MeanPosition(looked);
+    auto mean = MeanPosition(looked);
+    // A feature the table boxes in parts (a long range) has a picture per part: each after
+    // the first shows the part its row's rectangle covers.
+    std::optional<MoonProjection::Selenographic> partCentre;
+    for (const size_t i : members) {
+      for (size_t j = 0; j < i && !partCentre; ++j) {
+        if (features[j].position.name != features[i].position.name ||
+            rows[j].ImagePath == imagePath)
+          continue;
+        const MapFeature& row = rows[i];
+        partCentre =
+            MoonProjection::Unproject(0.5 * (row.Left + row.Right), 0.5 * (row.Top + row.Bottom));
+        const auto west = MoonProjection::Unproject(row.Left, 0.5 * (row.Top + row.Bottom));
+        const auto east = MoonProjection::Unproject(row.Right, 0.5 * (row.Top + row.Bottom));
+        const auto south = MoonProjection::Unproject(0.5 * (row.Left + row.Right), row.Top);
+        const auto north = MoonProjection::Unproject(0.5 * (row.Left + row.Right), row.Bottom);
+        if (!partCentre || !west || !east || !south || !north) {
+          *error = imagePath + ": the row's rectangle leaves the disc";
+          return false;
+        }
+        const auto arcKm = [](const MoonProjection::Selenographic& a,
+                              const MoonProjection::Selenographic& b) {
+          const double c = Dot(DirectionOf(a.latitudeDeg, a.longitudeDeg),
+                               DirectionOf(b.latitudeDeg, b.longitudeDeg));
+          return 1737.4 * std::acos(std::clamp(c, -1.0, 1.0));
+        };
+        constexpr double kPartMargin = 1.15;  // the part with a little of its surroundings
+        spanKm = kPartMargin * std::max(arcKm(*west, *east), arcKm(*south, *north) * 4.0 / 3.0);
+        mean = *partCentre;
+        names += " (part)";
+      }
+    }
     MoonProjection::ViewGeometry view;
     const bool faceOn = Dot(DirectionOf(mean.latitudeDeg, mean.longitudeDeg),
                             DirectionOf(view.subObserverLatitudeDeg,
@@ -412,7 +495,8 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
     const double cx = centre.x, cy = centre.y;
     double spanUnits = std::clamp(spanKm, minSpanKm, std::max(minSpanKm, kMaxSpanKm)) / kKmPerUnit;
     // Pictures shared by several features show them all.
-    spanUnits = std::max({spanUnits, 1.6 * (maxX - minX), 1.6 * (maxY - minY) * 4.0 / 3.0});
+    if (!partCentre)
+      spanUnits = std::max({spanUnits, 1.6 * (maxX - minX), 1.6 * (maxY - minY) * 4.0 / 3.0});
     const double pixelsPerUnit = kCloseUpWidth / spanUnits;
     const MoonRenderer::PixelToMap toMap = [=](double px, double py, double* x, double* y) {
       *x = cx + (px - 0.5 * kCloseUpWidth) / pixelsPerUnit;
@@ -427,28 +511,67 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
 
     MoonRenderer::Lighting lighting = Relief();
     lighting.smoothRelief = true;
+    // The mosaic's own brightness to its top, for the tone map to ease in.
+    lighting.albedoWhite = 1.0;
+    lighting.softClip = false;
     const double reliefShare = std::clamp((largestKm / normalKmPerPixel - kReliefFromNormalPixels) /
                                               (kFullReliefNormalPixels - kReliefFromNormalPixels),
                                           0.0, 1.0);
     lighting.reliefWeight = kReliefWeight * reliefShare;
     QImage image = ToneMap::Stretched(
         renderer.RenderValues(kCloseUpWidth, kCloseUpHeight, toMap, kCloseUpSamples, lighting),
-        kCloseUpWidth, kCloseUpHeight);
+        kCloseUpWidth, kCloseUpHeight, kCloseUpEnds);
     const ToneMap::Spread spread = ToneMap::Measure(image);
 
     // Ticks just outside the rim of each crater the picture is about, leaving the crater bare:
     // in a field this wide the eye needs to be told which one it is, and a crater too small
     // to see gets its ticks a few pixels out.
     const double kmPerPixel = spanUnits * kKmPerUnit / kCloseUpWidth;
-    int marked = 0;
+    int marked = 0, pointed = 0;
     QPainter painter(&image);
     painter.setPen(QPen(QColor::fromRgb(kMarkColour), 1));
-    for (const CatalogFeature* f : looked) {
-      if (f->kind != "Crater" && f->kind != "Mount") continue;
-      const auto pixelX = [&](double x) { return 0.5 * kCloseUpWidth + (x - cx) * pixelsPerUnit; };
-      const auto pixelY = [&](double y) {
-        return 0.5 * kCloseUpHeight + (y - cy) * pixelsPerUnit * MoonProjection::kPixelsPerUnitY;
+    const auto pixelX = [&](double x) { return 0.5 * kCloseUpWidth + (x - cx) * pixelsPerUnit; };
+    const auto pixelY = [&](double y) {
+      return 0.5 * kCloseUpHeight + (y - cy) * pixelsPerUnit * MoonProjection::kPixelsPerUnitY;
+    };
+    for (const size_t i : members) {
+      const auto found = fine.find(rows[i].Name);
+      if (found == fine.end()) continue;
+      const CatalogFeature& f = features[i];
+      const auto p = MoonProjection::Project(view, f.position.latitudeDeg, f.position.longitudeDeg);
+      const QPointF at(pixelX(p.x), pixelY(p.y));
+      ++pointed;
+      if (!found->second.directionDeg) {
+        CloseUpMarks::Arrows(painter, at, QPointF(M_SQRT1_2, M_SQRT1_2), true);
+        continue;
+      }
+      // The feature's ends, half its length either way along its direction.
+      const auto end = [&](double sign) {
+        constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+        const double delta = sign * 0.5 * f.position.diameterKm / 1737.4;
+        const double azimuth = *found->second.directionDeg * kDegToRad;
+        const double lat0 = f.position.latitudeDeg * kDegToRad;
+        const double lat = std::asin(std::sin(lat0) * std::cos(delta) +
+                                     std::cos(lat0) * std::sin(delta) * std::cos(azimuth));
+        const double lon = f.position.longitudeDeg * kDegToRad +
+                           std::atan2(std::sin(azimuth) * std::sin(delta) * std::cos(lat0),
+                                      std::cos(delta) - std::sin(lat0) * std::sin(lat));
+        const auto q = MoonProjection::Project(view, lat / kDegToRad, lon / kDegToRad);
+        return QPointF(pixelX(q.x), pixelY(q.y));
       };
+      const QPointF from = end(-1), to = end(1);
+      const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
+      const QPointF along = length > 0 ? (to - from) / length : QPointF(1, 0);
+      const QPointF normal(-along.y(), along.x());
+      CloseUpMarks::Bracket(painter, from, to, normal);
+      CloseUpMarks::Arrows(painter, at, normal, false);
+    }
+    for (size_t n = 0; n < looked.size(); ++n) {
+      const CatalogFeature* f = looked[n];
+      if (f->kind != "Crater" && f->kind != "Mount") continue;
+      if (std::any_of(members.begin(), members.end(),
+                      [&](size_t i) { return &features[i] == f && fine.count(rows[i].Name) > 0; }))
+        continue;
       const auto p =
           MoonProjection::Project(view, f->position.latitudeDeg, f->position.longitudeDeg);
       const double px = pixelX(p.x), py = pixelY(p.y);
@@ -481,10 +604,10 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
     }
     char line[512];
     std::snprintf(line, sizeof line,
-                  "| %s | %s | %s | %.0f | %.2f | %.2f | %d | %d | %d | %d | %.2f |\n",
+                  "| %s | %s | %s | %.0f | %.2f | %.2f | %d | %d | %d | %d | %d | %.2f |\n",
                   file.c_str(), names.c_str(), faceOn ? "face on" : "from Earth",
-                  spanUnits * kKmPerUnit, magnification, lighting.reliefWeight, marked, spread.p1,
-                  spread.median, spread.p99, 100.0 * spread.shareAt250);
+                  spanUnits * kKmPerUnit, magnification, lighting.reliefWeight, marked, pointed,
+                  spread.p1, spread.median, spread.p99, 100.0 * spread.shareAt250);
     lines += line;
   }
   *report = lines;

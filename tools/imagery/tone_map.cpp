@@ -24,14 +24,40 @@ std::vector<float> Ground(const std::vector<float>& values) {
   return ground;
 }
 
+// Eases grey levels above a knee in under a ceiling: the brightest grey of the picture (top)
+// lands on the ceiling and the curve leaves the knee at the slope it came with.
+struct Shoulder {
+  double knee = 255, ceiling = 255, top = 255;
+  double k = 0;  // 0: no easing needed
+
+  Shoulder() = default;
+  Shoulder(double kneeGrey, double ceilingGrey, double topGrey)
+      : knee(kneeGrey), ceiling(ceilingGrey), top(topGrey) {
+    const double squeeze = (top - knee) / std::max(1e-9, ceiling - knee);
+    if (ceiling >= 255 || squeeze <= 1) return;
+    // k / ln(1 + k) grows from 1 without bound: halve the interval down to the squeeze.
+    double lo = 1e-9, hi = 1e12;
+    for (int i = 0; i < 200; ++i) {
+      const double mid = std::sqrt(lo * hi);
+      (mid / std::log1p(mid) < squeeze ? lo : hi) = mid;
+    }
+    k = lo;
+  }
+  double operator()(double grey) const {
+    if (k <= 0 || grey <= knee) return grey;
+    const double t = std::min(1.0, (grey - knee) / (top - knee));
+    return knee + (ceiling - knee) * std::log1p(k * t) / std::log1p(k);
+  }
+};
+
 QImage FromGreys(const std::vector<float>& values, int width, int height, double offset,
-                 double gain, double gamma = 1.0, double floor = 0) {
+                 double gain, double gamma = 1.0, double floor = 0, const Shoulder& shoulder = {}) {
   QImage image(width, height, QImage::Format_RGB32);
   for (int y = 0; y < height; ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < width; ++x) {
       const float v = values[static_cast<size_t>(y) * width + x];
-      double grey = std::clamp(offset + gain * v, 0.0, 255.0);
+      double grey = std::clamp(shoulder(offset + gain * v), 0.0, 255.0);
       if (gamma != 1.0)
         grey = floor +
                (255.0 - floor) * std::pow(std::max(0.0, grey - floor) / (255.0 - floor), gamma);
@@ -59,8 +85,10 @@ QImage Stretched(const std::vector<float>& values, int width, int height, const 
   double gain = std::min(full, kMaxGainOverPlain * 255.0);
   gain = std::max(gain, kMinSpreadGreys / std::max(1e-6, p99 - p1));
   const double middle = 0.5 * (low + high);
-  return FromGreys(values, width, height, 0.5 * (ends.darkGrey + ends.brightGrey) - gain * middle,
-                   gain, ends.gamma, ends.darkGrey);
+  const double offset = 0.5 * (ends.darkGrey + ends.brightGrey) - gain * middle;
+  const Shoulder shoulder(std::min(ends.shoulderGrey, offset + gain * high), ends.ceilingGrey,
+                          offset + gain * (ground.empty() ? high : ground.back()));
+  return FromGreys(values, width, height, offset, gain, ends.gamma, ends.darkGrey, shoulder);
 }
 
 QImage Plain(const std::vector<float>& values, int width, int height) {

@@ -24,6 +24,11 @@ struct Ends {
   double brightGrey = 238;  // and the brightest, clear of burning out at 250
   // Above 1 spreads the bright end (rays on bright highlands) at the expense of the dark.
   double gamma = 1.0;
+  // Below 255: the greys above shoulderGrey are eased in under this ceiling, the brightest
+  // at it, so that a young crater's floor far brighter than any highland keeps its detail
+  // instead of being cut to white.
+  double ceilingGrey = 255;
+  double shoulderGrey = 238;  // where the easing begins, below the ceiling
 };
 QImage Stretched(const std::vector<float>& values, int width, int height, const Ends& ends = {});
 
