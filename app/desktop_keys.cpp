@@ -66,17 +66,15 @@ void DesktopKeys::AddShortcuts() {
 }
 
 void DesktopKeys::SetTabOrder() {
-  // The panel from top to bottom, as the eye reads it; the find box first, the map last.
-  std::vector<QWidget*> order = {viewer_.FindFeature, viewer_.Command12, viewer_.Command11,
-                                 viewer_.Command7,    viewer_.Command13, viewer_.Command8,
-                                 viewer_.Command14,   viewer_.Command9,  viewer_.Command10,
-                                 viewer_.Option3D1,   viewer_.Option3D2, viewer_.Option3D3,
-                                 viewer_.Check3D1};
+  // The panel from top to bottom, as the eye reads it: the find box stands above "Clear".
+  std::vector<QWidget*> order = {viewer_.Command12, viewer_.Command11, viewer_.Command7,
+                                 viewer_.Command13, viewer_.Command8,  viewer_.Command14,
+                                 viewer_.Command9,  viewer_.Command10, viewer_.Option3D1,
+                                 viewer_.Option3D2, viewer_.Option3D3, viewer_.Check3D1};
   for (int map = 1; map <= 12; ++map) order.push_back(viewer_.RegionalOption(map));
-  for (QWidget* w :
-       {static_cast<QWidget*>(viewer_.Command1), static_cast<QWidget*>(viewer_.Command5),
-        static_cast<QWidget*>(viewer_.Command15), static_cast<QWidget*>(viewer_.Command2),
-        static_cast<QWidget*>(viewer_.Command16), static_cast<QWidget*>(viewer_.Command3)})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           viewer_.FindFeature, viewer_.Command1, viewer_.Command5, viewer_.Command15,
+           viewer_.Command2, viewer_.Command16, viewer_.Command3})
     order.push_back(w);
   for (std::size_t i = 1; i < order.size(); ++i) {
     if (order[i - 1] && order[i]) QWidget::setTabOrder(order[i - 1], order[i]);
@@ -89,7 +87,7 @@ void DesktopKeys::DescribeMainWindow() {
       {
           {"Picture1", "Moon map",
            "The near side, south up as in a telescope: hover names a feature, a click shows it"},
-          {"FindFeature", "Find a feature", "Type a feature's name (Ctrl+F)"},
+          {"FindFeature", "", "Find a feature: type its name (Ctrl+F; Esc back to the map)"},
           {"Command12", "", "The feature database (Alt+D)"},
           {"Command11", "", "Moonrise and moonset for your place on the shown date (Alt+R)"},
           {"Command7", "Next day", "One day later"},
