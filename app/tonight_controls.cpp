@@ -14,6 +14,7 @@
 #include "ephemeris/moon_date_controls.h"
 #include "map/map_canvas.h"
 #include "map/map_selection.h"
+#include "map/vquad.h"
 #include "settings/remembered_place.h"
 #include "state/global.h"
 #include "text/month_names.h"
@@ -127,11 +128,28 @@ const std::vector<NamedFeature>& TonightControls::Features() {
   return viewer_.Map().Catalog(MapSelection::CatalogUser::Tonight).features;
 }
 
+std::optional<std::size_t> TonightControls::MapFeature() {
+  // A feature found by name keeps its name; a selected one is the close-up's title.
+  std::string name = GLOBAL.LocatedFeatureName;
+  if (name.empty()) {
+    if (const Vquad* closeUp = viewer_.Map().CloseUp()) name = closeUp->windowTitle().toStdString();
+  }
+  if (name.empty()) return std::nullopt;
+  const std::vector<NamedFeature>& features = Features();
+  std::optional<std::size_t> found;
+  for (std::size_t i = 0; i < features.size(); ++i) {
+    // A table row (it has the close-up) before a namesake of the gazetteer.
+    if (features[i].name == name && (!found || features[i].tableRow >= 0)) found = i;
+  }
+  return found;
+}
+
 void TonightControls::OpenTonight() {
   if (!window_) {
     TonightContext context;
     context.features = [this]() -> const std::vector<NamedFeature>& { return Features(); };
     context.show = [this](const NamedFeature& feature) { viewer_.Map().LocateFeature(feature); };
+    context.mapFeature = [this] { return MapFeature(); };
     window_ = new TonightWindow(*instant_, context, &viewer_);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     OnEscape(window_, [window = window_] { window->close(); });

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 #include "database/feature_catalog.h"
 
@@ -35,6 +36,9 @@ class TonightControls : public QObject {
   TonightInstant& Instant() const { return *instant_; }
   SunlightShading& Sunlight() const { return *shading_; }
   TonightWindow* Window() const;
+
+  // The feature selected or found on the map, as an index into Features().
+  std::optional<std::size_t> MapFeature();
 
   // Every named feature, as the map's catalog holds them.
   const std::vector<NamedFeature>& Features();

@@ -79,6 +79,7 @@ FeaturePlanWindow* TonightPlanning::OpenPlan(std::optional<std::size_t> feature)
   static const std::vector<NamedFeature> kNoFeatures;
   if (!plan_)
     plan_ = new FeaturePlanWindow(instant_, features_ ? features_() : kNoFeatures, &window_);
+  if (!feature && mapFeature_) feature = mapFeature_();
   if (!feature) feature = chosen_;
   if (feature) plan_->ShowFeature(*feature);
   plan_->show();

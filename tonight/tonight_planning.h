@@ -33,6 +33,11 @@ class TonightPlanning : public QObject {
   // A terminator list: its items name features (data: index into the features); a context
   // menu offers the plan, and the last item clicked is the chosen feature.
   void AttachList(QListWidget* list);
+  // The feature selected or found on the map, as an index into the features; the plan opens
+  // on it before any list's choice.
+  void SetMapFeature(std::function<std::optional<std::size_t>()> mapFeature) {
+    mapFeature_ = std::move(mapFeature);
+  }
 
   // Opens the plan, for the feature when given (else the chosen one, else an empty name box).
   FeaturePlanWindow* OpenPlan(std::optional<std::size_t> feature = std::nullopt);
@@ -46,6 +51,7 @@ class TonightPlanning : public QObject {
   TonightInstant& instant_;
   Features features_;
   std::optional<std::size_t> chosen_;
+  std::function<std::optional<std::size_t>()> mapFeature_;
   QPointer<FeaturePlanWindow> plan_;
   QPointer<EphemerisWindow> table_;
 };

@@ -246,6 +246,7 @@ void TonightWindow::BuildLayout() {
   connect(terminator_, &TerminatorLists::FeatureChosen, this, &TonightWindow::FeatureChosen);
   lists->addWidget(terminator_, 1);
   planning_ = new TonightPlanning(*this, instant_, context_.features);
+  planning_->SetMapFeature(context_.mapFeature);
   for (QListWidget* list : {terminator_->SunriseList(), terminator_->SunsetList()})
     planning_->AttachList(list);
   lists->addLayout(planning_->MakeButtons());

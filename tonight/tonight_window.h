@@ -31,6 +31,8 @@ struct TonightContext {
   // A feature chosen in a list, shown on the map: a feature-table row is selected as a click
   // on the map selects it, any other feature gets the map's mark.
   std::function<void(const NamedFeature& feature)> show;
+  // The feature selected or found on the map, as an index into features(); none without.
+  std::function<std::optional<std::size_t>()> mapFeature;
 };
 
 // "Tonight": the Moon for an instant and the stored place, as an observer going out wants it.

@@ -30,7 +30,10 @@
 #include "map/map_canvas.h"
 #include "state/global.h"
 #include "tests/support/fresh_program.h"
+#include "tonight/feature_plan_window.h"
 #include "tonight/tonight_instant.h"
+#include "tonight/tonight_planning.h"
+#include "tonight/tonight_window.h"
 
 namespace {
 
@@ -269,6 +272,15 @@ class DesktopTest : public QObject {
     QVERIFY(QFontMetrics(sunlight->font()).horizontalAdvance(sunlight->text()) < sunlight->width());
     sunlight->setChecked(false);
     QCOMPARE(sunlight->text(), QStringLiteral("Sunlight"));
+  }
+
+  // "When to see it" opens on the feature the map shows: selected by a click, or found.
+  void thePlanOpensOnTheMapsFeature() {
+    OpenCloseUp();
+    Tonight().OpenTonight();
+    FeaturePlanWindow* plan = Tonight().Window()->Planning()->OpenPlan();
+    QVERIFY(plan && plan->Feature());
+    QCOMPARE(QString::fromStdString(plan->Feature()->name), QStringLiteral("Tycho"));
   }
 
   void helpNamesTheKeys() {
