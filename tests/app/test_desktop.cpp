@@ -119,6 +119,19 @@ class DesktopTest : public QObject {
   DesktopKeys& Keys() { return *viewer_->findChild<DesktopKeys*>(); }
   void OpenCloseUp() { Click(viewer_->Picture1, QPointF(244, 48)); }  // Tycho
 
+  // How a user opens each secondary window.
+  std::function<void()> Opener(const QString& window) {
+    const std::map<QString, std::function<void()>> open = {
+        {"Vquad", [this] { OpenCloseUp(); }},
+        {"Tonight", [this] { Tonight().OpenTonight(); }},
+        {"Craters", [this] { viewer_->Command12->click(); }},
+        {"Options", [this] { viewer_->Command15->click(); }},
+        {"About", [this] { viewer_->Command2->click(); }},
+        {"HelpWindow", [this] { Keys().ShowHelp(); }},
+    };
+    return open.at(window);
+  }
+
  private slots:
   void init() {
     StartFreshProgram(SELENARA_SOURCE_DIR, QDate(2005, 3, 5), &messages_);
@@ -145,15 +158,7 @@ class DesktopTest : public QObject {
   }
   void escapeClosesEverySecondaryWindow() {
     QFETCH(QString, window);
-    const std::map<QString, std::function<void()>> open = {
-        {"Vquad", [this] { OpenCloseUp(); }},
-        {"Tonight", [this] { Tonight().OpenTonight(); }},
-        {"Craters", [this] { viewer_->Command12->click(); }},
-        {"Options", [this] { viewer_->Command15->click(); }},
-        {"About", [this] { viewer_->Command2->click(); }},
-        {"HelpWindow", [this] { Keys().ShowHelp(); }},
-    };
-    QVERIFY2(EscapeCloses(window, open.at(window)), qPrintable(window));
+    QVERIFY2(EscapeCloses(window, Opener(window)), qPrintable(window));
   }
 
   void escapeOnTheSplashStartsTheProgram() {
@@ -178,15 +183,7 @@ class DesktopTest : public QObject {
     if (window == QLatin1String("viewer")) {
       missing = Unnamed(viewer_.get());
     } else {
-      const std::map<QString, std::function<void()>> open = {
-          {"Vquad", [this] { OpenCloseUp(); }},
-          {"Tonight", [this] { Tonight().OpenTonight(); }},
-          {"Craters", [this] { viewer_->Command12->click(); }},
-          {"Options", [this] { viewer_->Command15->click(); }},
-          {"About", [this] { viewer_->Command2->click(); }},
-          {"HelpWindow", [this] { Keys().ShowHelp(); }},
-      };
-      QVERIFY(EscapeCloses(window, open.at(window), look));
+      QVERIFY(EscapeCloses(window, Opener(window), look));
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
   }
