@@ -15,10 +15,7 @@ trap 'rm -rf "$scratch"' EXIT
   { cat "$scratch/cpack.log"; exit 1; }
 package=$(ls "$scratch"/out/selenara_*.deb)
 
-# Lintian's own profile, without the checks that only make sense for a package built from a
-# Debian source package (we build a binary package straight from CMake).
-lintian --fail-on error,warning --no-tag-display-limit \
-  --suppress-tags no-copyright-file-in-source-package "$package"
+lintian --fail-on error,warning --tag-display-limit 0 "$package"
 
 dpkg-deb --info "$package" | grep -q 'Depends:.*libc6' || { echo "no libc6 dependency"; exit 1; }
 dpkg-deb --info "$package" | grep -q 'Depends:.*qt6-qpa-plugins' ||
@@ -28,12 +25,14 @@ root=$scratch/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
 # The host has the libraries; the scratch root's empty database does not know them.
-dpkg --root="$root" --force-depends --force-script-chrootless -i "$package" >/dev/null
+dpkg --root="$root" --force-depends --force-script-chrootless -i "$package" >"$scratch/dpkg.log" 2>&1 ||
+  { cat "$scratch/dpkg.log"; exit 1; }
 [ -x "$root/usr/bin/selenara" ] || { echo "no /usr/bin/selenara"; exit 1; }
 [ -d "$root/usr/share/selenara/data" ] || { echo "no /usr/share/selenara/data"; exit 1; }
 (cd / && SELENARA_EXIT_WHEN_SHOWN=1 QT_QPA_PLATFORM=offscreen "$root/usr/bin/selenara")
 
-dpkg --root="$root" --force-depends --force-script-chrootless --purge selenara >/dev/null
+dpkg --root="$root" --force-depends --force-script-chrootless --purge selenara \
+  >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; exit 1; }
 left=$(cd "$root" && find . -mindepth 1 -not -path './var' -not -path './var/lib' \
        -not -path './var/lib/dpkg' -not -path './var/lib/dpkg/*')
 [ -z "$left" ] || { echo "left behind after removal:"; echo "$left"; exit 1; }
