@@ -17,9 +17,11 @@ package=$(ls "$scratch"/out/selenara_*.deb)
 
 lintian --fail-on error,warning --tag-display-limit 0 "$package"
 
-dpkg-deb --info "$package" | grep -q 'Depends:.*libc6' || { echo "no libc6 dependency"; exit 1; }
-dpkg-deb --info "$package" | grep -q 'Depends:.*qt6-qpa-plugins' ||
-  { echo "no qt6-qpa-plugins dependency"; exit 1; }
+# Read once: grep -q closing the pipe early would fail the pipeline under pipefail.
+depends=$(dpkg-deb --field "$package" Depends)
+for needed in libc6 libqt6core6 qt6-qpa-plugins; do
+  [[ "$depends" == *"$needed"* ]] || { echo "no $needed dependency: $depends"; exit 1; }
+done
 
 root=$scratch/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
