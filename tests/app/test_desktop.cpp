@@ -64,13 +64,14 @@ bool EscapeCloses(const QString& name, const std::function<void()>& open,
   bool closed = false;
   bool seen = false;
   QTimer::singleShot(0, [&] {
-    QWidget* window = TopLevel(name);
+    // A window that deletes itself when closed may be gone after the events run.
+    const QPointer<QWidget> window = TopLevel(name);
     if (!window) return;
     seen = true;
     if (look) look(window);
     PressEscape(window);
     QCoreApplication::processEvents();
-    closed = !window->isVisible();
+    closed = !window || !window->isVisible();
     if (!closed) window->close();  // never leave a modal loop running
   });
   open();

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -17,10 +18,12 @@ const char* const kTypedTexts[] = {"33.87", "-33.87", "151.2", "10",  "9.5", "-5
                                    "",      "abc",    "+",     "200", "-91", "1e3", "12.5.3"};
 
 // Buttons the walk leaves alone: ending the program would end the walk, and the file and print
-// dialogs of the CSV export and the observing sheet would write what the walk types as names.
+// dialogs of the CSV export, the saved picture and the observing sheet would write what the
+// walk types as names.
 bool IsExcluded(const QAbstractButton* button) {
   if (button->objectName() == QLatin1String("EphemerisExport") ||
-      button->objectName() == QLatin1String("TonightPrintSheet"))
+      button->objectName() == QLatin1String("TonightPrintSheet") ||
+      button->objectName() == QLatin1String("TonightSavePicture"))
     return true;
   return button->objectName() == QLatin1String("Command3") &&
          button->window()->objectName() == QLatin1String("viewer");
@@ -103,6 +106,12 @@ void SoakDriver::Act(QWidget& window) {
     if (recent_.size() > 20) recent_.removeFirst();
   };
 
+  // A file dialog that opened anyway is closed unanswered: the walk never writes a file.
+  if (auto* files = qobject_cast<QFileDialog*>(&window)) {
+    note(QStringLiteral("reject the file dialog"));
+    files->reject();
+    return;
+  }
   ++visits_[window.objectName().isEmpty() ? QString::fromLatin1(window.metaObject()->className())
                                           : window.objectName()];
   const int kind = pick(10);
