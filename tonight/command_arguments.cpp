@@ -107,13 +107,6 @@ std::optional<int> ReadClockOption(const CommandArguments& a, const std::string&
   return std::nullopt;
 }
 
-bool HasArgument(const std::vector<std::string>& args, const std::string& name) {
-  for (const std::string& arg : args) {
-    if (arg == name || arg.rfind(name + "=", 0) == 0) return true;
-  }
-  return false;
-}
-
 std::string JsonText(const std::string& text) {
   std::string out = "\"";
   for (const char c : text) {

@@ -34,8 +34,6 @@ std::optional<long long> ReadDateOption(const CommandArguments& a, const std::st
 std::optional<int> ReadClockOption(const CommandArguments& a, const std::string& name, int fallback,
                                    std::ostream& err);
 
-bool HasArgument(const std::vector<std::string>& args, const std::string& name);
-
 // JSON text of a string and of a number (null when not finite).
 std::string JsonText(const std::string& text);
 std::string JsonNumberText(double value, int decimals);

@@ -26,10 +26,6 @@ std::string Padded(std::string text, std::size_t width) {
 
 }  // namespace
 
-bool WantsEphemerisCommand(const std::vector<std::string>& args) {
-  return HasArgument(args, "--ephemeris");
-}
-
 std::vector<EphemerisDay> EphemerisDays(long long firstDay, int days, int minutesAfterMidnight,
                                         const std::function<int(double unixSeconds)>& offset) {
   std::vector<EphemerisDay> result;

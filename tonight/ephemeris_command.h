@@ -18,8 +18,6 @@ constexpr int kEphemerisDefaultMinutes = 21 * 60;
 // Seconds east of UTC in a named zone at an instant; nothing for an unknown zone.
 using ZoneOffset = std::function<std::optional<int>(const std::string& zone, double unixSeconds)>;
 
-bool WantsEphemerisCommand(const std::vector<std::string>& args);
-
 // The instants of a clock time on `days` dates from `firstDay` (days from 1970-01-01), with
 // each date's local midnights; a clock time a change of clock skips is taken an hour later.
 std::vector<EphemerisDay> EphemerisDays(long long firstDay, int days, int minutesAfterMidnight,

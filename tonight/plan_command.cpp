@@ -89,10 +89,6 @@ void WriteText(const NamedFeature& f, const ObserverSite& site, double fromUnix,
 
 }  // namespace
 
-bool WantsPlanCommand(const std::vector<std::string>& args) {
-  return HasArgument(args, "--plan");
-}
-
 FeatureLookup LookUpFeature(const FeatureCatalog& catalog, const std::string& name) {
   FeatureLookup lookup;
   const FeatureMatcher matcher(catalog);

@@ -14,8 +14,6 @@
 constexpr int kPlanDefaultDays = 60;
 constexpr int kPlanMostDays = 400;
 
-bool WantsPlanCommand(const std::vector<std::string>& args);
-
 // The catalog feature with that name (case and accents aside, other spellings too); otherwise
 // the three closest names.
 struct FeatureLookup {

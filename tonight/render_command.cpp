@@ -40,12 +40,6 @@ std::optional<int> ParseSize(const std::string& text) {
 }
 }  // namespace
 
-bool WantsRenderPicture(const std::vector<std::string>& args) {
-  for (const std::string& arg : args)
-    if (arg == kRenderFlag || arg.rfind(std::string(kRenderFlag) + "=", 0) == 0) return true;
-  return false;
-}
-
 std::optional<RenderRequest> ParseRenderRequest(const std::vector<std::string>& args,
                                                 std::ostream& err) {
   RenderRequest request;

@@ -23,9 +23,6 @@ struct RenderRequest {
   MoonPictureOptions options;
 };
 
-// True when the arguments ask for a picture (they contain "--render").
-bool WantsRenderPicture(const std::vector<std::string>& args);
-
 // Reads the arguments after the program name; on a fault writes one line naming the argument.
 std::optional<RenderRequest> ParseRenderRequest(const std::vector<std::string>& args,
                                                 std::ostream& err);
