@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ephemeris/date_fields.h"
 #include "state/date_step_counters.h"
+#include "text/date_fields.h"
 
 // What the six date buttons work on: the date fields as shown and the program-wide numbers
 // kept beside them. Month and February tests read the month field's text as the earlier

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ephemeris/date_fields.h"
+#include "text/date_fields.h"
 
 // New-moon days from July 1999 to December 2008 on which the computed age is under a tenth
 // of a day. A date step onto one of them shows half a day instead of the computed ".0".

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ephemeris/date_fields.h"
+#include "text/date_fields.h"
 
 // Everything the control panel shows for one computation: the four panel lines, the AgeDay
 // that picks the phase picture, the picture and the year computed with.

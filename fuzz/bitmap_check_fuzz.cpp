@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "map/bitmap_check.h"
+#include "text/bitmap_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -1,4 +1,4 @@
-#include "map/bitmap_check.h"
+#include "text/bitmap_check.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "ephemeris/date_fields.h"
+#include "text/date_fields.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <array>
 
-#include "ephemeris/date_fields.h"
+#include "text/date_fields.h"
 
 class QLabel;
 

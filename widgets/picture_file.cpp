@@ -2,8 +2,8 @@
 
 #include <optional>
 
+#include "text/bitmap_check.h"
 #include "text/file_bytes.h"
-#include "map/bitmap_check.h"
 
 PictureLoad LoadPictureFile(const std::string& nativePath) {
   PictureLoad result;

@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
-#include "ephemeris/date_fields.h"
 #include "ephemeris/moon_ephemeris.h"
 #include "ephemeris/panel_ephemeris.h"
+#include "text/date_fields.h"
 #include "text/number_text.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <QtTest>
 #include <cmath>
 
-#include "ephemeris/date_fields.h"
 #include "ephemeris/fixed_dates.h"
 #include "ephemeris/moon_ephemeris.h"
 #include "ephemeris/panel_ephemeris.h"
 #include "tests/support/user_locales.h"
+#include "text/date_fields.h"
 #include "text/number_text.h"
 
 namespace {

@@ -12,12 +12,12 @@
 
 #include "app/tonight_controls.h"
 #include "app/viewer.h"
-#include "ephemeris/date_fields.h"
 #include "location/locate.h"
 #include "location/rise_set_lines.h"
 #include "state/global.h"
 #include "tests/support/fresh_program.h"
 #include "tests/support/user_locales.h"
+#include "text/date_fields.h"
 #include "tonight/tonight_instant.h"
 #include "widgets/clock.h"
 #include "widgets/displayed_date.h"

@@ -2,7 +2,7 @@
 #include <QImage>
 #include <QtTest>
 
-#include "map/bitmap_check.h"
+#include "text/bitmap_check.h"
 
 namespace {
 std::string BitmapBytes(QImage::Format format) {
