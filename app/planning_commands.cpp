@@ -4,7 +4,7 @@
 #include <QTimeZone>
 #include <ostream>
 
-#include "database/feature_catalog.h"
+#include "features/feature_catalog.h"
 #include "map/shipped_feature_table.h"
 #include "tonight/ephemeris_command.h"
 #include "tonight/plan_command.h"

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "database/feature_catalog.h"
+#include "features/feature_catalog.h"
 
 class QCheckBox;
 class QDateTime;

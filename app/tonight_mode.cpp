@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "database/feature_catalog.h"
 #include "ephemeris/tonight_report.h"
+#include "features/feature_catalog.h"
 #include "map/shipped_feature_table.h"
 #include "tonight/tonight_day.h"
 #include "widgets/clock.h"

@@ -1,6 +1,7 @@
 # Each folder is one or two static libraries in a fixed order, bottom to top:
 #   text, state                          helpers every other library may use
-#   ephemeris, location, map, database,  each subsystem's plain-C++ core
+#   features                             every named feature (table, catalogue, names)
+#   ephemeris, location, map,            each subsystem's plain-C++ core
 #   tonight
 #   widgets                              window helpers shared by the subsystems' windows
 #   <subsystem>_windows                  each subsystem's Qt windows

@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
-#include "database/category_file.h"
+#include "features/category_file.h"
 #include "widgets/control_descriptions.h"
 #include "widgets/fonts.h"
 #include "widgets/form_controls.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "database/search_text.h"
+#include "features/search_text.h"
 #include "text/latin1.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "map/moon_projection.h"
+#include "features/moon_projection.h"
 
 namespace CursorReadout {
 namespace {

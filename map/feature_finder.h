@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "database/feature_matcher.h"
+#include "features/feature_matcher.h"
 
 class MapSelection;
 class OfferList;

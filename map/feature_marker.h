@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "features/moon_projection.h"
 #include "map/elliptic_arc.h"
-#include "map/moon_projection.h"
 
 // Where a located feature is marked on the whole-disc picture: a ring tracing the feature's
 // rim as the disc shows it, foreshortened toward the limb, or a cross on a feature too small

@@ -5,9 +5,9 @@
 #include <QStringList>
 #include <utility>
 
-#include "database/located_feature_lines.h"
 #include "map/cursor_readout.h"
 #include "map/feature_marker.h"
+#include "map/located_feature_lines.h"
 #include "map/map_canvas.h"
 #include "map/map_pictures.h"
 #include "map/map_status.h"

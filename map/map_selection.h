@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "database/feature_catalog.h"
-#include "map/feature_table.h"
+#include "features/feature_catalog.h"
+#include "features/feature_table.h"
 
 #include "map/overlay_options.h"
 

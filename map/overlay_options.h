@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "map/feature_table.h"
+#include "features/feature_table.h"
 
 class MapCanvas;
 class QAbstractButton;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "map/feature_table.h"
+#include "features/feature_table.h"
 #include "map/map_drawing.h"
 #include "map/overlay_tables.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "map/feature_table.h"
+#include "features/feature_table.h"
 
 // The feature table compiled into the program, read once on first use.
 namespace ShippedFeatureTable {

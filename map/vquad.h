@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "map/feature_table.h"
+#include "features/feature_table.h"
 
 class MapStatusRow;
 class OverlayOptions;

@@ -13,7 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "database/search_text.h"
+#include "features/search_text.h"
 #include "text/number_text.h"
 #include "tonight/plan_command.h"
 #include "tonight/tonight_instant.h"

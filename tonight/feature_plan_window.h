@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "database/feature_catalog.h"
 #include "ephemeris/feature_plan.h"
+#include "features/feature_catalog.h"
 
 class QLabel;
 class QLineEdit;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <ostream>
 
-#include "database/feature_matcher.h"
-#include "database/search_text.h"
 #include "ephemeris/utc_instant.h"
+#include "features/feature_matcher.h"
+#include "features/search_text.h"
 #include "text/number_text.h"
 #include "tonight/command_arguments.h"
 

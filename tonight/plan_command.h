@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "database/feature_catalog.h"
 #include "ephemeris/feature_plan.h"
+#include "features/feature_catalog.h"
 
 // `selenara --plan NAME [--from YYYY-MM-DD] [--days N] [--lat DEG] [--lon DEG] [--json]`: when
 // a named feature is well placed for an observer, as text or one JSON object.

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <iostream>
 
-#include "database/feature_catalog.h"
 #include "ephemeris/utc_instant.h"
+#include "features/feature_catalog.h"
 #include "map/shipped_feature_table.h"
 #include "tonight/tonight_day.h"
 #include "widgets/program_folder.h"

@@ -1,9 +1,9 @@
 #include "tonight/sunlight_shading.h"
 
 #include "ephemeris/precise_moon.h"
+#include "features/moon_projection.h"
 #include "map/globe_pictures.h"
 #include "map/map_canvas.h"
-#include "map/moon_projection.h"
 #include "tonight/tonight_instant.h"
 
 SunlightShading::SunlightShading(MapCanvas& canvas, std::function<QImage()> wholeDisc,

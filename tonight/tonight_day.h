@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "database/feature_catalog.h"
 #include "ephemeris/lunar_sites.h"
 #include "ephemeris/night_events.h"
 #include "ephemeris/tonight_report.h"
+#include "features/feature_catalog.h"
 
 // Everything the Tonight window shows for one instant, worked out in one go.
 struct TonightDay {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "database/feature_catalog.h"
+#include "features/feature_catalog.h"
 #include "tonight/observing_sheet.h"
 
 class EphemerisWindow;

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "database/feature_catalog.h"
 #include "ephemeris/lunar_sites.h"
+#include "features/feature_catalog.h"
 #include "map/disc_view.h"
 #include "tonight/tonight_day.h"
 

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "database/category_file.h"
 #include "database/craters.h"
+#include "features/category_file.h"
 #include "widgets/program_folder.h"
 
 namespace {

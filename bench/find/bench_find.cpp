@@ -8,8 +8,8 @@
 
 #include "app/viewer.h"
 #include "bench/support/widget_bench_main.h"
-#include "database/feature_catalog.h"
-#include "database/feature_matcher.h"
+#include "features/feature_catalog.h"
+#include "features/feature_matcher.h"
 #include "map/feature_finder.h"
 #include "map/map_canvas.h"
 #include "map/map_selection.h"

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <map>
 
-#include "map/feature_table.h"
-#include "map/moon_projection.h"
+#include "features/feature_table.h"
+#include "features/moon_projection.h"
 #include "map/overlay_tables.h"
 
 namespace {

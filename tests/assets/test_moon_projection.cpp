@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "map/moon_projection.h"
+#include "features/moon_projection.h"
 
 namespace {
 constexpr double kRoundTripToleranceDeg = 1e-9;  // pure trigonometry, no rounding on the way

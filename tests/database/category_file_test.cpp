@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "database/category_file.h"
+#include "features/category_file.h"
 
 namespace {
 

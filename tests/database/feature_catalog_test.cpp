@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "database/feature_catalog.h"
-#include "database/feature_matcher.h"
-#include "database/located_feature_lines.h"
-#include "database/search_text.h"
+#include "features/feature_catalog.h"
+#include "features/feature_matcher.h"
+#include "features/search_text.h"
+#include "map/located_feature_lines.h"
 #include "map/shipped_feature_table.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <QtTest>
 #include <cmath>
 
+#include "features/moon_projection.h"
 #include "map/feature_marker.h"
-#include "map/moon_projection.h"
 
 namespace {
 constexpr double kSamePointUnits = 1e-9;  // the marker is placed by the projection itself

@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <cmath>
 
-#include "map/feature_table.h"
+#include "features/feature_table.h"
 #include "map/regional_maps.h"
 #include "map/shipped_feature_table.h"
 

@@ -8,9 +8,9 @@
 #include <QtTest>
 
 #include "database/craters.h"
-#include "database/located_feature_lines.h"
 #include "map/feature_finder.h"
 #include "map/feature_marker.h"
+#include "map/located_feature_lines.h"
 #include "map_window.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <QtTest>
 #include <cmath>
 
+#include "features/moon_projection.h"
 #include "map/cursor_readout.h"
 #include "map/elliptic_arc.h"
 #include "map/map_units.h"
-#include "map/moon_projection.h"
 #include "map/regional_maps.h"
 #include "tests/support/user_locales.h"
 

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "map/moon_projection.h"
+#include "features/moon_projection.h"
 #include "map_window.h"
 #include "widgets/information_panel.h"
 

@@ -23,7 +23,7 @@
 #include <functional>
 
 #include "app/viewer.h"
-#include "database/feature_catalog.h"
+#include "features/feature_catalog.h"
 #include "map/map_canvas.h"
 #include "map/map_selection.h"
 #include "state/global.h"

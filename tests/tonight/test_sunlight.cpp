@@ -2,7 +2,7 @@
 
 #include "../map/map_window.h"
 #include "app/tonight_controls.h"
-#include "map/moon_projection.h"
+#include "features/moon_projection.h"
 #include "tonight/sunlight_shading.h"
 #include "tonight/tonight_instant.h"
 

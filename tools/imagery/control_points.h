@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "map/moon_projection.h"
+#include "features/moon_projection.h"
 #include "tools/imagery/feature_catalog.h"
 
 // A place on the whole-disc picture whose selenographic position is known: what the view

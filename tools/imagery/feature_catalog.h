@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "map/feature_table.h"
+#include "features/feature_table.h"
 #include "tools/imagery/gazetteer.h"
 
 // A hot rectangle in map units, exclusive bounds.

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <set>
 
-#include "map/moon_projection.h"
+#include "features/moon_projection.h"
 
 namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "map/feature_table.h"
+#include "features/feature_table.h"
 #include "tools/imagery/feature_catalog.h"
 #include "tools/imagery/region_layout.h"
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "map/moon_projection.h"
+#include "features/moon_projection.h"
 #include "tools/imagery/artwork_painter.h"
 #include "tools/imagery/control_points.h"
 #include "tools/imagery/feature_catalog.h"

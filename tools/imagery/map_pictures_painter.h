@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "map/feature_table.h"
+#include "features/feature_table.h"
 #include "tools/imagery/closeup_marks.h"
 #include "tools/imagery/feature_catalog.h"
 #include "tools/imagery/moon_renderer.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "map/moon_projection.h"
+#include "features/moon_projection.h"
 #include "tools/imagery/lunar_surface.h"
 
 // Draws the Moon as seen from the Earth through the map's projection, in grey levels.

@@ -115,7 +115,7 @@ std::string ProjectionFit::Report(const Result& fitted, const std::vector<GroupF
                  fitted.standardErrorDeg[1]) +
           Format(" %+.2f +- %.2f |\n", fitted.view.rotationDeg, fitted.standardErrorDeg[2]);
   text +=
-      Format("| shipped (map/moon_projection.h) | %+.2f | %+.2f | %+.2f |\n",
+      Format("| shipped (features/moon_projection.h) | %+.2f | %+.2f | %+.2f |\n",
              shipped.subObserverLatitudeDeg, shipped.subObserverLongitudeDeg, shipped.rotationDeg);
   text += Format("| planning | %+.2f | %+.2f | %+.2f |\n", planning.subObserverLatitudeDeg,
                  planning.subObserverLongitudeDeg, planning.rotationDeg);

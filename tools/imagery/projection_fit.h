@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "map/moon_projection.h"
+#include "features/moon_projection.h"
 #include "tools/imagery/control_points.h"
 
 // Weighted least-squares fit of the view geometry (B0, L0, P) to control points.

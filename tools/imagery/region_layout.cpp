@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "map/moon_projection.h"
+#include "features/moon_projection.h"
 
 namespace {
 constexpr double kScale = 2.5;  // the mosaic resolves about three times the whole-disc scale at

@@ -1,4 +1,4 @@
-#include "database/located_feature_lines.h"
+#include "map/located_feature_lines.h"
 
 #include <cmath>
 #include "text/number_text.h"

@@ -1,4 +1,4 @@
-#include "map/feature_table.h"
+#include "features/feature_table.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "database/feature_catalog.h"
+#include "features/feature_catalog.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,9 +6,9 @@
 #include <map>
 #include <utility>
 
-#include "database/category_file.h"
-#include "database/search_text.h"
-#include "map/moon_projection.h"
+#include "features/category_file.h"
+#include "features/moon_projection.h"
+#include "features/search_text.h"
 #include "text/latin1.h"
 #include "text/message_excerpt.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "map/feature_table.h"
+#include "features/feature_table.h"
 
 // One named feature the program ships: a row of the feature table or of one of the four
 // feature categories of the database ("\data\moondata.001" to ".004").

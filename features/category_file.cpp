@@ -1,4 +1,4 @@
-#include "database/category_file.h"
+#include "features/category_file.h"
 
 #include <utility>
 

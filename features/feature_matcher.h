@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "database/feature_catalog.h"
+#include "features/feature_catalog.h"
 
 // Finds catalog features by typed text, case and accents aside, best first:
 //   1. the whole name is the text;

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "database/feature_catalog.h"
+#include "features/feature_catalog.h"
 #include "map/feature_marker.h"
 
 // The four information-panel lines of a located feature, in the panel's usual forms: kind and

@@ -1,4 +1,4 @@
-#include "map/moon_projection.h"
+#include "features/moon_projection.h"
 
 #include <algorithm>
 #include <cmath>

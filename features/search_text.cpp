@@ -1,4 +1,4 @@
-#include "database/search_text.h"
+#include "features/search_text.h"
 
 namespace {
 

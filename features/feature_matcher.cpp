@@ -1,8 +1,8 @@
-#include "database/feature_matcher.h"
+#include "features/feature_matcher.h"
 
 #include <algorithm>
 
-#include "database/search_text.h"
+#include "features/search_text.h"
 
 namespace {
 
