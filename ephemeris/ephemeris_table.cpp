@@ -5,12 +5,13 @@
 
 #include "ephemeris/lunar_sites.h"
 #include "ephemeris/moon_geometry.h"
+#include "text/constants.h"
 #include "text/number_text.h"
 
 namespace {
+using Constants::kSecondsPerDay;
 
 constexpr double kSecondsPerMinute = 60;
-constexpr double kSecondsPerDay = 86400;
 // Standard refraction at the horizon (34') and the Sun's mean semidiameter (16').
 constexpr double kSunRiseSetAltitudeDeg = -50.0 / 60;
 // The Sun's altitude changes by at most this, degrees per minute (the Earth's turn).

@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "ephemeris/moon_geometry.h"
+#include "text/constants.h"
 
 namespace {
+using Constants::kPi;
+using Constants::kSecondsPerDay;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180;
-constexpr double kSecondsPerDay = 86400;
 constexpr double kSecondsPerMinute = 60;
 
 // Upper bounds of how fast each figure can change, degrees per minute; a margin divided by its

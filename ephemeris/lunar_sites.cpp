@@ -1,12 +1,13 @@
 #include "ephemeris/lunar_sites.h"
+#include "text/constants.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace {
+using Constants::kPi;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180;
 // Shadows read best with the Sun a couple of degrees up; the weight halves 4 degrees away.
 constexpr double kMostStrikingSunDeg = 2.0;

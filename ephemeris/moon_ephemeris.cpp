@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "text/constants.h"
 #include "text/number_text.h"
 
 namespace {
+using Constants::kSynodicMonthDays;
 
 constexpr double kDaysPerJulianYear = 365.25;          // calendar year length for the day count
 constexpr double kJulianYearOffset = 4712.0;           // years from 4713 BC to year 0
@@ -13,16 +15,15 @@ constexpr double kDaysPerMonthFromMarch = 30.6;        // mean month length, Mar
 constexpr double kDayNumberOffset = 59.0;              // aligns the count with the Julian day
 constexpr double kLastJulianCalendarDay = 2299160.0;   // 14 October 1582 in the day count
 constexpr double kNewMoonEpoch = 2451550.1;            // a new moon, 6 January 2000
-constexpr double kSynodicMonthDays = 29.530588853;     // mean new moon to new moon
 constexpr double kAgeScaleDays = 29.53;                // the age is this times the phase fraction
 constexpr double kPerigeeEpoch = 2451562.2;            // a perigee, 18 January 2000
 constexpr double kAnomalisticMonthDays = 27.55454988;  // mean perigee to perigee
-constexpr double kTurnRadians = 6.28318;               // one turn, as the distance series uses it
-constexpr double kMeanDistanceEarthRadii = 60.4;       // mean Earth-Moon distance
-constexpr double kEllipseTermEarthRadii = 3.3;         // orbit eccentricity term
-constexpr double kEvectionTermEarthRadii = 0.6;        // solar perturbation of the ellipse
-constexpr double kVariationTermEarthRadii = 0.5;       // solar perturbation with the phase
-constexpr double kKilometresPerEarthRadius = 6378.0;   // equatorial radius
+constexpr double kTurnRadians = Constants::kTurnRadDistanceSeries;
+constexpr double kMeanDistanceEarthRadii = 60.4;      // mean Earth-Moon distance
+constexpr double kEllipseTermEarthRadii = 3.3;        // orbit eccentricity term
+constexpr double kEvectionTermEarthRadii = 0.6;       // solar perturbation of the ellipse
+constexpr double kVariationTermEarthRadii = 0.5;      // solar perturbation with the phase
+constexpr double kKilometresPerEarthRadius = 6378.0;  // equatorial radius
 
 constexpr std::size_t kAgeHeadLength = 3;    // sign blank and two characters of the age
 constexpr std::size_t kRadiiTextLength = 3;  // sign blank and two whole Earth radii

@@ -1,4 +1,5 @@
 #include "ephemeris/moon_geometry.h"
+#include "text/constants.h"
 
 #include <erfa.h>
 
@@ -6,13 +7,13 @@
 #include <limits>
 
 namespace {
+using Constants::kDaysPerJulianCentury;
+using Constants::kJulianDayJ2000;
+using Constants::kJulianDayUnixEpoch;
+using Constants::kPi;
+using Constants::kSecondsPerDay;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180;
-constexpr double kUnixEpochJd = 2440587.5;  // 1970-01-01 0h
-constexpr double kJ2000Jd = 2451545.0;
-constexpr double kSecondsPerDay = 86400;
-constexpr double kDaysPerCentury = 36525;
 constexpr double kKmPerAu = 149597870.7;  // IAU 2012
 constexpr double kDaysPerTropicalYear = 365.24217;
 constexpr double kLightAuPerDay = 173.1446326846693;    // speed of light
@@ -55,7 +56,7 @@ constexpr DeltaTSegment kDeltaTSegments[] = {
 
 // Two-part Julian date for ERFA: J2000 plus days, which keeps full precision in the days.
 void TwoPartDate(double days, double& jd1, double& jd2) {
-  jd1 = kJ2000Jd;
+  jd1 = kJulianDayJ2000;
   jd2 = days;
 }
 
@@ -94,7 +95,7 @@ double DeltaTSeconds(double utDays) {
 
 EphemerisTime TimeFromUnix(double unixSecondsUtc) {
   EphemerisTime t;
-  t.utDays = (unixSecondsUtc / kSecondsPerDay + kUnixEpochJd) - kJ2000Jd;
+  t.utDays = (unixSecondsUtc / kSecondsPerDay + kJulianDayUnixEpoch) - kJulianDayJ2000;
   t.ttDays = t.utDays + DeltaTSeconds(t.utDays) / kSecondsPerDay;
   return t;
 }
@@ -103,7 +104,7 @@ double UnixFromTtDays(double ttDays) {
   // Delta T changes by milliseconds in a day: two rounds settle it.
   double utDays = ttDays;
   for (int i = 0; i < 2; ++i) utDays = ttDays - DeltaTSeconds(utDays) / kSecondsPerDay;
-  return (utDays + kJ2000Jd - kUnixEpochJd) * kSecondsPerDay;
+  return (utDays + kJulianDayJ2000 - kJulianDayUnixEpoch) * kSecondsPerDay;
 }
 
 EarthFrame MakeEarthFrame(double ttDays) {
@@ -218,7 +219,7 @@ EclipticMotion PhaseLongitude(const EarthFrame& frame, double ttDays) {
 
 MoonOrientation MoonOrientationAt(double ttDays) {
   const double d = ttDays;
-  const double t = d / kDaysPerCentury;
+  const double t = d / kDaysPerJulianCentury;
   // Arguments E1..E13 and the series of the IAU working group on cartographic coordinates
   // and rotational elements (2009), degrees.
   const double e[14] = {0,

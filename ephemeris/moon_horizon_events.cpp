@@ -3,10 +3,11 @@
 
 #include "ephemeris/moon_geometry.h"
 #include "ephemeris/precise_moon.h"
+#include "text/constants.h"
 
 namespace {
+using Constants::kPi;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180;
 constexpr double kMoonEquatorialRadiusKm = 1738.1;
 constexpr double kHorizonRefractionDeg = 34.0 / 60;  // standard refraction at the horizon
@@ -176,7 +177,7 @@ std::vector<HorizonEvent> MoonHorizonEvents(double fromUnix, double toUnix,
 
 std::optional<double> NextMoonEvent(HorizonEventKind kind, double fromUnix,
                                     const ObserverSite& site, double searchDays) {
-  constexpr double kSecondsPerDay = 86400;
+  using Constants::kSecondsPerDay;
   for (const HorizonEvent& e :
        MoonHorizonEvents(fromUnix, fromUnix + searchDays * kSecondsPerDay, site)) {
     if (e.kind == kind) return e.unixSecondsUtc;

@@ -3,19 +3,21 @@
 #include <array>
 #include <cmath>
 
+#include "text/constants.h"
+
 namespace {
 
 // The circle constant to eight decimals, as the lunar series were fitted with it.
-constexpr double Pi = 3.14159265;
+constexpr double Pi = Constants::kPiRiseSetSeries;
 constexpr double TwoPi = 2 * Pi;
 constexpr double Deg = Pi / 180;
 // Sidereal angle swept in one hour of clock time, radians.
 constexpr double HourAngleStep = 15 * Deg * 1.0027379;
 
-constexpr double JulianDayOfEpoch = 2451545;  // 2000 January 1, 12 h UT
-constexpr double FirstGregorianYear = 1582;   // earlier years are Julian calendar years
-constexpr double DaysPerCentury = 36525;
-constexpr double SecondsPerDay = 86400;
+constexpr double JulianDayOfEpoch = Constants::kJulianDayJ2000;
+constexpr double FirstGregorianYear = 1582;  // earlier years are Julian calendar years
+constexpr double DaysPerCentury = Constants::kDaysPerJulianCentury;
+constexpr double SecondsPerDay = Constants::kSecondsPerDay;
 constexpr double HoursPerDay = 24;
 constexpr int HoursScanned = 24;
 constexpr double MeanDistanceEarthRadii = 60.40974;  // scales the distance series

@@ -5,12 +5,13 @@
 #include <limits>
 
 #include "ephemeris/moon_geometry.h"
+#include "text/constants.h"
 
 namespace {
+using Constants::kPi;
+using Constants::kSecondsPerDay;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180;
-constexpr double kSecondsPerDay = 86400;
 constexpr double kNoonSeconds = 12 * 3600;
 constexpr double kSecondsPerDegreeOfLongitude = 240;  // the Earth turns a degree in 4 minutes
 constexpr double kSunRadiusKm = 695700;               // IAU 2015 nominal

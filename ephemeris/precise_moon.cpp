@@ -4,13 +4,14 @@
 #include <limits>
 
 #include "ephemeris/moon_geometry.h"
+#include "text/constants.h"
 
 namespace {
+using Constants::kMoonRadiusKm;
+using Constants::kPi;
+using Constants::kSecondsPerDay;
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180;
-constexpr double kSecondsPerDay = 86400;
-constexpr double kMoonMeanRadiusKm = 1737.4;                 // IAU mean radius
 constexpr double kMeanSynodicRateRadPerDay = 0.2127;         // 360 degrees per 29.53 days
 constexpr double kSameInstantDays = 0.001 / kSecondsPerDay;  // the search settles far finer
 constexpr int kMostPhaseIterations = 6;  // Newton from a guess within a day needs three
@@ -74,7 +75,7 @@ MoonFigures ComputeMoonFigures(double unixSecondsUtc, const ObserverSite& site) 
   const Vector3 moonToEarth{-moon.position.x, -moon.position.y, -moon.position.z};
 
   m.distanceKm = Length(moon.position);
-  m.diameterArcmin = 2 * std::asin(kMoonMeanRadiusKm / m.distanceKm) / kDeg * 60;
+  m.diameterArcmin = 2 * std::asin(kMoonRadiusKm / m.distanceKm) / kDeg * 60;
   m.elongationDeg = AngleBetweenDeg(moon.position, sun);
   m.phaseAngleDeg = AngleBetweenDeg(moonToEarth, moonToSun);
   m.illuminatedFraction = (1 + std::cos(m.phaseAngleDeg * kDeg)) / 2;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ephemeris/utc_instant.h"
+#include "text/constants.h"
 #include "text/message_excerpt.h"
 #include "text/number_text.h"
 
@@ -320,7 +321,7 @@ void WriteText(const TonightSummary& s, const ReportRequest& request,
 }  // namespace
 
 std::optional<std::string> PrecisionNote(double unixSecondsUtc) {
-  constexpr double kSecondsPerDay = 86400;
+  using Constants::kSecondsPerDay;
   if (!std::isfinite(unixSecondsUtc)) return std::nullopt;
   int year = 0, month = 0, day = 0;
   CivilFromDays(static_cast<long long>(std::floor(unixSecondsUtc / kSecondsPerDay)), year, month,
@@ -336,7 +337,7 @@ TonightSummary ComputeTonight(double unixSecondsUtc, const ObserverSite& site,
                               std::optional<NightWindow> nightWindow) {
   TonightSummary s;
   s.figures = ComputeMoonFigures(unixSecondsUtc, site);
-  constexpr double kSecondsPerDay = 86400;
+  using Constants::kSecondsPerDay;
   for (const HorizonEvent& e : MoonHorizonEvents(
            unixSecondsUtc, unixSecondsUtc + kTonightEventSearchDays * kSecondsPerDay, site)) {
     std::optional<double>& slot = e.kind == HorizonEventKind::Rise      ? s.nextRise

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "text/constants.h"
+
 namespace {
 
-constexpr long long kSecondsPerDay = 86400;
+constexpr long long kSecondsPerDay = Constants::kWholeSecondsPerDay;
 constexpr int kFirstYear = 1;
 constexpr int kLastYear = 9999;
 

@@ -1,11 +1,12 @@
 #include "features/moon_projection.h"
+#include "text/constants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace MoonProjection {
 namespace {
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+using Constants::kRadPerDeg;
 
 // Unit vector in the observer's frame: x east, y north, z toward the Earth, turned by P.
 struct Vec3 {
@@ -13,13 +14,13 @@ struct Vec3 {
 };
 
 Vec3 ToView(const ViewGeometry& view, double latitudeDeg, double longitudeDeg) {
-  const double lat = latitudeDeg * kDegToRad;
-  const double dLon = (longitudeDeg - view.subObserverLongitudeDeg) * kDegToRad;
-  const double b0 = view.subObserverLatitudeDeg * kDegToRad;
+  const double lat = latitudeDeg * kRadPerDeg;
+  const double dLon = (longitudeDeg - view.subObserverLongitudeDeg) * kRadPerDeg;
+  const double b0 = view.subObserverLatitudeDeg * kRadPerDeg;
   const double e = std::cos(lat) * std::sin(dLon);
   const double n = std::sin(lat) * std::cos(b0) - std::cos(lat) * std::sin(b0) * std::cos(dLon);
   const double z = std::sin(lat) * std::sin(b0) + std::cos(lat) * std::cos(b0) * std::cos(dLon);
-  const double p = view.rotationDeg * kDegToRad;
+  const double p = view.rotationDeg * kRadPerDeg;
   const double er = e * std::cos(p) - n * std::sin(p);
   const double nr = e * std::sin(p) + n * std::cos(p);
   return {er, nr, z};
@@ -51,17 +52,17 @@ std::optional<Selenographic> Unproject(const ViewGeometry& view, double x, doubl
   const double nr = (y - kCentreY) * kPixelsPerUnitY / kRadiusUnits;
   const double rr = er * er + nr * nr;
   if (rr > 1.0) return std::nullopt;
-  const double p = view.rotationDeg * kDegToRad;
+  const double p = view.rotationDeg * kRadPerDeg;
   const double e = er * std::cos(p) + nr * std::sin(p);
   const double n = -er * std::sin(p) + nr * std::cos(p);
   const double z = std::sqrt(std::max(0.0, 1.0 - rr));
-  const double b0 = view.subObserverLatitudeDeg * kDegToRad;
+  const double b0 = view.subObserverLatitudeDeg * kRadPerDeg;
   // Inverse of the rotation in ToView.
   const double sinLat = n * std::cos(b0) + z * std::sin(b0);
   const double cosLatCosDLon = -n * std::sin(b0) + z * std::cos(b0);
   Selenographic result;
-  result.latitudeDeg = std::asin(std::max(-1.0, std::min(1.0, sinLat))) / kDegToRad;
-  double lon = std::atan2(e, cosLatCosDLon) / kDegToRad + view.subObserverLongitudeDeg;
+  result.latitudeDeg = std::asin(std::max(-1.0, std::min(1.0, sinLat))) / kRadPerDeg;
+  double lon = std::atan2(e, cosLatCosDLon) / kRadPerDeg + view.subObserverLongitudeDeg;
   if (lon > 180.0) lon -= 360.0;
   if (lon <= -180.0) lon += 360.0;
   result.longitudeDeg = lon;

@@ -1,10 +1,11 @@
 #include "map/disc_view.h"
+#include "text/constants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+using Constants::kRadPerDeg;
 
 struct Flat {
   double x, y;  // x toward the sky's west for a north-up view, y up
@@ -25,18 +26,18 @@ Flat Orient(DiscOrientation orientation, Flat p) {
 }  // namespace
 
 DiscView::ScreenPoint DiscView::ToScreen(double latitudeDeg, double longitudeDeg) const {
-  const double lat = latitudeDeg * kDegToRad;
-  const double dLon = (longitudeDeg - subObserverLonDeg) * kDegToRad;
-  const double b = subObserverLatDeg * kDegToRad;
+  const double lat = latitudeDeg * kRadPerDeg;
+  const double dLon = (longitudeDeg - subObserverLonDeg) * kRadPerDeg;
+  const double b = subObserverLatDeg * kRadPerDeg;
   // x toward the selenographic east (the sky's west), y toward the lunar north, z to the Earth.
   const double x = std::cos(lat) * std::sin(dLon);
   const double y = std::sin(lat) * std::cos(b) - std::cos(lat) * std::sin(b) * std::cos(dLon);
   const double z = std::sin(lat) * std::sin(b) + std::cos(lat) * std::cos(b) * std::cos(dLon);
   // The lunar north stands at the position angle, counted from the sky's north toward the east
   // (to the left in a north-up view).
-  const double p = axisPositionAngleDeg * kDegToRad;
+  const double p = axisPositionAngleDeg * kRadPerDeg;
   const Flat sky{x * std::cos(p) - y * std::sin(p), x * std::sin(p) + y * std::cos(p)};
-  const double q = skyTurnDeg * kDegToRad;
+  const double q = skyTurnDeg * kRadPerDeg;
   const Flat turned{sky.x * std::cos(q) + sky.y * std::sin(q),
                     -sky.x * std::sin(q) + sky.y * std::cos(q)};
   const Flat shown = Orient(orientation, turned);
@@ -48,19 +49,19 @@ std::optional<SurfacePoint> DiscView::FromScreen(double sx, double sy) const {
   const Flat shown{(sx - centreX) / radiusPixels, (centreY - sy) / radiusPixels};
   if (shown.x * shown.x + shown.y * shown.y > 1.0) return std::nullopt;
   const Flat turned = Orient(orientation, shown);
-  const double q = skyTurnDeg * kDegToRad;
+  const double q = skyTurnDeg * kRadPerDeg;
   const Flat sky{turned.x * std::cos(q) - turned.y * std::sin(q),
                  turned.x * std::sin(q) + turned.y * std::cos(q)};
-  const double p = axisPositionAngleDeg * kDegToRad;
+  const double p = axisPositionAngleDeg * kRadPerDeg;
   const double x = sky.x * std::cos(p) + sky.y * std::sin(p);
   const double y = -sky.x * std::sin(p) + sky.y * std::cos(p);
   const double z = std::sqrt(std::max(0.0, 1.0 - x * x - y * y));
-  const double b = subObserverLatDeg * kDegToRad;
+  const double b = subObserverLatDeg * kRadPerDeg;
   const double sinLat = y * std::cos(b) + z * std::sin(b);
   const double cosLatCosDLon = -y * std::sin(b) + z * std::cos(b);
   SurfacePoint point;
-  point.latitudeDeg = std::asin(std::clamp(sinLat, -1.0, 1.0)) / kDegToRad;
-  double lon = std::atan2(x, cosLatCosDLon) / kDegToRad + subObserverLonDeg;
+  point.latitudeDeg = std::asin(std::clamp(sinLat, -1.0, 1.0)) / kRadPerDeg;
+  double lon = std::atan2(x, cosLatCosDLon) / kRadPerDeg + subObserverLonDeg;
   if (lon > 180.0) lon -= 360.0;
   if (lon <= -180.0) lon += 360.0;
   point.longitudeDeg = lon;
@@ -72,8 +73,8 @@ BodyVector DiscView::TowardObserver() const {
 }
 
 double ParallacticAngleDeg(double altitudeDeg, double azimuthDeg, double latitudeDeg) {
-  const double h = altitudeDeg * kDegToRad, a = azimuthDeg * kDegToRad;
-  const double phi = latitudeDeg * kDegToRad;
+  const double h = altitudeDeg * kRadPerDeg, a = azimuthDeg * kRadPerDeg;
+  const double phi = latitudeDeg * kRadPerDeg;
   // Hour angle and declination from the horizontal position.
   const double sinDec = std::sin(phi) * std::sin(h) + std::cos(phi) * std::cos(h) * std::cos(a);
   const double dec = std::asin(std::clamp(sinDec, -1.0, 1.0));
@@ -82,5 +83,5 @@ double ParallacticAngleDeg(double altitudeDeg, double azimuthDeg, double latitud
                  std::cos(phi) * std::sin(h) - std::sin(phi) * std::cos(h) * std::cos(a));
   const double q = std::atan2(std::sin(hourAngle),
                               std::tan(phi) * std::cos(dec) - std::sin(dec) * std::cos(hourAngle));
-  return q / kDegToRad;
+  return q / kRadPerDeg;
 }

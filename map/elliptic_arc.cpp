@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "map/map_units.h"
+#include "text/constants.h"
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
+using Constants::kTwoPi;
 // Narrower steps than this only add points on the same pixel.
 constexpr double kFinestStepUnits = 0.05;
 // Keeps a pathological radius from asking for millions of points.

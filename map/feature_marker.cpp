@@ -1,27 +1,28 @@
 #include "map/feature_marker.h"
+#include "text/constants.h"
 
 #include <cmath>
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegToRad = kPi / 180.0;
+using Constants::kPi;
+using Constants::kRadPerDeg;
 
 // The point at an angular distance and bearing from a centre on the sphere, in degrees.
 void Destination(double latDeg, double lonDeg, double distanceRad, double bearingRad,
                  double& outLatDeg, double& outLonDeg) {
-  const double lat = latDeg * kDegToRad;
+  const double lat = latDeg * kRadPerDeg;
   const double sinLat = std::sin(lat) * std::cos(distanceRad) +
                         std::cos(lat) * std::sin(distanceRad) * std::cos(bearingRad);
   const double lat2 = std::asin(std::fmax(-1.0, std::fmin(1.0, sinLat)));
   const double dLon = std::atan2(std::sin(bearingRad) * std::sin(distanceRad) * std::cos(lat),
                                  std::cos(distanceRad) - std::sin(lat) * sinLat);
-  outLatDeg = lat2 / kDegToRad;
-  outLonDeg = lonDeg + dLon / kDegToRad;
+  outLatDeg = lat2 / kRadPerDeg;
+  outLonDeg = lonDeg + dLon / kRadPerDeg;
 }
 
 // Seen from the Earth at all with no libration: the hemisphere facing longitude 0.
 bool OnNearHemisphere(double latDeg, double lonDeg) {
-  return std::cos(latDeg * kDegToRad) * std::cos(lonDeg * kDegToRad) >= 0.0;
+  return std::cos(latDeg * kRadPerDeg) * std::cos(lonDeg * kRadPerDeg) >= 0.0;
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "features/moon_projection.h"
 #include "map/elliptic_arc.h"
+#include "text/constants.h"
 
 // Where a located feature is marked on the whole-disc picture: a ring tracing the feature's
 // rim as the disc shows it, foreshortened toward the limb, or a cross on a feature too small
@@ -26,7 +27,7 @@ struct FeatureMarker {
 
 namespace FeatureMarkers {
 
-constexpr double kMoonRadiusKm = 1737.4;    // mean radius
+using Constants::kMoonRadiusKm;
 constexpr double kSmallestRingUnits = 6.0;  // smaller features get a cross
 constexpr double kCrossArmUnits = 5.0;      // from the centre to an arm's end
 constexpr int kRingPoints = 72;             // smooth at the largest maria's size

@@ -1,10 +1,11 @@
 #include "map/globe_surface.h"
+#include "text/constants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+using Constants::kRadPerDeg;
 // However steep the exaggerated slope, a normal keeps pointing out of the ground.
 constexpr double kLowestNormalUp = 0.05;
 
@@ -29,14 +30,14 @@ double Sample(const std::vector<std::uint8_t>& values, int width, int height, in
 }  // namespace
 
 BodyVector BodyDirection(double latitudeDeg, double longitudeDeg) {
-  const double lat = latitudeDeg * kDegToRad, lon = longitudeDeg * kDegToRad;
+  const double lat = latitudeDeg * kRadPerDeg, lon = longitudeDeg * kRadPerDeg;
   return {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
 }
 
 BodyVector BodyNormalFromLocal(double east, double north, double up, double latitudeDeg,
                                double longitudeDeg) {
   up = std::max(kLowestNormalUp, up);
-  const double lat = latitudeDeg * kDegToRad, lon = longitudeDeg * kDegToRad;
+  const double lat = latitudeDeg * kRadPerDeg, lon = longitudeDeg * kRadPerDeg;
   const BodyVector eastAxis{-std::sin(lon), std::cos(lon), 0};
   const BodyVector northAxis{-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon),
                              std::cos(lat)};

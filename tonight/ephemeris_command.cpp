@@ -4,12 +4,12 @@
 #include <ostream>
 
 #include "ephemeris/utc_instant.h"
+#include "text/constants.h"
 #include "text/number_text.h"
 #include "tonight/command_arguments.h"
 
 namespace {
-
-constexpr double kSecondsPerDay = 86400;
+using Constants::kSecondsPerDay;
 
 // The instant whose local clock reads `localSeconds` (seconds from 1970-01-01 on the local
 // clock). Two passes settle it away from a change of clock.

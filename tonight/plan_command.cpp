@@ -7,12 +7,13 @@
 #include "ephemeris/utc_instant.h"
 #include "features/feature_matcher.h"
 #include "features/search_text.h"
+#include "text/constants.h"
 #include "text/number_text.h"
 #include "tonight/command_arguments.h"
 
 namespace {
+using Constants::kSecondsPerDay;
 
-constexpr double kSecondsPerDay = 86400;
 constexpr int kClosestNames = 3;
 
 // Letters to add, drop or change to turn one text into the other.

@@ -6,6 +6,7 @@
 
 #include "ephemeris/lunar_sites.h"
 #include "ephemeris/precise_moon.h"
+#include "text/constants.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const ObserverSite kLondon{51.5, -0.13};
 std::vector<LunarSite> ManySites() {
   std::vector<LunarSite> sites;
   for (int i = 0; i < kSiteCount; ++i) {
-    const double lat = std::asin(std::fmod(i * 0.618034, 2.0) - 1) * 180 / M_PI;
+    const double lat = std::asin(std::fmod(i * 0.618034, 2.0) - 1) * 180 / Constants::kPi;
     const double lon = std::fmod(i * 37.7, 180.0) - 90;
     sites.push_back({"Site " + std::to_string(i), lat, lon, 1.0 + (i * 7919) % 300, -1});
   }

@@ -12,6 +12,7 @@
 #include "features/feature_table.h"
 #include "features/moon_projection.h"
 #include "map/overlay_tables.h"
+#include "text/constants.h"
 
 namespace {
 const QString kSource = QStringLiteral(SELENARA_SOURCE_DIR);
@@ -152,11 +153,11 @@ struct NamedCrater {
 
 // The outline of a crater of the given diameter around a point, as a map shows it.
 QPolygonF CraterOutline(const MapLabels& map, double latDeg, double lonDeg, double diameterKm) {
-  const double d2r = M_PI / 180.0, rho = 0.5 * diameterKm / 1737.4;
+  const double d2r = Constants::kPi / 180.0, rho = 0.5 * diameterKm / 1737.4;
   const double lat0 = latDeg * d2r, lon0 = lonDeg * d2r;
   QPolygonF outline;
   for (int i = 0; i < 72; ++i) {
-    const double az = 2 * M_PI * i / 72;
+    const double az = 2 * Constants::kPi * i / 72;
     const double lat =
         std::asin(std::sin(lat0) * std::cos(rho) + std::cos(lat0) * std::sin(rho) * std::cos(az));
     const double lon = lon0 + std::atan2(std::sin(az) * std::sin(rho) * std::cos(lat0),
@@ -490,7 +491,8 @@ class AssetsTest : public QObject {
     map.labels.push_back({"Other", QPointF(150, 100), QRect(135, 72, 30, 12), false});
     QPolygonF outline;
     for (int i = 0; i < 36; ++i)
-      outline << QPointF(150 + 20 * std::cos(i * M_PI / 18), 100 + 20 * std::sin(i * M_PI / 18));
+      outline << QPointF(150 + 20 * std::cos(i * Constants::kPi / 18),
+                         100 + 20 * std::sin(i * Constants::kPi / 18));
     QCOMPARE(LabelFault(map, {{"Other", QPointF(150, 100), outline}}), fault);
   }
 
@@ -642,7 +644,7 @@ class AssetsTest : public QObject {
     constexpr double kMaxSkyShare = 0.005;   // black pixels: shadow, not sky
     const auto rows = ShippedRows();
     QCOMPARE(static_cast<int>(rows.size()), kFeatureRows);
-    const double d2r = M_PI / 180.0;
+    const double d2r = Constants::kPi / 180.0;
     const double b0 = MoonProjection::kSubObserverLatitudeDeg * d2r;
     int checked = 0;
     for (const MapFeature& row : rows) {
@@ -713,7 +715,7 @@ class AssetsTest : public QObject {
     constexpr double kInside = 194, kOutside = 206;  // map units, a few pixels off the limb
     constexpr int kSteps = 72;
     for (int i = 0; i < kSteps; ++i) {
-      const double a = 2 * M_PI * i / kSteps;
+      const double a = 2 * Constants::kPi * i / kSteps;
       const auto pixel = [&](double r) {
         const int x = static_cast<int>(std::lround(MoonProjection::kCentreX + r * std::cos(a)));
         const int y = static_cast<int>(std::lround(

@@ -5,6 +5,7 @@
 #include "ephemeris/lunar_sites.h"
 #include "ephemeris/precise_moon.h"
 #include "ephemeris/utc_instant.h"
+#include "text/constants.h"
 
 namespace {
 
@@ -212,11 +213,11 @@ class TestLunarSites : public QObject {
     const LimbFavour favour = FavouredLimb(kSites, m);
     QVERIFY2(m.librationLonDeg < -4, qPrintable(QString::number(m.librationLonDeg)));
     QCOMPARE(favour.limb, std::string("north-west"));
-    QVERIFY(std::fabs(
-                std::remainder(favour.positionAngleDeg -
-                                   (m.axisPositionAngleDeg -
-                                    std::atan2(m.librationLonDeg, m.librationLatDeg) * 180 / M_PI),
-                               360.0)) < kPositionAngleToleranceDeg);
+    QVERIFY(std::fabs(std::remainder(
+                favour.positionAngleDeg -
+                    (m.axisPositionAngleDeg -
+                     std::atan2(m.librationLonDeg, m.librationLatDeg) * 180 / Constants::kPi),
+                360.0)) < kPositionAngleToleranceDeg);
   }
 };
 

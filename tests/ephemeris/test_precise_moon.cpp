@@ -5,6 +5,7 @@
 
 #include "ephemeris/moon_geometry.h"
 #include "ephemeris/precise_moon.h"
+#include "text/constants.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ class TestPreciseMoon : public QObject {
     QTest::newRow("azimuth, as arc on the sky")
         << ErrorOf([](const MoonFigures& m, const QStringList& r) {
              return AngleDifference(m.azimuthDeg, Cell(r, kAzimuth)) *
-                    std::cos(Cell(r, kAltitude) * M_PI / 180);
+                    std::cos(Cell(r, kAltitude) * Constants::kPi / 180);
            })
         << kAltitudeToleranceDeg;
     QTest::newRow("bright limb position angle")

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ephemeris/moon_rise_set.h"
+#include "text/constants.h"
 
 namespace {
 
@@ -146,8 +147,8 @@ class TestRiseSet : public QObject {
   void moonPositionPlausible() {
     // 2024 March 25, full moon near the ascending node: opposite the Sun, close to the equator.
     const MoonSample sample = MoonPosition(DayNumber(2024, 3, 25));
-    const double raHours = std::fmod(sample.RightAscensionRad * 12 / M_PI + 48, 24);
-    const double decDeg = sample.DeclinationRad * 180 / M_PI;
+    const double raHours = std::fmod(sample.RightAscensionRad * 12 / Constants::kPi + 48, 24);
+    const double decDeg = sample.DeclinationRad * 180 / Constants::kPi;
     QVERIFY2(raHours > 11.5 && raHours < 13, qPrintable(QString::number(raHours)));
     QVERIFY2(std::fabs(decDeg) < 5, qPrintable(QString::number(decDeg)));
     QVERIFY(sample.DistanceEarthRadii > 55 && sample.DistanceEarthRadii < 65);

@@ -3,6 +3,7 @@
 
 #include "features/moon_projection.h"
 #include "map/feature_marker.h"
+#include "text/constants.h"
 
 namespace {
 constexpr double kSamePointUnits = 1e-9;  // the marker is placed by the projection itself
@@ -15,7 +16,7 @@ constexpr double kDiameterToleranceUnits = 2.0;
 // Cosine of the angle between a point and the centre of the disc, from the fitted view: a rim
 // there is squeezed by this much along the radius.
 double ViewCosine(double latDeg, double lonDeg) {
-  const double d = 3.14159265358979323846 / 180.0;
+  const double d = Constants::kPi / 180.0;
   const double b0 = MoonProjection::kSubObserverLatitudeDeg * d;
   return std::sin(latDeg * d) * std::sin(b0) +
          std::cos(latDeg * d) * std::cos(b0) *

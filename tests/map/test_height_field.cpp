@@ -6,9 +6,10 @@
 #include "map/feature_marker.h"
 #include "map/globe_pictures.h"
 #include "map/globe_surface.h"
+#include "text/constants.h"
 
 namespace {
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+constexpr double kDegToRad = Constants::kPi / 180.0;
 using FeatureMarkers::kMoonRadiusKm;
 // The field is integrated from a 10.7 km a pixel normal map: a crater's depth comes out within
 // this factor of the measured one.

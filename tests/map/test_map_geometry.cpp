@@ -7,11 +7,12 @@
 #include "map/map_units.h"
 #include "map/regional_maps.h"
 #include "tests/support/user_locales.h"
+#include "text/constants.h"
 
 namespace {
 // Double arithmetic on values of a few hundred units; anything larger is a real error.
 constexpr double kUnitsTolerance = 1e-9;
-constexpr double kPi = 3.14159265358979323846;
+using Constants::kPi;
 }  // namespace
 
 class MapGeometryTest : public QObject {

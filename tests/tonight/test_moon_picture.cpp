@@ -7,10 +7,11 @@
 #include "map/feature_marker.h"
 #include "map/globe_pictures.h"
 #include "map/relief_renderer.h"
+#include "text/constants.h"
 #include "tonight/moon_picture.h"
 
 namespace {
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+constexpr double kDegToRad = Constants::kPi / 180.0;
 using FeatureMarkers::kMoonRadiusKm;
 constexpr int kPicturePixels = 1024;
 // The search for the instant steps this far (s); the Sun climbs about 0.5 deg an hour.

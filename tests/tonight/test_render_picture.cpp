@@ -6,9 +6,10 @@
 
 #include "ephemeris/precise_moon.h"
 #include "ephemeris/utc_instant.h"
+#include "text/constants.h"
 
 namespace {
-constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+constexpr double kRadToDeg = 180.0 / Constants::kPi;
 constexpr int kPicturePixels = 512;
 // A disc pixel counts as sunlit above this grey: without earthshine the night side is black;
 // with it (crescent rows), the brightest earthshine stays below kLitGreyWithEarthshine.

@@ -7,10 +7,11 @@
 #include <QRadialGradient>
 #include <cmath>
 
+#include "text/constants.h"
 #include "tools/imagery/terrain_view.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using Constants::kPi;
 
 QString FamilyOf(const QString& fontPath, const char* fallback) {
   const int id = QFontDatabase::addApplicationFont(fontPath);

@@ -6,10 +6,11 @@
 
 #include "map/elliptic_arc.h"
 #include "map/overlay_tables.h"
+#include "text/constants.h"
 #include "text/number_text.h"
 
 namespace {
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+constexpr double kDegToRad = Constants::kPi / 180.0;
 constexpr double kBroadFeatureKm = 150.0;  // beyond this a box marks a region, not a spot
 
 // Scatter of a rectangle centre about the feature: small craters are boxed tightly, maria,

@@ -7,9 +7,10 @@
 #include <set>
 
 #include "features/moon_projection.h"
+#include "text/constants.h"
 
 namespace {
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+constexpr double kDegToRad = Constants::kPi / 180.0;
 constexpr double kMoonRadiusKm = 1737.4;
 constexpr int kMinWidth = 6;   // narrowest rectangle, units
 constexpr int kMinHeight = 5;  // lowest rectangle, units
@@ -56,7 +57,7 @@ Box Extent(const CatalogFeature& feature, double cx, double cy) {
   double minX = cx, maxX = cx, minY = cy, maxY = cy;
   constexpr int kOutlinePoints = 72;
   for (int i = 0; i < kOutlinePoints; ++i) {
-    const double azimuth = 2 * 3.14159265358979323846 * i / kOutlinePoints;
+    const double azimuth = 2 * Constants::kPi * i / kOutlinePoints;
     const double lat = std::asin(std::sin(lat0) * std::cos(rho) +
                                  std::cos(lat0) * std::sin(rho) * std::cos(azimuth));
     const double lon = lon0 + std::atan2(std::sin(azimuth) * std::sin(rho) * std::cos(lat0),

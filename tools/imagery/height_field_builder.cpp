@@ -1,4 +1,5 @@
 #include "tools/imagery/height_field_builder.h"
+#include "text/constants.h"
 
 #include <QDir>
 #include <QImage>
@@ -9,7 +10,7 @@
 namespace HeightFieldBuilder {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using Constants::kPi;
 constexpr double kMoonRadiusKm = 1737.4;  // IAU mean radius
 // However steep the source says, a normal keeps pointing out of the ground.
 constexpr double kLowestNormalUp = 0.05;

@@ -5,9 +5,10 @@
 #include <cmath>
 
 #include "map/globe_surface.h"
+#include "text/constants.h"
 
 namespace {
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+constexpr double kDegToRad = Constants::kPi / 180.0;
 constexpr double kMoonRadiusKm = 1737.4;
 
 // Catmull-Rom weights for the four samples around a fraction t of the way between the middle
@@ -116,11 +117,11 @@ double LunarSurface::Albedo(double latitudeDeg, double longitudeDeg) const {
 }
 
 double LunarSurface::AlbedoKmPerPixel() const {
-  return 2 * 3.14159265358979323846 * kMoonRadiusKm / albedo_.width;
+  return 2 * Constants::kPi * kMoonRadiusKm / albedo_.width;
 }
 
 double LunarSurface::NormalKmPerPixel() const {
-  return 2 * 3.14159265358979323846 * kMoonRadiusKm / normals_.width;
+  return 2 * Constants::kPi * kMoonRadiusKm / normals_.width;
 }
 
 Vector3 LunarSurface::Normal(double latitudeDeg, double longitudeDeg, double reliefGain,

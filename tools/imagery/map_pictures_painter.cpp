@@ -11,6 +11,7 @@
 #include <map>
 #include <utility>
 
+#include "text/constants.h"
 #include "tools/imagery/closeup_marks.h"
 #include "tools/imagery/indexed_bitmap.h"
 #include "tools/imagery/label_layout.h"
@@ -118,14 +119,14 @@ double Magnification(const MoonRenderer::PixelToMap& toMap, double px, double py
 // A feature's outline, a small circle of its diameter, in map units (the visible part).
 std::vector<MoonProjection::MapPoint> Outline(const CatalogFeature& feature,
                                               const MoonProjection::ViewGeometry& view = {}) {
-  constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+  constexpr double kDegToRad = Constants::kPi / 180.0;
   constexpr int kOutlinePoints = 72;
   const double rho = 0.5 * feature.position.diameterKm / 1737.4;
   const double lat0 = feature.position.latitudeDeg * kDegToRad;
   const double lon0 = feature.position.longitudeDeg * kDegToRad;
   std::vector<MoonProjection::MapPoint> points;
   for (int i = 0; i < kOutlinePoints; ++i) {
-    const double azimuth = 2 * 3.14159265358979323846 * i / kOutlinePoints;
+    const double azimuth = 2 * Constants::kPi * i / kOutlinePoints;
     const double lat = std::asin(std::sin(lat0) * std::cos(rho) +
                                  std::cos(lat0) * std::sin(rho) * std::cos(azimuth));
     const double lon = lon0 + std::atan2(std::sin(azimuth) * std::sin(rho) * std::cos(lat0),
@@ -144,15 +145,15 @@ MoonProjection::Selenographic MeanPosition(const std::vector<const CatalogFeatur
     sum = {sum.x + v.x, sum.y + v.y, sum.z + v.z};
   }
   const Vector3 mean = Normalized(sum);
-  return {std::asin(mean.z) * 180.0 / 3.14159265358979323846,
-          std::atan2(mean.y, mean.x) * 180.0 / 3.14159265358979323846};
+  return {std::asin(mean.z) * 180.0 / Constants::kPi,
+          std::atan2(mean.y, mean.x) * 180.0 / Constants::kPi};
 }
 
 // How much a feature stands out on a map: its size, weighted by how much brighter its floor
 // and walls are than the ground around it (a young rayed crater against an old one of its
 // size).
 double Prominence(const CatalogFeature& feature, const LunarSurface& surface) {
-  constexpr double kDegPerKm = 180.0 / (3.14159265358979323846 * 1737.4);
+  constexpr double kDegPerKm = 180.0 / (Constants::kPi * 1737.4);
   constexpr double kBrightnessWeight = 3.0;
   constexpr int kSamples = 24;  // per ring
   const double lat = feature.position.latitudeDeg, lon = feature.position.longitudeDeg;
@@ -163,8 +164,8 @@ double Prominence(const CatalogFeature& feature, const LunarSurface& surface) {
     for (int r = 0; r < 3; ++r) {
       const double rho = radiusDeg * (from + (to - from) * (r + 0.5) / 3);
       for (int a = 0; a < kSamples; ++a) {
-        const double azimuth = 2 * 3.14159265358979323846 * a / kSamples;
-        const double cosLat = std::max(0.05, std::cos(lat * 3.14159265358979323846 / 180.0));
+        const double azimuth = 2 * Constants::kPi * a / kSamples;
+        const double cosLat = std::max(0.05, std::cos(lat * Constants::kPi / 180.0));
         sum +=
             surface.Albedo(lat + rho * std::cos(azimuth), lon + rho * std::sin(azimuth) / cosLat);
         ++n;
@@ -547,7 +548,7 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
       }
       // The feature's ends, half its length either way along its direction.
       const auto end = [&](double sign) {
-        constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+        constexpr double kDegToRad = Constants::kPi / 180.0;
         const double delta = sign * 0.5 * f.position.diameterKm / 1737.4;
         const double azimuth = *found->second.directionDeg * kDegToRad;
         const double lat0 = f.position.latitudeDeg * kDegToRad;

@@ -1,10 +1,11 @@
 #include "tools/imagery/moon_renderer.h"
+#include "text/constants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+constexpr double kDegToRad = Constants::kPi / 180.0;
 constexpr double kLowSunElevationDeg = 28.0;  // long shadows without losing the slopes away
 constexpr double kAlbedoBlack = 0.04;         // mosaic albedo shown as black
 

@@ -1,10 +1,11 @@
 #include "tools/imagery/terrain_view.h"
+#include "text/constants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using Constants::kPi;
 constexpr double kDegToRad = kPi / 180.0;
 constexpr double kMoonRadiusKm = 1737.4;
 constexpr int kGrid = 512;                     // height samples per side
