@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 #include <vector>
@@ -30,8 +31,8 @@ const QStringList kMoonFacts = {"Object    The Moon", "Diam      3476 kms", "Per
                                 "Apogee 406700 kms"};
 const std::string kListFolder = SELENARA_SOURCE_DIR "/tests/data/location/list";
 constexpr int kDefaultRepeats = 300;
-// Time for the server's expose to reach the window after a round trip, ms.
-constexpr int kSettleMs = 30;
+// Longest wait for the server's expose of the main window, ms; it normally takes a few.
+constexpr int kExposeTimeoutMs = 5000;
 constexpr int kBusyClients = 2;
 constexpr char kBusyClientSwitch[] = "SELENARA_BUSY_X_CLIENT";
 
@@ -46,11 +47,26 @@ int Repeats() {
   return ok && repeats > 0 ? repeats : kDefaultRepeats;
 }
 
-// Waits until every request made so far has reached the X server and what it sent back has
-// been handled.
+// Counts the expose events the server sends a window.
+class ExposeWatch : public QObject {
+ public:
+  explicit ExposeWatch(QWindow* window) { window->installEventFilter(this); }
+  int Count() const { return count_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose) ++count_;
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  int count_ = 0;
+};
+
+// Every request made so far has reached the X server and what it sent back is handled.
 void Settle() {
   QGuiApplication::sync();
-  QTest::qWait(kSettleMs);
+  QCoreApplication::processEvents();
 }
 
 bool ShowsRiseSetLines(const QStringList& lines) {
@@ -77,10 +93,12 @@ class TestPanelUnderX : public QObject {
     viewer_ = std::make_unique<Viewer>();
     viewer_->show();
     QVERIFY(QTest::qWaitForWindowExposed(viewer_.get()));
+    expose_ = std::make_unique<ExposeWatch>(viewer_->windowHandle());
     Settle();
   }
 
   void cleanup() {
+    expose_.reset();
     viewer_.reset();
     StopBusyClients();
     Messages::SetSinkForTesting({});
@@ -92,7 +110,9 @@ class TestPanelUnderX : public QObject {
     QStringList wiped;
     for (int i = 0; i < repeats; ++i) {
       ForgetLocation();
+      const int exposes = expose_->Count();
       PressAndPickSydney();
+      QTRY_VERIFY_WITH_TIMEOUT(expose_->Count() > exposes, kExposeTimeoutMs);
       Settle();
       const QStringList lines = PanelLines(*viewer_);
       if (!ShowsRiseSetLines(lines)) {
@@ -111,7 +131,9 @@ class TestPanelUnderX : public QObject {
   // main window brings the fixed texts back.
   void laterUncoverStillRestoresFixedTexts() {
     ForgetLocation();
+    int exposes = expose_->Count();
     PressAndPickSydney();
+    QTRY_VERIFY_WITH_TIMEOUT(expose_->Count() > exposes, kExposeTimeoutMs);
     Settle();
     QVERIFY(ShowsRiseSetLines(PanelLines(*viewer_)));
 
@@ -122,7 +144,9 @@ class TestPanelUnderX : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&cover));
     Settle();
     QVERIFY(ShowsRiseSetLines(PanelLines(*viewer_)));  // covering alone repaints nothing
+    exposes = expose_->Count();
     cover.hide();
+    QTRY_VERIFY_WITH_TIMEOUT(expose_->Count() > exposes, kExposeTimeoutMs);
     Settle();
     QTRY_COMPARE(PanelLines(*viewer_), kMoonFacts);
   }
@@ -131,14 +155,18 @@ class TestPanelUnderX : public QObject {
   void ephemerisShownKeepsLinesOverUncover() {
     GLOBAL.EphemerisShown = 1;
     ForgetLocation();
+    int exposes = expose_->Count();
     PressAndPickSydney();
+    QTRY_VERIFY_WITH_TIMEOUT(expose_->Count() > exposes, kExposeTimeoutMs);
     Settle();
     QWidget cover;
     cover.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     cover.setGeometry(QRect(viewer_->geometry().topLeft() + QPoint(20, 20), QSize(200, 150)));
     cover.show();
     QVERIFY(QTest::qWaitForWindowExposed(&cover));
+    exposes = expose_->Count();
     cover.hide();
+    QTRY_VERIFY_WITH_TIMEOUT(expose_->Count() > exposes, kExposeTimeoutMs);
     Settle();
     QVERIFY(ShowsRiseSetLines(PanelLines(*viewer_)));
   }
@@ -197,6 +225,7 @@ class TestPanelUnderX : public QObject {
   }
 
   std::unique_ptr<Viewer> viewer_;
+  std::unique_ptr<ExposeWatch> expose_;
   QStringList messages_;
   std::vector<std::unique_ptr<QProcess>> busyClients_;
 };
