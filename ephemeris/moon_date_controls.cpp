@@ -10,6 +10,7 @@
 #include "ephemeris/moon_ephemeris.h"
 #include "ephemeris/panel_ephemeris.h"
 #include "state/global.h"
+#include "state/session.h"
 #include "text/number_text.h"
 #include "widgets/clock.h"
 #include "widgets/displayed_date.h"
@@ -46,14 +47,12 @@ MoonDateControls::MoonDateControls(const Buttons& buttons, DisplayedDate& date,
 }
 
 void MoonDateControls::Current() {
-  GLOBAL.EphemerisShown = 1;
+  Session::EphemerisShown();
   const QDate today = Clock::Today();
   const PanelEphemeris panel = CurrentEphemeris(today.day(), today.month(), today.year());
   date_.Show(panel.fields);
   Show(panel);
-  GLOBAL.CurDay = static_cast<int>(ReadNumber(panel.fields.day));
-  GLOBAL.CurMonth = static_cast<int>(ReadNumber(panel.fields.month));
-  GLOBAL.CurYear = static_cast<int>(ReadNumber(panel.fields.year));
+  Session::DateShown(today.day(), today.month(), today.year());
 }
 
 void MoonDateControls::Step(void (*rule)(DateStepState& state, int todaysYear)) {
@@ -67,7 +66,7 @@ void MoonDateControls::Step(void (*rule)(DateStepState& state, int todaysYear)) 
 }
 
 void MoonDateControls::ShowEphemerisForFields() {
-  GLOBAL.EphemerisShown = 1;
+  Session::EphemerisShown();
   Show(FieldsEphemeris(date_.Fields()));
 }
 
@@ -107,14 +106,13 @@ DateStepState MoonDateControls::ReadState() const {
 
 void MoonDateControls::WriteState(const DateStepState& state) {
   date_.Show(state.fields);
-  static_cast<DateStepCounters&>(GLOBAL) = state;
+  Session::StepCountersChanged(state);
 }
 
 void MoonDateControls::Show(const PanelEphemeris& panel) {
-  GLOBAL.CalcYear = panel.calcYear;
   panel_.ShowLines(PanelWriter::Ephemeris, QString::fromStdString(panel.dateLine),
                    QString::fromStdString(panel.ageLine), QString::fromStdString(panel.radiiLine),
                    QString::fromStdString(panel.kmLine));
-  GLOBAL.AgeDay = panel.ageDay;
+  Session::EphemerisComputed(panel.calcYear, panel.ageDay);
   ShowPhasePicture();
 }

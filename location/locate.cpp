@@ -13,6 +13,7 @@
 #include "settings/remembered_place.h"
 #include "settings/settings_store.h"
 #include "state/global.h"
+#include "state/session.h"
 #include "widgets/clock.h"
 #include "widgets/control_descriptions.h"
 #include "widgets/fonts.h"
@@ -311,30 +312,29 @@ void Locate::Confirm() {
   }
 
   // The phase-picture folder stays as the Options window left it (the north-up set included).
-  GLOBAL.ObsLatitude = confirmed.ObsLatitude;
-  GLOBAL.ObsLongitude = confirmed.ObsLongitude;
-  GLOBAL.ObsTimeZone = confirmed.ObsTimeZone;
+  Session::ConfirmedPlace place;
+  place.latitude = confirmed.ObsLatitude;
+  place.longitude = confirmed.ObsLongitude;
+  place.timeZone = confirmed.ObsTimeZone;
 
   // The name belongs to the place only while the entry is still what the pick put there;
   // daylight saving is not part of the place.
   LocationEntry asPicked = entry;
   asPicked.daylightSaving = pickedEntry_.daylightSaving;
-  GLOBAL.LocationName =
-      pickedPlaceName_ && asPicked == pickedEntry_ ? *pickedPlaceName_ : std::string();
+  place.name = pickedPlaceName_ && asPicked == pickedEntry_ ? *pickedPlaceName_ : std::string();
   // The real clock only for the place exactly as picked; anything typed keeps its offset.
-  GLOBAL.ObsZoneId = entry == pickedEntry_ ? pickedZoneId_ : std::string();
+  place.zoneId = entry == pickedEntry_ ? pickedZoneId_ : std::string();
+  Session::PlaceConfirmed(place);
 
   panel_.SetLine(PanelWriter::Location, 2,
                  Latin1Text(CoordinatesLine(confirmed.latitudeDeg, confirmed.longitudeDeg)));
-  GLOBAL.ObsLongitudeSaved = GLOBAL.ObsLongitude;
-  GLOBAL.LocateCancelled = 0;
   if (const std::optional<RememberedPlace> place = PlaceOf(GLOBAL))
     RememberPlace(SettingsStore::Program(), *place);
   QDialog::accept();
 }
 
 void Locate::reject() {
-  GLOBAL.LocateCancelled = 1;
+  Session::LocateCancelled();
   panel_.ShowMoonFacts();
   QDialog::reject();
 }

@@ -9,6 +9,7 @@
 #include "location/rise_set_lines.h"
 #include "settings/remembered_place.h"
 #include "state/global.h"
+#include "state/session.h"
 #include "text/number_text.h"
 #include "widgets/displayed_date.h"
 #include "widgets/information_panel.h"
@@ -72,7 +73,6 @@ void RiseSetHandler::Command11Click() {
     location->hoursToUniversal = *ParseDecimalNumber(ZoneHoursToUniversalText(*zone, shownDate));
 
   // Kept as the working fraction of a turn until the next press starts again from the copy.
-  GLOBAL.ObsLongitude = PlainNumberText(location->longitudeDeg / kDegreesPerTurn);
 
   RiseSetLineInput lineInput;
   const DateFields& fields = date_.Fields();
@@ -83,7 +83,8 @@ void RiseSetHandler::Command11Click() {
   lineInput.locationName = GLOBAL.LocationName;
   lineInput.latitudeDeg = location->latitudeDeg;
   lineInput.longitudeDeg = location->longitudeDeg;
-  GLOBAL.CalcYear = static_cast<int>(ReadNumber(lineInput.yearText));
+  Session::RiseSetComputed(PlainNumberText(location->longitudeDeg / kDegreesPerTurn),
+                           static_cast<int>(ReadNumber(lineInput.yearText)));
 
   MoonRiseSetInput input;
   input.Year = ReadNumber(lineInput.yearText);

@@ -15,6 +15,7 @@
 #include "map/shipped_feature_table.h"
 #include "map/vquad.h"
 #include "state/global.h"
+#include "state/session.h"
 #include "widgets/information_panel.h"
 #include "widgets/messages.h"
 #include "widgets/picture_file.h"
@@ -72,7 +73,7 @@ Vquad* MapSelection::CloseUp() const {
 void MapSelection::Hover(double x, double y) {
   if (GLOBAL.MapLocked == 1) return;
   const std::optional<std::size_t> row = LastFeatureAt(features_, x, y);
-  GLOBAL.HoverFeatureName = row ? features_[*row].Name : std::string();
+  Session::FeatureHovered(row ? features_[*row].Name : std::string());
   status_.ShowHover(CursorReadout::PositionText(x, y), GLOBAL.HoverFeatureName,
                     CursorReadout::SelenographicText(x, y));
 }
@@ -90,7 +91,7 @@ void MapSelection::MouseUp(double x, double y) {
 void MapSelection::SelectFeature(const MapFeature& feature) {
   UnloadCloseUp();
   EndLocated();
-  GLOBAL.SelectedImagePath = ProgramFolder::Join(feature.ImagePath);
+  Session::FeatureSelected(ProgramFolder::Join(feature.ImagePath));
   panel_.ShowLines(PanelWriter::SelectedFeature, QString::fromStdString(feature.TitleLine),
                    QString::fromStdString(feature.SizeLine),
                    QString::fromStdString(feature.LatitudeLine),
@@ -121,7 +122,7 @@ bool MapSelection::LoadRegionalMap(const std::string& relativePath) {
 }
 
 void MapSelection::RegionalOptionClicked(int number) {
-  GLOBAL.MapLocked = 1;
+  Session::MapLocked();
   overlays_->SetUsable(false);
   status_.ClearReadout();
   LoadRegionalMap(number);
@@ -138,10 +139,10 @@ void MapSelection::UnloadCloseUp() {
 void MapSelection::Clear() {
   UnloadCloseUp();
   // A located feature ends as a closed close-up does, so this press is a full reset.
-  if (!GLOBAL.LocatedFeatureName.empty()) GLOBAL.OverlayReset = 0;
+  if (!GLOBAL.LocatedFeatureName.empty()) Session::OverlayDrawn();
   if (GLOBAL.OverlayReset == 1) {
     overlays_->DeselectOverlays();
-    GLOBAL.OverlayReset = 0;
+    Session::OverlayDrawn();
     canvas_.RestoreDefaultMap();
     return;
   }
@@ -153,19 +154,11 @@ void MapSelection::FullReset() {
   overlays_->SetUsable(true);
   overlays_->DeselectRegional();
   canvas_.setCursor(Qt::ArrowCursor);
-  GLOBAL.EphemerisShown = 0;
   status_.Clear();
   panel_.ShowMoonFacts();
   canvas_.Repaint();
   overlays_->RedrawOverlays();
-  GLOBAL.SelectedImagePath.clear();
-  GLOBAL.CaptionKey.clear();
-  GLOBAL.HoverFeatureName.clear();
-  GLOBAL.LocateCancelled = 0;
-  GLOBAL.MapLocked = 0;
-  GLOBAL.CloseUpOpen = 0;
-  GLOBAL.LocatedFeatureName.clear();
-  GLOBAL.OverlayReset = 1;
+  Session::MapCleared();
 }
 
 const FeatureCatalog& MapSelection::Catalog(CatalogUser user) {
@@ -211,7 +204,7 @@ void MapSelection::LocateFeature(const NamedFeature& feature) {
   } else {
     canvas_.ClearMarker();
   }
-  GLOBAL.LocatedFeatureName = feature.name;
+  Session::LocatedShown(feature.name);
 }
 
 void MapSelection::SelectTableRow(std::size_t row) {
@@ -222,14 +215,14 @@ void MapSelection::SelectTableRow(std::size_t row) {
     return;
   }
   // Wholly under a later row: no click reaches it, so select it as one would.
-  GLOBAL.HoverFeatureName = feature.Name;
+  Session::FeatureHovered(feature.Name);
   canvas_.Repaint();
   SelectFeature(feature);
 }
 
 void MapSelection::EndLocated() {
   if (GLOBAL.LocatedFeatureName.empty()) return;
-  GLOBAL.LocatedFeatureName.clear();
+  Session::LocatedEnded();
   canvas_.ClearMarker();
 }
 

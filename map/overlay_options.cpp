@@ -8,6 +8,7 @@
 #include "map/map_canvas.h"
 #include "map/overlay_painter.h"
 #include "state/global.h"
+#include "state/session.h"
 
 OverlayOptions::OverlayOptions(const Controls& controls, MapCanvas& canvas,
                                const std::vector<MapFeature>& rows, QObject* parent)
@@ -75,7 +76,7 @@ bool OverlayOptions::MapOff() const {
 void OverlayOptions::LabelsClicked() {
   canvas_.Repaint();
   canvas_.SetForeColour(OverlayTables::kLabelsColour);
-  GLOBAL.OverlayReset = 0;
+  Session::OverlayDrawn();
   if (!controls_.labels->isChecked()) return;
   canvas_.SetFontSize(OverlayTables::kLabelsFontPoints);
   OverlayPainter::PrintLabels(canvas_);
@@ -84,14 +85,14 @@ void OverlayOptions::LabelsClicked() {
 void OverlayOptions::ImagesClicked() {
   canvas_.Repaint();
   OverlayPainter::DrawImageBoxes(canvas_, rows_);
-  GLOBAL.OverlayReset = 0;
+  Session::OverlayDrawn();
 }
 
 void OverlayOptions::ChartClicked() {
   canvas_.SetForeColour(OverlayTables::kChartMarksColour);
   OverlayPainter::DrawChart(canvas_, OverlayTables::ChartVariant::Chart,
                             GLOBAL.TenDegreeLines == 1);
-  GLOBAL.OverlayReset = 0;
+  Session::OverlayDrawn();
 }
 
 void OverlayOptions::SitesClicked() {

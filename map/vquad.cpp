@@ -11,6 +11,7 @@
 #include "map/map_status.h"
 #include "map/overlay_options.h"
 #include "state/global.h"
+#include "state/session.h"
 #include "text/sequential_fields.h"
 #include "widgets/escape_key.h"
 #include "widgets/fonts.h"
@@ -89,8 +90,7 @@ Vquad::Vquad(QWidget& owner, const MapFeature& feature, OverlayOptions& overlays
   Text1->setToolTip(QStringLiteral("What the feature is and when to see it"));
   OnEscape(this, [this] { close(); });  // as the close box does
 
-  GLOBAL.CloseUpOpen = 1;
-  GLOBAL.MapLocked = 1;
+  Session::CloseUpOpened();
   status_.ClearFeatureName();
   status_.ClearReadout();
   overlays_.SetUsable(false);
@@ -147,7 +147,7 @@ void Vquad::LookUpDescription(const QString& featureName) {
   // The file is single-byte text; so is the key it is searched for.
   const QByteArray key = featureName.toLatin1();
   const CaptionLookup lookup = LookupCaption(file.bytes, key.toStdString());
-  GLOBAL.CaptionKey = QString::fromLatin1(lookup.lastKeyRead.c_str()).toStdString();
+  Session::CaptionRead(QString::fromLatin1(lookup.lastKeyRead.c_str()).toStdString());
   const std::string text = lookup.Text();
   const qsizetype length = qsizetype(std::strlen(text.c_str()));  // up to a stray NUL, as before
   QString shown = QString::fromLatin1(text.data(), std::min(length, kCaptionCharacterLimit));
@@ -160,10 +160,7 @@ void Vquad::closeEvent(QCloseEvent* event) {
     unloaded_ = true;
     // Closing does not give the overlays back; only Clear does.
     overlays_.SetUsable(false);
-    GLOBAL.HoverFeatureName.clear();
-    GLOBAL.CaptionKey.clear();
-    GLOBAL.CloseUpOpen = 0;
-    GLOBAL.OverlayReset = 0;
+    Session::CloseUpClosed();
     emit Unloaded();
   }
   event->accept();
