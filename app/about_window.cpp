@@ -34,7 +34,7 @@ const QColor kLinkYellow(255, 255, 0);
 
 }  // namespace
 
-About::About(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("About"));
   setWindowTitle(QStringLiteral("About "));
   setFont(Fonts::Window());
@@ -51,33 +51,33 @@ About::About(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindow
   Picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Picture->setGeometry(rect());
 
-  Label1 = new QLabel(QString::fromLatin1(kVersion), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  SetTextColour(Label1, Qt::white);
-  Place(Label1, 240, 600, 1335, 255);
+  versionLabel = new QLabel(QString::fromLatin1(kVersion), this);
+  versionLabel->setObjectName(QStringLiteral("Label1"));
+  SetTextColour(versionLabel, Qt::white);
+  Place(versionLabel, 240, 600, 1335, 255);
 
-  Label2 = new LinkLabel(this);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->setAlignment(Qt::AlignCenter);
-  SetTextColour(Label2, kLinkYellow);
-  Place(Label2, 120, 1320, 4335, 375);
-  Label2->SetLinkText(QString::fromLatin1(Vendor::kWebAddressText),
-                      Fonts::Arial(kLinkPoints, true));
+  webAddressLink = new LinkLabel(this);
+  webAddressLink->setObjectName(QStringLiteral("Label2"));
+  webAddressLink->setAlignment(Qt::AlignCenter);
+  SetTextColour(webAddressLink, kLinkYellow);
+  Place(webAddressLink, 120, 1320, 4335, 375);
+  webAddressLink->SetLinkText(QString::fromLatin1(Vendor::kWebAddressText),
+                              Fonts::Arial(kLinkPoints, true));
 
-  Command1 = new QPushButton(QStringLiteral("OK"), this);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setDefault(true);
-  Place(Command1, 1680, 2400, 1455, 375);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setObjectName(QStringLiteral("Command1"));
+  okButton->setDefault(true);
+  Place(okButton, 1680, 2400, 1455, 375);
 
   DescribeControls(this, {{"Command1", "", "Close (Esc)"},
                           {"Label2", "Web site", "Open the web site in your browser"}});
-  connect(Command1, &QPushButton::clicked, this, &About::Ok);
+  connect(okButton, &QPushButton::clicked, this, &AboutWindow::Ok);
   // Whatever the desktop answers, the program goes on.
-  connect(Label2, &LinkLabel::Clicked, this,
+  connect(webAddressLink, &LinkLabel::Clicked, this,
           [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(Vendor::kHomePageUrl))); });
 }
 
-void About::Ok() {
+void AboutWindow::Ok() {
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   hide();
 }

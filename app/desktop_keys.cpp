@@ -12,33 +12,33 @@
 #include <QShortcut>
 
 #include "app/help_window.h"
+#include "app/main_window.h"
 #include "app/view_document.h"
-#include "app/viewer.h"
 #include "map/map_canvas.h"
 #include "widgets/control_descriptions.h"
 
 namespace {
 
 struct ButtonKey {
-  QPushButton* Viewer::*button;
+  QPushButton* MainWindow::*button;
   Qt::Key key;
 };
 // Letters that no two buttons share; the captions stay as designed.
 constexpr ButtonKey kButtonKeys[] = {
-    {&Viewer::Command1, Qt::Key_L},  {&Viewer::Command5, Qt::Key_U},
-    {&Viewer::Command12, Qt::Key_D}, {&Viewer::Command11, Qt::Key_R},
-    {&Viewer::Command15, Qt::Key_O}, {&Viewer::Command2, Qt::Key_A},
-    {&Viewer::Command16, Qt::Key_S},
+    {&MainWindow::clearButton, Qt::Key_L},    {&MainWindow::currentButton, Qt::Key_U},
+    {&MainWindow::databaseButton, Qt::Key_D}, {&MainWindow::riseSetButton, Qt::Key_R},
+    {&MainWindow::optionsButton, Qt::Key_O},  {&MainWindow::aboutButton, Qt::Key_A},
+    {&MainWindow::sitesButton, Qt::Key_S},
 };
 
 }  // namespace
 
-DesktopKeys::DesktopKeys(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {
+DesktopKeys::DesktopKeys(MainWindow& viewer) : QObject(&viewer), viewer_(viewer) {
   AddShortcuts();
   SetTabOrder();
   DescribeMainWindow();
-  viewer_.Panel3D1->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(viewer_.Panel3D1, &QWidget::customContextMenuRequested, this,
+  viewer_.controlPanel->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(viewer_.controlPanel, &QWidget::customContextMenuRequested, this,
           &DesktopKeys::ShowPanelMenu);
 }
 
@@ -50,7 +50,7 @@ void DesktopKeys::AddShortcuts() {
     connect(shortcut, &QShortcut::activated, this, action);
   };
   add(
-      QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { viewer_.Command3->click(); },
+      QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { viewer_.quitButton->click(); },
       Qt::ApplicationShortcut);
   add(
       QKeySequence(Qt::Key_F1), [this] { ShowHelp(); }, Qt::ApplicationShortcut);
@@ -67,14 +67,14 @@ void DesktopKeys::AddShortcuts() {
 
 void DesktopKeys::SetTabOrder() {
   // The panel from top to bottom, as the eye reads it: the find box stands above "Clear".
-  std::vector<QWidget*> order = {viewer_.Command12, viewer_.Command11, viewer_.Command7,
-                                 viewer_.Command13, viewer_.Command8,  viewer_.Command14,
-                                 viewer_.Command9,  viewer_.Command10, viewer_.Option3D1,
-                                 viewer_.Option3D2, viewer_.Option3D3, viewer_.Check3D1};
+  std::vector<QWidget*> order = {
+      viewer_.databaseButton, viewer_.riseSetButton,   viewer_.dayUpButton,  viewer_.dayDownButton,
+      viewer_.monthUpButton,  viewer_.monthDownButton, viewer_.yearUpButton, viewer_.yearDownButton,
+      viewer_.labelsOption,   viewer_.imagesOption,    viewer_.chartOption,  viewer_.mapOffCheck};
   for (int map = 1; map <= 12; ++map) order.push_back(viewer_.RegionalOption(map));
   for (QWidget* w : std::initializer_list<QWidget*>{
-           viewer_.FindFeature, viewer_.Command1, viewer_.Command5, viewer_.Command15,
-           viewer_.Command2, viewer_.Command16, viewer_.Command3})
+           viewer_.FindFeature, viewer_.clearButton, viewer_.currentButton, viewer_.optionsButton,
+           viewer_.aboutButton, viewer_.sitesButton, viewer_.quitButton})
     order.push_back(w);
   for (std::size_t i = 1; i < order.size(); ++i) {
     if (order[i - 1] && order[i]) QWidget::setTabOrder(order[i - 1], order[i]);
@@ -153,5 +153,5 @@ void DesktopKeys::ShowPanelMenu(const QPoint& at) {
                  [this] { ViewOutput::SaveAsPdfWithDialog(viewer_); });
   menu.addSeparator();
   menu.addAction(QStringLiteral("Help"), this, [this] { ShowHelp(); });
-  menu.exec(viewer_.Panel3D1->mapToGlobal(at));
+  menu.exec(viewer_.controlPanel->mapToGlobal(at));
 }

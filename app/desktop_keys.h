@@ -5,7 +5,7 @@
 
 class HelpWindow;
 class QPoint;
-class Viewer;
+class MainWindow;
 
 // What a desktop user expects around the main window's designed controls: Ctrl+Q, F1 help,
 // Ctrl+P and Ctrl+Shift+S for the print dialog and PDF, Alt keys for the command buttons, a
@@ -15,7 +15,7 @@ class DesktopKeys : public QObject {
   Q_OBJECT
 
  public:
-  explicit DesktopKeys(Viewer& viewer);
+  explicit DesktopKeys(MainWindow& viewer);
 
   void ShowHelp();
 
@@ -25,6 +25,6 @@ class DesktopKeys : public QObject {
   void DescribeMainWindow();
   void ShowPanelMenu(const QPoint& at);
 
-  Viewer& viewer_;
+  MainWindow& viewer_;
   QPointer<HelpWindow> help_;
 };

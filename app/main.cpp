@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/main_window.h"
 #include "app/splash_window.h"
-#include "app/viewer.h"
 #include "widgets/clock.h"
 #include "widgets/messages.h"
 
@@ -56,7 +56,7 @@ int main(int argc, char* argv[]) {
     Clock::SetNowForTesting(now);
     if (now.isValid()) Clock::SetTodayForTesting(now.toUTC().date());
   }
-  std::unique_ptr<Viewer> viewer;
+  std::unique_ptr<MainWindow> viewer;
 
   if (qEnvironmentVariableIntValue(kExitWhenShown) == 1) {
     // Nobody is there to answer a box: say it on stderr and fail the run.
@@ -65,16 +65,16 @@ int main(int argc, char* argv[]) {
       ++problems;
       std::fprintf(stderr, "selenara: %s\n", qPrintable(text));
     });
-    viewer = std::make_unique<Viewer>();
+    viewer = std::make_unique<MainWindow>();
     viewer->show();
     QTimer::singleShot(0, &app, &QApplication::quit);
     const int status = QApplication::exec();
     return problems > 0 ? 1 : status;
   }
 
-  auto* splash = new Splash;  // deletes itself when closed
-  QObject::connect(splash, &Splash::StartRequested, [&viewer] {
-    viewer = std::make_unique<Viewer>();
+  auto* splash = new SplashWindow;  // deletes itself when closed
+  QObject::connect(splash, &SplashWindow::StartRequested, [&viewer] {
+    viewer = std::make_unique<MainWindow>();
     viewer->show();
   });
   splash->ShowMaximised();

@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "app/main_window.h"
 #include "app/night_vision.h"
 #include "app/print_view.h"
 #include "app/remembered_settings.h"
-#include "app/viewer.h"
 #include "state/global.h"
 #include "widgets/control_descriptions.h"
 #include "widgets/fonts.h"
@@ -40,9 +40,9 @@ constexpr int kCheckLeft = 360, kCheckTop = 240, kCheckSize = 200;
 constexpr int kLabelLeft = 720, kLabelTop = 240, kLabelHeight = 255;
 
 struct SwitchRow {
-  QFrame* Options::*frame;
-  QCheckBox* Options::*check;
-  QLabel* Options::*label;
+  QFrame* OptionsWindow::*frame;
+  QCheckBox* OptionsWindow::*check;
+  QLabel* OptionsWindow::*label;
   const char* frameName;
   const char* checkName;
   const char* labelName;
@@ -52,14 +52,18 @@ struct SwitchRow {
   int labelWidth;
 };
 constexpr SwitchRow kRows[] = {
-    {&Options::Frame1, &Options::Check3D1, &Options::Label1, "Frame1", "Check3D1", "Label1", 120, 0,
-     3375, 615, "10 degree lines ON", 0, 255, 255, 2055},
-    {&Options::Frame2, &Options::Check3D2, &Options::Label2, "Frame2", "Check3D2", "Label2", 120,
-     720, 3375, 615, "Remote Control Only", 128, 128, 255, 2055},
-    {&Options::Frame3, &Options::Check3D3, &Options::Label3, "Frame3", "Check3D3", "Label3", 120,
-     1440, 3375, 615, "Reset Rise/Set Location", 255, 128, 0, 2175},
-    {&Options::Frame4, &Options::Check3D4, &Options::Label4, "Frame4", "Check3D4", "Label4", 120,
-     2160, 3375, 615, "Northern Lunar Phase View", 255, 0, 255, 2535},
+    {&OptionsWindow::tenDegreeFrame, &OptionsWindow::tenDegreeLinesCheck,
+     &OptionsWindow::tenDegreeLinesCaption, "Frame1", "Check3D1", "Label1", 120, 0, 3375, 615,
+     "10 degree lines ON", 0, 255, 255, 2055},
+    {&OptionsWindow::remoteOnlyFrame, &OptionsWindow::remoteOnlyCheck,
+     &OptionsWindow::remoteOnlyCaption, "Frame2", "Check3D2", "Label2", 120, 720, 3375, 615,
+     "Remote Control Only", 128, 128, 255, 2055},
+    {&OptionsWindow::resetLocationFrame, &OptionsWindow::resetLocationCheck,
+     &OptionsWindow::resetLocationCaption, "Frame3", "Check3D3", "Label3", 120, 1440, 3375, 615,
+     "Reset Rise/Set Location", 255, 128, 0, 2175},
+    {&OptionsWindow::northernPhaseFrame, &OptionsWindow::northernPhaseCheck,
+     &OptionsWindow::northernPhaseCaption, "Frame4", "Check3D4", "Label4", 120, 2160, 3375, 615,
+     "Northern Lunar Phase View", 255, 0, 255, 2535},
 };
 
 void Fill(QWidget* widget, const QColor& background, const QColor& text) {
@@ -72,7 +76,7 @@ void Fill(QWidget* widget, const QColor& background, const QColor& text) {
 
 }  // namespace
 
-Options::Options(Viewer& viewer)
+OptionsWindow::OptionsWindow(MainWindow& viewer)
     : QDialog(&viewer, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       viewer_(viewer) {
@@ -81,7 +85,7 @@ Options::Options(Viewer& viewer)
   BuildLayout();
 }
 
-void Options::BuildLayout() {
+void OptionsWindow::BuildLayout() {
   setFont(Fonts::Window());
   Fill(this, kBackground, Qt::white);
   setFixedSize(Twips::Size(kClientWidth, kClientHeight));
@@ -122,10 +126,10 @@ void Options::BuildLayout() {
     NightVisionCheck->setChecked(on);
   });
 
-  Command2 = MakeButton(this, "Command2", "Print Current View", 120, 3000, 1935, 375);
-  Command1 = MakeButton(this, "Command1", "OK", 2160, 3000, 1335, 375);
-  Command2->setAutoDefault(false);
-  Command1->setDefault(true);
+  printViewButton = MakeButton(this, "Command2", "Print Current View", 120, 3000, 1935, 375);
+  okButton = MakeButton(this, "Command1", "OK", 2160, 3000, 1335, 375);
+  printViewButton->setAutoDefault(false);
+  okButton->setDefault(true);
 
   DescribeControls(
       this, {
@@ -141,26 +145,26 @@ void Options::BuildLayout() {
                  "printer (Ctrl+P in the main window offers the print dialog)"},
                 {"Command1", "", "Keep these choices and close (Esc closes too)"},
             });
-  connect(Command1, &QPushButton::clicked, this, &Options::Ok);
-  connect(Command2, &QPushButton::clicked, this, &Options::PrintCurrentView);
-  connect(Check3D2, &QCheckBox::clicked, this, &Options::RemoteControlClicked);
+  connect(okButton, &QPushButton::clicked, this, &OptionsWindow::Ok);
+  connect(printViewButton, &QPushButton::clicked, this, &OptionsWindow::PrintCurrentView);
+  connect(remoteOnlyCheck, &QCheckBox::clicked, this, &OptionsWindow::RemoteControlClicked);
 }
 
-void Options::Ok() {
-  GLOBAL.TenDegreeLines = Check3D1->isChecked() ? 1 : 0;
-  if (Check3D3->isChecked()) {
+void OptionsWindow::Ok() {
+  GLOBAL.TenDegreeLines = tenDegreeLinesCheck->isChecked() ? 1 : 0;
+  if (resetLocationCheck->isChecked()) {
     GLOBAL.ObsLongitude.clear();
     GLOBAL.ObsLatitude.clear();
     GLOBAL.ObsTimeZone.clear();
   }
   GLOBAL.PhaseFolder =
-      ProgramFolder::Join(Check3D4->isChecked() ? kNorthernPhaseFolder : kPhaseFolder);
-  if (Check3D3->isChecked()) Remembered::ForgetPlace();
+      ProgramFolder::Join(northernPhaseCheck->isChecked() ? kNorthernPhaseFolder : kPhaseFolder);
+  if (resetLocationCheck->isChecked()) Remembered::ForgetPlace();
   Remembered::SaveOptions();
   hide();
 }
 
-void Options::RemoteControlClicked(bool ticked) {
+void OptionsWindow::RemoteControlClicked(bool ticked) {
   GLOBAL.RemoteOnly = ticked ? 1 : 0;
   // The size rule leaves a maximised or minimised window alone; bring it back to normal so the
   // option takes effect.
@@ -172,12 +176,12 @@ void Options::RemoteControlClicked(bool ticked) {
   hide();
 }
 
-void Options::PrintCurrentView() {
+void OptionsWindow::PrintCurrentView() {
   PrintView::PrintCurrentView(viewer_, this);
   hide();
 }
 
-bool Options::eventFilter(QObject* watched, QEvent* event) {
+bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     for (const SwitchRow& row : kRows) {

@@ -6,7 +6,7 @@
 #include <QPrinterInfo>
 #include <QWidget>
 
-#include "app/viewer.h"
+#include "app/main_window.h"
 #include "state/global.h"
 #include "widgets/messages.h"
 
@@ -42,7 +42,7 @@ void PrintView::SetPrinterForTesting(QPrinter* printer) {
   TestPrinter() = printer;
 }
 
-void PrintView::PrintCurrentView(Viewer& viewer, QWidget* messageParent) {
+void PrintView::PrintCurrentView(MainWindow& viewer, QWidget* messageParent) {
   if (QPrinter* printer = TestPrinter()) {
     PrintCurrentViewOn(*printer, viewer);
     return;
@@ -61,7 +61,7 @@ void PrintView::PrintCurrentView(Viewer& viewer, QWidget* messageParent) {
   }
 }
 
-bool PrintView::PrintCurrentViewOn(QPrinter& printer, Viewer& viewer) {
+bool PrintView::PrintCurrentViewOn(QPrinter& printer, MainWindow& viewer) {
   QList<QImage> pages{WindowImage(&viewer)};
   const bool withCloseUp = GLOBAL.CloseUpOpen == 1;
   if (withCloseUp) {

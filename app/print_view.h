@@ -7,7 +7,7 @@
 
 class QPrinter;
 class QWidget;
-class Viewer;
+class MainWindow;
 
 // Prints images of the program's windows, one window to a page, each scaled to fit the
 // printable area with its aspect kept.
@@ -15,10 +15,10 @@ class PrintView {
  public:
   // The main window, then the close-up window while CloseUpOpen is 1 (which it clears), on
   // the default printer. Without a printer the user is told so; nothing is printed.
-  static void PrintCurrentView(Viewer& viewer, QWidget* messageParent);
+  static void PrintCurrentView(MainWindow& viewer, QWidget* messageParent);
 
   // As above onto a given printer. False when the printer could not start.
-  static bool PrintCurrentViewOn(QPrinter& printer, Viewer& viewer);
+  static bool PrintCurrentViewOn(QPrinter& printer, MainWindow& viewer);
 
   // One image to a page, the pages turned to the first image's shape. False when the printer
   // could not start.

@@ -9,9 +9,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "app/main_window.h"
 #include "app/night_vision.h"
 #include "app/options_window.h"
-#include "app/viewer.h"
 #include "app/window_launcher.h"
 #include "settings/remembered_place.h"
 #include "settings/settings_store.h"
@@ -88,7 +88,7 @@ void RestoreGeometry(QWidget& window, const QString& key) {
 
 namespace Remembered {
 
-void Restore(Viewer& viewer, WindowLauncher& launcher) {
+void Restore(MainWindow& viewer, WindowLauncher& launcher) {
   Store().SetProblemSink([window = QPointer<QWidget>(&viewer)](const QString& text) {
     Messages::Problem(window.data(), text);
   });
@@ -105,12 +105,12 @@ void Restore(Viewer& viewer, WindowLauncher& launcher) {
   const bool northern = Store().Flag(kNorthernPhaseView).value_or(false);
   const bool remoteOnly = Store().Flag(kRemoteControlOnly).value_or(false);
   if (tenDegreeLines || northern || remoteOnly) {
-    Options& options = launcher.OptionsWindow();
-    options.Check3D1->setChecked(tenDegreeLines);
-    options.Check3D4->setChecked(northern);
+    OptionsWindow& options = launcher.SharedOptions();
+    options.tenDegreeLinesCheck->setChecked(tenDegreeLines);
+    options.northernPhaseCheck->setChecked(northern);
     options.Ok();
     if (remoteOnly) {
-      options.Check3D2->setChecked(true);
+      options.remoteOnlyCheck->setChecked(true);
       options.RemoteControlClicked(true);
     }
   }

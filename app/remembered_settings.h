@@ -3,7 +3,7 @@
 #include <QString>
 
 class QWidget;
-class Viewer;
+class MainWindow;
 class WindowLauncher;
 
 // What the program remembers of its windows and options between runs (the settings file of
@@ -15,7 +15,7 @@ namespace Remembered {
 // Before the main window first shows: the place, the Options switches, night vision,
 // Sunlight and the main window's place on the desktop; then follows their changes. A problem
 // with the settings file is said once, in a message naming it.
-void Restore(Viewer& viewer, WindowLauncher& launcher);
+void Restore(MainWindow& viewer, WindowLauncher& launcher);
 
 // The Options switches as they now act (after OK or "Remote Control Only").
 void SaveOptions();

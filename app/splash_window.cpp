@@ -30,7 +30,7 @@ const QColor kCyan(0, 255, 255);
 const QColor kYellow(255, 255, 0);
 
 struct Picture {
-  QLabel* Splash::*member;
+  QLabel* SplashWindow::*member;
   const char* name;
   const char* picture;
   int widthPixels, heightPixels;  // the picture's own size
@@ -38,14 +38,18 @@ struct Picture {
   bool bordered;
 };
 constexpr Picture kPictures[] = {
-    {&Splash::Image1, "Image1", "binoculars", 145, 128, 3480, 3960, 2175, 1920, false},
-    {&Splash::Image2, "Image2", "full_moon", 197, 193, 5640, 4080, 2955, 2895, false},
-    {&Splash::Image3, "Image3", "telescope", 154, 135, 10200, 4440, 2310, 2025, false},
-    {&Splash::Image4, "Image4", "book_cover", 90, 139, 2760, 5640, 1410, 2145, true},
+    {&SplashWindow::binocularsPicture, "Image1", "binoculars", 145, 128, 3480, 3960, 2175, 1920,
+     false},
+    {&SplashWindow::fullMoonPicture, "Image2", "full_moon", 197, 193, 5640, 4080, 2955, 2895,
+     false},
+    {&SplashWindow::telescopePicture, "Image3", "telescope", 154, 135, 10200, 4440, 2310, 2025,
+     false},
+    {&SplashWindow::bookCoverPicture, "Image4", "book_cover", 90, 139, 2760, 5640, 1410, 2145,
+     true},
 };
 
 struct Text {
-  QLabel* Splash::*member;
+  QLabel* SplashWindow::*member;
   const char* name;
   const char* text;
   int left, top, width, height;
@@ -54,10 +58,14 @@ struct Text {
   bool centred;
 };
 constexpr Text kTexts[] = {
-    {&Splash::Label1, "Label1", Vendor::kAdvertisingText, 2280, 3000, 11175, 1335, 18, true, true},
-    {&Splash::Label4, "Label4", Vendor::kVisitText, 5760, 7200, 2775, 375, 12, true, true},
-    {&Splash::Label5, "Label5", Vendor::kHistoryText, 10080, 7320, 2655, 1335, 8.25, false, true},
-    {&Splash::Label2, "Label2", Vendor::kCreditsText, 2520, 8160, 2895, 735, 8.25, false, false},
+    {&SplashWindow::advertisingLabel, "Label1", Vendor::kAdvertisingText, 2280, 3000, 11175, 1335,
+     18, true, true},
+    {&SplashWindow::visitWebsiteLabel, "Label4", Vendor::kVisitText, 5760, 7200, 2775, 375, 12,
+     true, true},
+    {&SplashWindow::historyLabel, "Label5", Vendor::kHistoryText, 10080, 7320, 2655, 1335, 8.25,
+     false, true},
+    {&SplashWindow::creditsLabel, "Label2", Vendor::kCreditsText, 2520, 8160, 2895, 735, 8.25,
+     false, false},
 };
 
 constexpr QSize kBannerPixels(750, 140);
@@ -65,7 +73,7 @@ constexpr double kLinkPoints = 15.75;
 
 }  // namespace
 
-Splash::Splash(QWidget* parent)
+SplashWindow::SplashWindow(QWidget* parent)
     // A tool window stays out of the task bar.
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("Splash"));
@@ -80,11 +88,11 @@ Splash::Splash(QWidget* parent)
   stage_ = new QWidget(this);
   stage_->resize(Twips::Size(kDesignedWidth, kDesignedHeight));
 
-  Picture1 = new LinkLabel(stage_);
-  Picture1->setObjectName(QStringLiteral("Picture1"));
-  Picture1->setPixmap(AppPictures::Load("splash_banner", kBannerPixels));
-  Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Place(Picture1, 2160, 360, 11295, 2175);
+  bannerLink = new LinkLabel(stage_);
+  bannerLink->setObjectName(QStringLiteral("Picture1"));
+  bannerLink->setPixmap(AppPictures::Load("splash_banner", kBannerPixels));
+  bannerLink->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Place(bannerLink, 2160, 360, 11295, 2175);
 
   for (const Picture& picture : kPictures) {
     auto* image = new QLabel(stage_);
@@ -112,35 +120,35 @@ Splash::Splash(QWidget* parent)
     Place(label, text.left, text.top, text.width, text.height);
     this->*text.member = label;
   }
-  SetTextColour(Label1, kCyan);
-  SetTextColour(Label2, QApplication::palette().color(QPalette::HighlightedText));
+  SetTextColour(advertisingLabel, kCyan);
+  SetTextColour(creditsLabel, QApplication::palette().color(QPalette::HighlightedText));
 
-  Label3 = new LinkLabel(stage_);
-  Label3->setObjectName(QStringLiteral("Label3"));
-  Label3->setAlignment(Qt::AlignCenter);
-  SetTextColour(Label3, kYellow);
-  Place(Label3, 4920, 7680, 4335, 495);
-  Label3->SetLinkText(QString::fromLatin1(Vendor::kWebAddressText),
-                      Fonts::Arial(kLinkPoints, true));
+  webAddressLink = new LinkLabel(stage_);
+  webAddressLink->setObjectName(QStringLiteral("Label3"));
+  webAddressLink->setAlignment(Qt::AlignCenter);
+  SetTextColour(webAddressLink, kYellow);
+  Place(webAddressLink, 4920, 7680, 4335, 495);
+  webAddressLink->SetLinkText(QString::fromLatin1(Vendor::kWebAddressText),
+                              Fonts::Arial(kLinkPoints, true));
 
-  Command1 = new QPushButton(QStringLiteral("Start Selenara"), stage_);
-  Command1->setObjectName(QStringLiteral("Command1"));
-  Command1->setFont(Fonts::Window());
-  Command1->setDefault(true);
-  Place(Command1, 5880, 8280, 2415, 495);
-  Command1->setFocus();
+  startButton = new QPushButton(QStringLiteral("Start Selenara"), stage_);
+  startButton->setObjectName(QStringLiteral("Command1"));
+  startButton->setFont(Fonts::Window());
+  startButton->setDefault(true);
+  Place(startButton, 5880, 8280, 2415, 495);
+  startButton->setFocus();
 
   scaler_ = std::make_unique<FormScaler>(stage_);
-  connect(Command1, &QPushButton::clicked, this, &Splash::Start);
+  connect(startButton, &QPushButton::clicked, this, &SplashWindow::Start);
   OnEscape(this, [this] { Start(); });  // as the only button does
   // Whatever the desktop answers, the program goes on.
-  connect(Picture1, &LinkLabel::Clicked, this,
+  connect(bannerLink, &LinkLabel::Clicked, this,
           [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(Vendor::kIndexPageUrl))); });
-  connect(Label3, &LinkLabel::Clicked, this,
+  connect(webAddressLink, &LinkLabel::Clicked, this,
           [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(Vendor::kHomePageUrl))); });
 }
 
-void Splash::ShowMaximised() {
+void SplashWindow::ShowMaximised() {
   // Without a window manager a maximised state alone leaves the window at its own size.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     setGeometry(screen->availableGeometry());
@@ -148,19 +156,19 @@ void Splash::ShowMaximised() {
   showMaximized();
 }
 
-void Splash::Start() {
+void SplashWindow::Start() {
   started_ = true;
   emit StartRequested();  // the main window is up before the splash goes
   close();
 }
 
-void Splash::closeEvent(QCloseEvent* event) {
+void SplashWindow::closeEvent(QCloseEvent* event) {
   // Closing the splash any other way than its button ends the program: nothing else is open.
   if (!started_) QApplication::quit();
   QWidget::closeEvent(event);
 }
 
-void Splash::resizeEvent(QResizeEvent* event) {
+void SplashWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // A screen smaller than the design (a high-density laptop) gets the whole design, smaller.
   const QSize designed = Twips::Size(kDesignedWidth, kDesignedHeight);

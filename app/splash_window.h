@@ -12,26 +12,26 @@ class QPushButton;
 
 // The first window of the program: the vendor's shop, maximised and kept out of the task bar,
 // with the button that opens the main window.
-class Splash : public QWidget {
+class SplashWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit Splash(QWidget* parent = nullptr);
+  explicit SplashWindow(QWidget* parent = nullptr);
 
   // Covers the screen it is on.
   void ShowMaximised();
 
-  LinkLabel* Picture1 = nullptr;    // banner, opens the index page
-  QLabel* Label1 = nullptr;         // advertising line
-  QLabel* Image1 = nullptr;         // binoculars
-  QLabel* Image2 = nullptr;         // full Moon
-  QLabel* Image3 = nullptr;         // telescope
-  QLabel* Image4 = nullptr;         // book cover
-  QLabel* Label4 = nullptr;         // "Visit our website now"
-  LinkLabel* Label3 = nullptr;      // web address, opens the home page
-  QLabel* Label5 = nullptr;         // history
-  QLabel* Label2 = nullptr;         // credits
-  QPushButton* Command1 = nullptr;  // Start Selenara
+  LinkLabel* bannerLink = nullptr;      // banner, opens the index page
+  QLabel* advertisingLabel = nullptr;   // advertising line
+  QLabel* binocularsPicture = nullptr;  // binoculars
+  QLabel* fullMoonPicture = nullptr;    // full Moon
+  QLabel* telescopePicture = nullptr;   // telescope
+  QLabel* bookCoverPicture = nullptr;   // book cover
+  QLabel* visitWebsiteLabel = nullptr;  // "Visit our website now"
+  LinkLabel* webAddressLink = nullptr;  // web address, opens the home page
+  QLabel* historyLabel = nullptr;       // history
+  QLabel* creditsLabel = nullptr;       // credits
+  QPushButton* startButton = nullptr;   // Start Selenara
 
  signals:
   // "Start Selenara": the main window is to be shown; the splash closes itself after this.

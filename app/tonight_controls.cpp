@@ -9,12 +9,12 @@
 #include <QTimeZone>
 #include <cmath>
 
+#include "app/main_window.h"
 #include "app/remembered_settings.h"
-#include "app/viewer.h"
 #include "ephemeris/moon_date_controls.h"
+#include "map/close_up_window.h"
 #include "map/map_canvas.h"
 #include "map/map_selection.h"
-#include "map/vquad.h"
 #include "settings/remembered_place.h"
 #include "state/global.h"
 #include "text/month_names.h"
@@ -53,7 +53,7 @@ TonightPlace StoredPlace() {
 }
 }  // namespace
 
-TonightControls::TonightControls(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {
+TonightControls::TonightControls(MainWindow& viewer) : QObject(&viewer), viewer_(viewer) {
   sunlight_ = new QCheckBox(QStringLiteral("Sunlight"), &viewer);
   sunlight_->setObjectName(QStringLiteral("SunlightCheck"));
   sunlight_->setToolTip(QStringLiteral("Light the whole-disc map for the Tonight instant"));
@@ -66,7 +66,7 @@ TonightControls::TonightControls(Viewer& viewer) : QObject(&viewer), viewer_(vie
 
   instant_ = new TonightInstant([] { return Clock::NowUtc(); }, StoredPlace, this);
   shading_ = new SunlightShading(
-      *viewer.Picture1, [&viewer] { return viewer.DefaultPicture(); }, *instant_,
+      *viewer.mapCanvas, [&viewer] { return viewer.DefaultPicture(); }, *instant_,
       [this](const QString& text) { Messages::Problem(&viewer_, text); }, this);
 
   connect(sunlight_, &QCheckBox::toggled, shading_, &SunlightShading::SetEnabled);
@@ -132,7 +132,8 @@ std::optional<std::size_t> TonightControls::MapFeature() {
   // A feature found by name keeps its name; a selected one is the close-up's title.
   std::string name = GLOBAL.LocatedFeatureName;
   if (name.empty()) {
-    if (const Vquad* closeUp = viewer_.Map().CloseUp()) name = closeUp->windowTitle().toStdString();
+    if (const CloseUpWindow* closeUp = viewer_.Map().CloseUp())
+      name = closeUp->windowTitle().toStdString();
   }
   if (name.empty()) return std::nullopt;
   const std::vector<NamedFeature>& features = Features();

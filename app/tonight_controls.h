@@ -13,7 +13,7 @@ class QPushButton;
 class SunlightShading;
 class TonightInstant;
 class TonightWindow;
-class Viewer;
+class MainWindow;
 
 // "Sunlight 21:00 24 Apr": the Sunlight box's caption while on, the instant in the place's clock.
 QString SunlightCaption(const QDateTime& local);
@@ -25,7 +25,7 @@ class TonightControls : public QObject {
   Q_OBJECT
 
  public:
-  explicit TonightControls(Viewer& viewer);
+  explicit TonightControls(MainWindow& viewer);
   ~TonightControls() override;
 
   // Shows the Tonight window (made on first use) and brings it forward.
@@ -46,7 +46,7 @@ class TonightControls : public QObject {
  private:
   void ShowSunlightInstant();
 
-  Viewer& viewer_;
+  MainWindow& viewer_;
   void AddSunlightOptions();
 
   QCheckBox* sunlight_ = nullptr;

@@ -14,8 +14,8 @@
 #include <QStandardPaths>
 #include <QTextDocument>
 
+#include "app/main_window.h"
 #include "app/print_view.h"
-#include "app/viewer.h"
 #include "widgets/messages.h"
 
 namespace {
@@ -39,7 +39,7 @@ QRect Printable(const QPagedPaintDevice& device) {
 
 }  // namespace
 
-ViewDocument ViewDocument::Of(Viewer& viewer) {
+ViewDocument ViewDocument::Of(MainWindow& viewer) {
   ViewDocument document;
   document.mainWindow = viewer.grab().toImage();
   if (QWidget* closeUp = OpenCloseUp()) {
@@ -110,7 +110,7 @@ bool ViewDocument::PaintOn(QPagedPaintDevice& device) const {
 
 namespace ViewOutput {
 
-void PrintWithDialog(Viewer& viewer) {
+void PrintWithDialog(MainWindow& viewer) {
   const ViewDocument document = ViewDocument::Of(viewer);
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QStringLiteral("Selenara - current view"));
@@ -124,7 +124,7 @@ void PrintWithDialog(Viewer& viewer) {
   }
 }
 
-bool SaveAsPdf(Viewer& viewer, const QString& path, QWidget* messageParent) {
+bool SaveAsPdf(MainWindow& viewer, const QString& path, QWidget* messageParent) {
   const ViewDocument document = ViewDocument::Of(viewer);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
@@ -151,7 +151,7 @@ bool SaveAsPdf(Viewer& viewer, const QString& path, QWidget* messageParent) {
   return true;
 }
 
-void SaveAsPdfWithDialog(Viewer& viewer) {
+void SaveAsPdfWithDialog(MainWindow& viewer) {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   QString path = QFileDialog::getSaveFileName(&viewer, QStringLiteral("Save view as PDF"),
                                               folder + QStringLiteral("/selenara-view.pdf"),

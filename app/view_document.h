@@ -5,7 +5,7 @@
 
 class QPagedPaintDevice;
 class QWidget;
-class Viewer;
+class MainWindow;
 
 // The current view as a document: the main window as it looks, then, while a close-up is
 // open, a page with its picture and its whole description (the window shows only what fits
@@ -16,7 +16,7 @@ struct ViewDocument {
   QImage closeUpPicture;
   QString closeUpDescription;
 
-  static ViewDocument Of(Viewer& viewer);
+  static ViewDocument Of(MainWindow& viewer);
 
   // Lays the pages out on the device. False when the device could not start.
   bool PaintOn(QPagedPaintDevice& device) const;
@@ -26,13 +26,13 @@ namespace ViewOutput {
 
 // The print dialog, then the document on the chosen printer (a PDF file too, where the
 // dialog offers one).
-void PrintWithDialog(Viewer& viewer);
+void PrintWithDialog(MainWindow& viewer);
 
 // Asks for a file name, then writes the document there as PDF: to a temporary file that
 // replaces the named one only once complete. False (the user told why) when it could not.
-bool SaveAsPdf(Viewer& viewer, const QString& path, QWidget* messageParent);
+bool SaveAsPdf(MainWindow& viewer, const QString& path, QWidget* messageParent);
 
 // The file dialog, then SaveAsPdf.
-void SaveAsPdfWithDialog(Viewer& viewer);
+void SaveAsPdfWithDialog(MainWindow& viewer);
 
 }  // namespace ViewOutput

@@ -4,25 +4,25 @@
 #include <optional>
 
 #include "app/about_window.h"
+#include "app/main_window.h"
 #include "app/options_window.h"
 #include "app/remembered_settings.h"
-#include "app/viewer.h"
-#include "database/craters.h"
+#include "database/feature_database_window.h"
 #include "map/map_canvas.h"
 #include "map/map_selection.h"
 
-WindowLauncher::WindowLauncher(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {
-  connect(viewer_.Command12, &QPushButton::clicked, this, &WindowLauncher::OpenDatabase);
-  connect(viewer_.Command15, &QPushButton::clicked, this, &WindowLauncher::OpenOptions);
-  connect(viewer_.Command2, &QPushButton::clicked, this, &WindowLauncher::OpenAbout);
+WindowLauncher::WindowLauncher(MainWindow& viewer) : QObject(&viewer), viewer_(viewer) {
+  connect(viewer_.databaseButton, &QPushButton::clicked, this, &WindowLauncher::OpenDatabase);
+  connect(viewer_.optionsButton, &QPushButton::clicked, this, &WindowLauncher::OpenOptions);
+  connect(viewer_.aboutButton, &QPushButton::clicked, this, &WindowLauncher::OpenAbout);
 }
 
 void WindowLauncher::OpenDatabase() {
-  viewer_.Picture1->Repaint();
+  viewer_.mapCanvas->Repaint();
   viewer_.setCursor(Qt::WaitCursor);
-  auto* craters = new Craters(&viewer_);  // deletes itself when closed
+  auto* craters = new FeatureDatabaseWindow(&viewer_);  // deletes itself when closed
   Remembered::KeepGeometry(*craters, QStringLiteral("database"));
-  std::optional<Craters::ChosenRow> chosen;
+  std::optional<FeatureDatabaseWindow::ChosenRow> chosen;
   connect(craters, &QDialog::finished, this, [&chosen, craters] { chosen = craters->Chosen(); });
   craters->exec();
   viewer_.setCursor(Qt::ArrowCursor);
@@ -40,21 +40,21 @@ void WindowLauncher::OpenDatabase() {
 void WindowLauncher::OpenOptions() {
   PrepareCanvas();
   viewer_.DeselectOverlayOptions();
-  OptionsWindow().exec();
+  SharedOptions().exec();
 }
 
-Options& WindowLauncher::OptionsWindow() {
-  if (!options_) options_ = new Options(viewer_);
+OptionsWindow& WindowLauncher::SharedOptions() {
+  if (!options_) options_ = new OptionsWindow(viewer_);
   return *options_;
 }
 
 void WindowLauncher::OpenAbout() {
   PrepareCanvas();
-  if (!about_) about_ = new About(&viewer_);
+  if (!about_) about_ = new AboutWindow(&viewer_);
   about_->exec();
 }
 
 void WindowLauncher::PrepareCanvas() {
-  viewer_.Picture1->setCursor(Qt::ArrowCursor);
-  viewer_.Picture1->Repaint();
+  viewer_.mapCanvas->setCursor(Qt::ArrowCursor);
+  viewer_.mapCanvas->Repaint();
 }

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "ephemeris/moon_rise_set.h"
-#include "location/locate.h"
+#include "location/location_dialog.h"
 #include "location/rise_set_lines.h"
 #include "settings/remembered_place.h"
 #include "state/global.h"
@@ -48,7 +48,7 @@ RiseSetHandler::RiseSetHandler(QWidget& window, DisplayedDate& date, Information
       panel_(panel),
       beforeDialog_(std::move(beforeDialog)) {}
 
-void RiseSetHandler::Command11Click() {
+void RiseSetHandler::RiseSetPressed() {
   const DateFields& shown = date_.Fields();
   const QDate shownDate(static_cast<int>(ReadNumber(shown.year)),
                         static_cast<int>(ReadNumber(shown.month)),
@@ -57,7 +57,7 @@ void RiseSetHandler::Command11Click() {
   if (!location) {
     if (beforeDialog_) beforeDialog_();
     {
-      Locate dialog(panel_, &window_);
+      LocationDialog dialog(panel_, &window_);
       dialog.SetShownDate(shownDate);
       dialog.exec();
     }

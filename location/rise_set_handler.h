@@ -18,7 +18,7 @@ class RiseSetHandler : public QObject {
                  std::function<void()> beforeDialog);
 
  public slots:
-  void Command11Click();
+  void RiseSetPressed();
 
  private:
   QWidget& window_;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <utility>
 
+#include "map/close_up_window.h"
 #include "map/cursor_readout.h"
 #include "map/feature_marker.h"
 #include "map/located_feature_lines.h"
@@ -13,7 +14,6 @@
 #include "map/map_status.h"
 #include "map/regional_maps.h"
 #include "map/shipped_feature_table.h"
-#include "map/vquad.h"
 #include "state/global.h"
 #include "state/session.h"
 #include "widgets/information_panel.h"
@@ -66,7 +66,7 @@ MapSelection::MapSelection(const Surfaces& surfaces)
   connect(surfaces.clear, &QPushButton::clicked, this, &MapSelection::Clear);
 }
 
-Vquad* MapSelection::CloseUp() const {
+CloseUpWindow* MapSelection::CloseUp() const {
   return closeUp_;
 }
 
@@ -96,8 +96,8 @@ void MapSelection::SelectFeature(const MapFeature& feature) {
                    QString::fromStdString(feature.SizeLine),
                    QString::fromStdString(feature.LatitudeLine),
                    QString::fromStdString(feature.LongitudeLine));
-  closeUp_ = new Vquad(window_, feature, *overlays_, status_);
-  connect(closeUp_, &Vquad::Unloaded, this, [this] { closeUp_ = nullptr; });
+  closeUp_ = new CloseUpWindow(window_, feature, *overlays_, status_);
+  connect(closeUp_, &CloseUpWindow::Unloaded, this, [this] { closeUp_ = nullptr; });
   closeUp_->show();
   if (overlays_->MapOff()) return;
   LoadRegionalMap(feature.RegionMapPath);
@@ -130,7 +130,7 @@ void MapSelection::RegionalOptionClicked(int number) {
 
 void MapSelection::UnloadCloseUp() {
   if (closeUp_) {
-    Vquad* window = closeUp_;
+    CloseUpWindow* window = closeUp_;
     closeUp_ = nullptr;
     window->close();
   }

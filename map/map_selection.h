@@ -17,7 +17,7 @@ class MapCanvas;
 class MapStatusRow;
 class QPushButton;
 class QWidget;
-class Vquad;
+class CloseUpWindow;
 
 // The map's hover and selection: hover naming, feature selection with the close-up window,
 // features found by name, the regional maps, the overlays and Clear. The one owner of what
@@ -69,7 +69,7 @@ class MapSelection : public QObject {
   const std::vector<MapFeature>& Features() const { return features_; }
   OverlayOptions& Overlays() { return *overlays_; }
   // The close-up window while it is loaded.
-  Vquad* CloseUp() const;
+  CloseUpWindow* CloseUp() const;
 
  private:
   void UnloadCloseUp();
@@ -86,6 +86,6 @@ class MapSelection : public QObject {
   InformationPanel& panel_;
   std::vector<MapFeature> features_;
   OverlayOptions* overlays_ = nullptr;
-  QPointer<Vquad> closeUp_;
+  QPointer<CloseUpWindow> closeUp_;
   std::optional<FeatureCatalog> catalog_;
 };

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "database/craters.h"
+#include "database/feature_database_window.h"
 #include "features/category_file.h"
 #include "widgets/program_folder.h"
 
@@ -53,8 +53,8 @@ void BM_OpenDatabaseWindow(benchmark::State& state) {
   }
   int rows = 0;
   for (auto _ : state) {
-    auto* craters = new Craters;
-    rows = craters->Grid1->rowCount();
+    auto* craters = new FeatureDatabaseWindow;
+    rows = craters->featureGrid->rowCount();
     craters->show();
     QApplication::processEvents();
     delete craters;
@@ -77,15 +77,16 @@ void BM_LargeCategory(benchmark::State& state) {
     }
   }
   ProgramFolder::Set(folder.path().toStdString());
-  auto* craters = new Craters;  // the craters file is missing here: an empty grid and a notice
+  auto* craters =
+      new FeatureDatabaseWindow;  // the craters file is missing here: an empty grid and a notice
   craters->show();
   QApplication::processEvents();
   for (auto _ : state) {
-    craters->Command2->click();
-    craters->Grid1->scrollToBottom();
+    craters->mareButton->click();
+    craters->featureGrid->scrollToBottom();
     QApplication::processEvents();
   }
-  state.counters["rows"] = craters->Grid1->rowCount();
+  state.counters["rows"] = craters->featureGrid->rowCount();
   delete craters;
 }
 BENCHMARK(BM_LargeCategory)->Unit(benchmark::kMillisecond);

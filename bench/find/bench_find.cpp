@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include "app/viewer.h"
+#include "app/main_window.h"
 #include "bench/support/widget_bench_main.h"
 #include "features/feature_catalog.h"
 #include "features/feature_matcher.h"
@@ -36,13 +36,13 @@ std::size_t HeapInUse() {
 struct Window {
   Window() {
     StartFreshProgram(SELENARA_SOURCE_DIR, QDate(2024, 3, 5), &messages);
-    viewer = std::make_unique<Viewer>();
+    viewer = std::make_unique<MainWindow>();
     viewer->show();
     panel = &viewer->Map();
     finder = viewer->findChild<FeatureFinder*>();
   }
   QStringList messages;  // what the program would have shown; not looked at
-  std::unique_ptr<Viewer> viewer;
+  std::unique_ptr<MainWindow> viewer;
   MapSelection* panel = nullptr;
   FeatureFinder* finder = nullptr;
 };
@@ -130,7 +130,7 @@ void BM_LocateAndDrawMarker(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
     window.panel->LocateFeature(*features[i++ % features.size()]);
-    window.viewer->Picture1->repaint();  // paints now, not at the next event loop turn
+    window.viewer->mapCanvas->repaint();  // paints now, not at the next event loop turn
   }
 }
 BENCHMARK(BM_LocateAndDrawMarker)->Unit(benchmark::kMicrosecond);

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <random>
 
-#include "app/viewer.h"
+#include "app/main_window.h"
 #include "bench/support/widget_bench_main.h"
 #include "map/map_canvas.h"
 #include "map/map_selection.h"
@@ -27,11 +27,11 @@ std::vector<std::pair<double, double>> CursorPath() {
 struct Window {
   Window() {
     StartFreshProgram(SELENARA_SOURCE_DIR, QDate(2024, 3, 5), &messages);
-    viewer = std::make_unique<Viewer>();
+    viewer = std::make_unique<MainWindow>();
     panel = &viewer->Map();
   }
   QStringList messages;  // what the program would have shown; not looked at
-  std::unique_ptr<Viewer> viewer;
+  std::unique_ptr<MainWindow> viewer;
   MapSelection* panel = nullptr;
 };
 
@@ -113,7 +113,7 @@ void BM_SelectionToCloseUp(benchmark::State& state) {
       state.SkipWithError("no close-up window opened");
       break;
     }
-    window.viewer->Command1->click();
+    window.viewer->clearButton->click();
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }

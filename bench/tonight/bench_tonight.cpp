@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "app/main_window.h"
 #include "app/tonight_controls.h"
-#include "app/viewer.h"
 #include "bench/support/widget_bench_main.h"
 #include "ephemeris/terminator_ranking.h"
 #include "features/moon_projection.h"
@@ -155,7 +155,7 @@ void BM_TonightWindowMinuteStep(benchmark::State& state) {
   ProgramFolder::Set(SELENARA_SOURCE_DIR);
   Clock::SetNowForTesting(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(kInstant), Qt::UTC));
   Messages::SetSinkForTesting([](const QString&) {});
-  auto viewer = std::make_unique<Viewer>();
+  auto viewer = std::make_unique<MainWindow>();
   TonightControls* controls = viewer->findChild<TonightControls*>();
   controls->OpenTonight();
   for (auto _ : state) controls->Instant().StepMinutes(1);

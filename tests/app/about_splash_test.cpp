@@ -8,9 +8,9 @@
 
 #include "app/about_window.h"
 #include "app/link_label.h"
+#include "app/main_window.h"
 #include "app/splash_window.h"
 #include "app/vendor.h"
-#include "app/viewer.h"
 #include "map/map_canvas.h"
 #include "state/global.h"
 #include "widgets/clock.h"
@@ -70,71 +70,71 @@ class AboutSplashTest : public QObject {
   }
 
   void aboutShowsVersionAndOpensTheHomePage() {
-    About about;
+    AboutWindow about;
     QCOMPARE(about.windowTitle(), QStringLiteral("About "));
     QVERIFY(about.windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(about.Label1->text(), QStringLiteral("V1.03"));
-    QCOMPARE(about.Label2->text(), QString::fromLatin1(Vendor::kWebAddressText));
+    QCOMPARE(about.versionLabel->text(), QStringLiteral("V1.03"));
+    QCOMPARE(about.webAddressLink->text(), QString::fromLatin1(Vendor::kWebAddressText));
     QCOMPARE(about.Picture->pixmap().size(), QSize(305, 241));
-    QVERIFY(ShowsWhole(about.Label2));
+    QVERIFY(ShowsWhole(about.webAddressLink));
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
 
-    QTest::mouseClick(about.Label2, Qt::LeftButton);
+    QTest::mouseClick(about.webAddressLink, Qt::LeftButton);
     QCOMPARE(opened_, QList<QUrl>{kHomePage});
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    about.Command1->click();
+    about.okButton->click();
     QVERIFY(about.isHidden());
     QVERIFY(!QApplication::overrideCursor());
   }
 
   void aboutIsKeptForTheRun() {
-    Viewer viewer;
+    MainWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    QPointer<About> first;
+    QPointer<AboutWindow> first;
     Qt::CursorShape canvasCursor = Qt::CrossCursor;
-    viewer.Picture1->setCursor(Qt::CrossCursor);
+    viewer.mapCanvas->setCursor(Qt::CrossCursor);
     QTimer::singleShot(0, this, [&] {
-      first = qobject_cast<About*>(QApplication::activeModalWidget());
+      first = qobject_cast<AboutWindow*>(QApplication::activeModalWidget());
       if (!first) return CloseModal();
-      canvasCursor = viewer.Picture1->cursor().shape();
-      first->Command1->click();
+      canvasCursor = viewer.mapCanvas->cursor().shape();
+      first->okButton->click();
     });
-    viewer.Command2->click();
+    viewer.aboutButton->click();
     QVERIFY(first);
     QCOMPARE(canvasCursor, Qt::ArrowCursor);
 
-    About* second = nullptr;
+    AboutWindow* second = nullptr;
     QTimer::singleShot(0, this, [&] {
-      second = qobject_cast<About*>(QApplication::activeModalWidget());
+      second = qobject_cast<AboutWindow*>(QApplication::activeModalWidget());
       CloseModal();
     });
-    viewer.Command2->click();
+    viewer.aboutButton->click();
     QCOMPARE(second, first.data());
   }
 
   void splashLinksAndStart() {
-    QPointer<Splash> splash = new Splash;
+    QPointer<SplashWindow> splash = new SplashWindow;
     QCOMPARE(splash->windowTitle(), QStringLiteral("Skyward Goods"));
     QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(splash->windowType(), Qt::Tool);  // kept out of the task bar
-    QCOMPARE(splash->Command1->text(), QStringLiteral("Start Selenara"));
-    QCOMPARE(splash->Label4->text(), QStringLiteral("Visit our website now"));
-    QCOMPARE(splash->Label3->text(), QString::fromLatin1(Vendor::kWebAddressText));
-    QCOMPARE(splash->Picture1->pixmap().size(), QSize(750, 140));
-    QCOMPARE(splash->Image2->pixmap().size(), QSize(197, 193));
-    QVERIFY(ShowsWhole(splash->Label3));
+    QCOMPARE(splash->startButton->text(), QStringLiteral("Start Selenara"));
+    QCOMPARE(splash->visitWebsiteLabel->text(), QStringLiteral("Visit our website now"));
+    QCOMPARE(splash->webAddressLink->text(), QString::fromLatin1(Vendor::kWebAddressText));
+    QCOMPARE(splash->bannerLink->pixmap().size(), QSize(750, 140));
+    QCOMPARE(splash->fullMoonPicture->pixmap().size(), QSize(197, 193));
+    QVERIFY(ShowsWhole(splash->webAddressLink));
     splash->ShowMaximised();
     QVERIFY(QTest::qWaitForWindowExposed(splash));
 
-    QTest::mouseClick(splash->Picture1, Qt::LeftButton);
-    QTest::mouseClick(splash->Label3, Qt::LeftButton);
+    QTest::mouseClick(splash->bannerLink, Qt::LeftButton);
+    QTest::mouseClick(splash->webAddressLink, Qt::LeftButton);
     QCOMPARE(opened_, (QList<QUrl>{kIndexPage, kHomePage}));
 
-    QSignalSpy started(splash.data(), &Splash::StartRequested);
-    splash->Command1->click();
+    QSignalSpy started(splash.data(), &SplashWindow::StartRequested);
+    splash->startButton->click();
     QCOMPARE(started.count(), 1);
     QTRY_VERIFY(splash.isNull());
   }

@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/main_window.h"
 #include "app/options_window.h"
 #include "app/print_view.h"
-#include "app/viewer.h"
 #include "map/map_canvas.h"
 #include "state/global.h"
 #include "tests/support/fresh_program.h"
@@ -60,10 +60,10 @@ class OptionsWindowTest : public QObject {
  private slots:
   void init() {
     StartFreshProgram(SELENARA_SOURCE_DIR, QDate(2005, 3, 5), &messages_);
-    viewer_ = new Viewer;
+    viewer_ = new MainWindow;
     viewer_->show();
     QVERIFY(QTest::qWaitForWindowExposed(viewer_));
-    options_ = new Options(*viewer_);
+    options_ = new OptionsWindow(*viewer_);
   }
 
   void cleanup() {
@@ -74,14 +74,14 @@ class OptionsWindowTest : public QObject {
 
   void layout() {
     QCOMPARE(options_->windowTitle(), QStringLiteral("Selenara Options"));
-    QCOMPARE(options_->Label1->text(), QStringLiteral("10 degree lines ON"));
-    QCOMPARE(options_->Label2->text(), QStringLiteral("Remote Control Only"));
-    QCOMPARE(options_->Label3->text(), QStringLiteral("Reset Rise/Set Location"));
-    QCOMPARE(options_->Label4->text(), QStringLiteral("Northern Lunar Phase View"));
-    QCOMPARE(options_->Command1->text(), QStringLiteral("OK"));
-    QCOMPARE(options_->Command2->text(), QStringLiteral("Print Current View"));
-    for (QCheckBox* box :
-         {options_->Check3D1, options_->Check3D2, options_->Check3D3, options_->Check3D4}) {
+    QCOMPARE(options_->tenDegreeLinesCaption->text(), QStringLiteral("10 degree lines ON"));
+    QCOMPARE(options_->remoteOnlyCaption->text(), QStringLiteral("Remote Control Only"));
+    QCOMPARE(options_->resetLocationCaption->text(), QStringLiteral("Reset Rise/Set Location"));
+    QCOMPARE(options_->northernPhaseCaption->text(), QStringLiteral("Northern Lunar Phase View"));
+    QCOMPARE(options_->okButton->text(), QStringLiteral("OK"));
+    QCOMPARE(options_->printViewButton->text(), QStringLiteral("Print Current View"));
+    for (QCheckBox* box : {options_->tenDegreeLinesCheck, options_->remoteOnlyCheck,
+                           options_->resetLocationCheck, options_->northernPhaseCheck}) {
       QVERIFY(!box->isChecked());
     }
     QVERIFY(!(options_->windowFlags() & Qt::WindowMinimizeButtonHint));
@@ -89,27 +89,27 @@ class OptionsWindowTest : public QObject {
   }
 
   void tenDegreeLinesChangeOnlyAtOk() {
-    options_->Check3D1->click();
+    options_->tenDegreeLinesCheck->click();
     QCOMPARE(GLOBAL.TenDegreeLines, 0);
-    options_->Command1->click();
+    options_->okButton->click();
     QCOMPARE(GLOBAL.TenDegreeLines, 1);
     QVERIFY(options_->isHidden());
-    options_->Check3D1->click();
+    options_->tenDegreeLinesCheck->click();
     QCOMPARE(GLOBAL.TenDegreeLines, 1);
-    options_->Command1->click();
+    options_->okButton->click();
     QCOMPARE(GLOBAL.TenDegreeLines, 0);
   }
 
   void captionClickWorksItsBox() {
-    QTest::mouseClick(options_->Label1, Qt::LeftButton);
-    QVERIFY(options_->Check3D1->isChecked());
+    QTest::mouseClick(options_->tenDegreeLinesCaption, Qt::LeftButton);
+    QVERIFY(options_->tenDegreeLinesCheck->isChecked());
   }
 
   void resetLocationSticksWhileTicked() {
     StoreLocation(kParis);
-    options_->Check3D3->click();
+    options_->resetLocationCheck->click();
     QCOMPARE(GLOBAL.ObsLatitude, kParis.latitude);  // nothing before OK
-    options_->Command1->click();
+    options_->okButton->click();
     QCOMPARE(GLOBAL.ObsLatitude, std::string());
     QCOMPARE(GLOBAL.ObsLongitude, std::string());
     QCOMPARE(GLOBAL.ObsTimeZone, std::string());
@@ -118,14 +118,14 @@ class OptionsWindowTest : public QObject {
 
     // A later OK for another option empties a newly stored location again.
     StoreLocation(kParis);
-    options_->Check3D1->click();
-    options_->Command1->click();
-    QVERIFY(options_->Check3D3->isChecked());
+    options_->tenDegreeLinesCheck->click();
+    options_->okButton->click();
+    QVERIFY(options_->resetLocationCheck->isChecked());
     QCOMPARE(GLOBAL.ObsLongitude, std::string());
 
-    options_->Check3D3->click();
+    options_->resetLocationCheck->click();
     StoreLocation(kParis);
-    options_->Command1->click();
+    options_->okButton->click();
     QCOMPARE(GLOBAL.ObsLongitude, kParis.longitude);
   }
 
@@ -133,14 +133,14 @@ class OptionsWindowTest : public QObject {
     const std::string usual = ProgramFolder::Join("\\phase");
     const std::string north = ProgramFolder::Join("\\phase\\north");
     QCOMPARE(GLOBAL.PhaseFolder, usual);
-    options_->Check3D4->click();
+    options_->northernPhaseCheck->click();
     QCOMPARE(GLOBAL.PhaseFolder, usual);
-    options_->Command1->click();
+    options_->okButton->click();
     QCOMPARE(GLOBAL.PhaseFolder, north);
-    options_->Command1->click();
+    options_->okButton->click();
     QCOMPARE(GLOBAL.PhaseFolder, north);
-    options_->Check3D4->click();
-    options_->Command1->click();
+    options_->northernPhaseCheck->click();
+    options_->okButton->click();
     QCOMPARE(GLOBAL.PhaseFolder, usual);
   }
 
@@ -156,7 +156,7 @@ class OptionsWindowTest : public QObject {
     QVERIFY(NearTwips(viewer_->OuterSizeTwips(), startTwips.width(), startTwips.height()));
     options_->show();
 
-    options_->Check3D2->click();
+    options_->remoteOnlyCheck->click();
     QCOMPARE(GLOBAL.RemoteOnly, 1);
     QVERIFY(options_->isHidden());
     QVERIFY(NearTwips(viewer_->OuterSizeTwips(), 2600, 7200));
@@ -164,42 +164,43 @@ class OptionsWindowTest : public QObject {
     QVERIFY(NearTwips(viewer_->OuterSizeTwips(), 2600, 7200));
 
     options_->show();
-    options_->Check3D2->click();
+    options_->remoteOnlyCheck->click();
     QCOMPARE(GLOBAL.RemoteOnly, 0);
     QVERIFY(options_->isHidden());
     QVERIFY(NearTwips(viewer_->OuterSizeTwips(), 9600, 7200));
   }
 
   void openedFromTheViewerKeepsItsState() {
-    viewer_->Option3D2->setChecked(true);
-    viewer_->Picture1->setCursor(Qt::CrossCursor);
+    viewer_->imagesOption->setChecked(true);
+    viewer_->mapCanvas->setCursor(Qt::CrossCursor);
     bool overlaysDeselected = false;
     Qt::CursorShape canvasCursor = Qt::CrossCursor;
-    Options* first = nullptr;
+    OptionsWindow* first = nullptr;
     QTimer::singleShot(0, this, [&] {
-      first = qobject_cast<Options*>(QApplication::activeModalWidget());
+      first = qobject_cast<OptionsWindow*>(QApplication::activeModalWidget());
       if (!first) return CloseModal();
-      overlaysDeselected = !viewer_->Option3D1->isChecked() && !viewer_->Option3D2->isChecked() &&
-                           !viewer_->Option3D3->isChecked();
-      canvasCursor = viewer_->Picture1->cursor().shape();
-      first->Check3D1->click();
-      first->Command1->click();
+      overlaysDeselected = !viewer_->labelsOption->isChecked() &&
+                           !viewer_->imagesOption->isChecked() &&
+                           !viewer_->chartOption->isChecked();
+      canvasCursor = viewer_->mapCanvas->cursor().shape();
+      first->tenDegreeLinesCheck->click();
+      first->okButton->click();
     });
-    viewer_->Command15->click();
+    viewer_->optionsButton->click();
     QVERIFY(first);
     QVERIFY(overlaysDeselected);
     QCOMPARE(canvasCursor, Qt::ArrowCursor);
     QCOMPARE(GLOBAL.TenDegreeLines, 1);
 
-    Options* second = nullptr;
+    OptionsWindow* second = nullptr;
     bool stillTicked = false;
     QTimer::singleShot(0, this, [&] {
-      second = qobject_cast<Options*>(QApplication::activeModalWidget());
+      second = qobject_cast<OptionsWindow*>(QApplication::activeModalWidget());
       if (!second) return CloseModal();
-      stillTicked = second->Check3D1->isChecked();
+      stillTicked = second->tenDegreeLinesCheck->isChecked();
       second->close();
     });
-    viewer_->Command15->click();
+    viewer_->optionsButton->click();
     QCOMPARE(second, first);
     QVERIFY(stillTicked);
     QCOMPARE(GLOBAL.TenDegreeLines, 1);  // closed without OK: nothing applied
@@ -213,8 +214,8 @@ class OptionsWindowTest : public QObject {
     PrintView::SetPrinterForTesting(&printer);
 
     options_->show();
-    options_->Check3D1->click();
-    options_->Command2->click();
+    options_->tenDegreeLinesCheck->click();
+    options_->printViewButton->click();
     QVERIFY(options_->isHidden());
     QCOMPARE(GLOBAL.TenDegreeLines, 0);
     QVERIFY(QFileInfo(printer.outputFileName()).size() > 0);
@@ -222,8 +223,8 @@ class OptionsWindowTest : public QObject {
   }
 
  private:
-  Viewer* viewer_ = nullptr;
-  Options* options_ = nullptr;
+  MainWindow* viewer_ = nullptr;
+  OptionsWindow* options_ = nullptr;
   QStringList messages_;
 };
 

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/main_window.h"
 #include "app/print_view.h"
-#include "app/viewer.h"
 #include "state/global.h"
 #include "tests/support/fresh_program.h"
 #include "widgets/clock.h"
@@ -96,7 +96,7 @@ class PrintViewTest : public QObject {
   }
 
   void printsTheMainWindow() {
-    Viewer viewer;
+    MainWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     QPrinter printer(QPrinter::HighResolution);
@@ -115,7 +115,7 @@ class PrintViewTest : public QObject {
   }
 
   void printsTheCloseUpOnceWhileOpen() {
-    Viewer viewer;
+    MainWindow viewer;
     viewer.show();
     CloseUp closeUp;
     closeUp.show();
@@ -141,7 +141,7 @@ class PrintViewTest : public QObject {
 
   void saysSoWithoutAPrinter() {
     if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("a printer is installed here");
-    Viewer viewer;
+    MainWindow viewer;
     GLOBAL.CloseUpOpen = 1;
     PrintView::PrintCurrentView(viewer, &viewer);
     QCOMPARE(messages_.size(), 1);

@@ -22,11 +22,11 @@
 
 #include "app/desktop_keys.h"
 #include "app/help_window.h"
+#include "app/main_window.h"
 #include "app/night_vision.h"
 #include "app/splash_window.h"
 #include "app/tonight_controls.h"
 #include "app/view_document.h"
-#include "app/viewer.h"
 #include "map/map_canvas.h"
 #include "state/global.h"
 #include "tests/support/fresh_program.h"
@@ -114,20 +114,20 @@ class DesktopTest : public QObject {
 
  private:
   QStringList messages_;
-  std::unique_ptr<Viewer> viewer_;
+  std::unique_ptr<MainWindow> viewer_;
 
   TonightControls& Tonight() { return *viewer_->findChild<TonightControls*>(); }
   DesktopKeys& Keys() { return *viewer_->findChild<DesktopKeys*>(); }
-  void OpenCloseUp() { Click(viewer_->Picture1, QPointF(244, 48)); }  // Tycho
+  void OpenCloseUp() { Click(viewer_->mapCanvas, QPointF(244, 48)); }  // Tycho
 
   // How a user opens each secondary window.
   std::function<void()> Opener(const QString& window) {
     const std::map<QString, std::function<void()>> open = {
         {"Vquad", [this] { OpenCloseUp(); }},
         {"Tonight", [this] { Tonight().OpenTonight(); }},
-        {"Craters", [this] { viewer_->Command12->click(); }},
-        {"Options", [this] { viewer_->Command15->click(); }},
-        {"About", [this] { viewer_->Command2->click(); }},
+        {"Craters", [this] { viewer_->databaseButton->click(); }},
+        {"Options", [this] { viewer_->optionsButton->click(); }},
+        {"About", [this] { viewer_->aboutButton->click(); }},
         {"HelpWindow", [this] { Keys().ShowHelp(); }},
     };
     return open.at(window);
@@ -136,7 +136,7 @@ class DesktopTest : public QObject {
  private slots:
   void init() {
     StartFreshProgram(SELENARA_SOURCE_DIR, QDate(2005, 3, 5), &messages_);
-    viewer_ = std::make_unique<Viewer>();
+    viewer_ = std::make_unique<MainWindow>();
     viewer_->show();
     QVERIFY(QTest::qWaitForWindowExposed(viewer_.get()));
   }
@@ -163,8 +163,8 @@ class DesktopTest : public QObject {
   }
 
   void escapeOnTheSplashStartsTheProgram() {
-    QPointer<Splash> splash = new Splash;
-    QSignalSpy started(splash.data(), &Splash::StartRequested);
+    QPointer<SplashWindow> splash = new SplashWindow;
+    QSignalSpy started(splash.data(), &SplashWindow::StartRequested);
     splash->show();
     PressEscape(splash);
     QCOMPARE(started.count(), 1);
@@ -213,7 +213,7 @@ class DesktopTest : public QObject {
     QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
     // Off again: the day's own colours come back.
     NightVision::Instance().SetOn(false);
-    QCOMPARE(viewer_->Label15->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    QCOMPARE(viewer_->dayField->palette().color(QPalette::WindowText), QColor(255, 0, 0));
   }
 
   void remoteControlOnlyHidesTheMapStrip() {

@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "app/desktop_keys.h"
+#include "app/main_window.h"
 #include "app/splash_window.h"
 #include "app/tonight_controls.h"
-#include "app/viewer.h"
 #include "map/map_canvas.h"
 #include "tests/support/fresh_program.h"
 
@@ -62,11 +62,11 @@ class OnScreenTest : public QObject {
   }
 
   void splashFitsAndItsButtonIsOnScreen() {
-    QPointer<Splash> splash = new Splash;
+    QPointer<SplashWindow> splash = new SplashWindow;
     splash->ShowMaximised();
     QVERIFY(QTest::qWaitForWindowExposed(splash));
     QVERIFY2(screen_.contains(splash->frameGeometry()), qPrintable(Where(splash->frameGeometry())));
-    const QRect button(splash->Command1->mapToGlobal(QPoint(0, 0)), splash->Command1->size());
+    const QRect button(splash->startButton->mapToGlobal(QPoint(0, 0)), splash->startButton->size());
     QVERIFY2(screen_.contains(button), qPrintable(Where(button)));
     splash->close();
   }
@@ -80,7 +80,7 @@ class OnScreenTest : public QObject {
   void everyWindowLiesOnScreen() {
     QFETCH(QString, window);
     ResetGlobal();
-    Viewer viewer;
+    MainWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     QTest::qWait(50);
@@ -93,17 +93,17 @@ class OnScreenTest : public QObject {
            [&viewer] {
              for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
                QMouseEvent event(type, QPointF(244, 48),
-                                 viewer.Picture1->mapToGlobal(QPointF(244, 48)), Qt::LeftButton,
+                                 viewer.mapCanvas->mapToGlobal(QPointF(244, 48)), Qt::LeftButton,
                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                                  Qt::NoModifier);
-               QCoreApplication::sendEvent(viewer.Picture1, &event);
+               QCoreApplication::sendEvent(viewer.mapCanvas, &event);
              }
            }},
           {"Tonight", [&viewer] { viewer.findChild<TonightControls*>()->OpenTonight(); }},
-          {"Craters", [&viewer] { viewer.Command12->click(); }},
-          {"Options", [&viewer] { viewer.Command15->click(); }},
-          {"About", [&viewer] { viewer.Command2->click(); }},
-          {"Locate", [&viewer] { viewer.Command11->click(); }},
+          {"Craters", [&viewer] { viewer.databaseButton->click(); }},
+          {"Options", [&viewer] { viewer.optionsButton->click(); }},
+          {"About", [&viewer] { viewer.aboutButton->click(); }},
+          {"Locate", [&viewer] { viewer.riseSetButton->click(); }},
           {"HelpWindow", [&viewer] { viewer.findChild<DesktopKeys*>()->ShowHelp(); }},
       };
       frame = Measure(window, open.at(window));

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/viewer.h"
-#include "location/locate.h"
+#include "app/main_window.h"
+#include "location/location_dialog.h"
 #include "state/global.h"
 #include "tests/support/fresh_program.h"
 #include "widgets/information_panel.h"
@@ -36,7 +36,7 @@ constexpr int kExposeTimeoutMs = 5000;
 constexpr int kBusyClients = 2;
 constexpr char kBusyClientSwitch[] = "SELENARA_BUSY_X_CLIENT";
 
-QStringList PanelLines(const Viewer& viewer) {
+QStringList PanelLines(const MainWindow& viewer) {
   return viewer.Information->Lines();
 }
 
@@ -90,7 +90,7 @@ class TestPanelUnderX : public QObject {
     StartBusyClients();
     StartFreshProgram(SELENARA_SOURCE_DIR, QDate(2005, 9, 13), &messages_);
     ProgramFolder::Set(kListFolder);
-    viewer_ = std::make_unique<Viewer>();
+    viewer_ = std::make_unique<MainWindow>();
     viewer_->show();
     QVERIFY(QTest::qWaitForWindowExposed(viewer_.get()));
     expose_ = std::make_unique<ExposeWatch>(viewer_->windowHandle());
@@ -208,7 +208,7 @@ class TestPanelUnderX : public QObject {
     poll.setInterval(5);
     bool done = false;
     connect(&poll, &QTimer::timeout, this, [this, &poll, &done] {
-      auto* dialog = viewer_->findChild<Locate*>();
+      auto* dialog = viewer_->findChild<LocationDialog*>();
       if (done || dialog == nullptr || !dialog->isVisible()) return;
       done = true;
       poll.stop();
@@ -220,11 +220,11 @@ class TestPanelUnderX : public QObject {
       dialog->Confirm();
     });
     poll.start();
-    QTest::mouseClick(viewer_->Command11, Qt::LeftButton);
+    QTest::mouseClick(viewer_->riseSetButton, Qt::LeftButton);
     QVERIFY2(done, "Rise/Set did not ask for a location");
   }
 
-  std::unique_ptr<Viewer> viewer_;
+  std::unique_ptr<MainWindow> viewer_;
   std::unique_ptr<ExposeWatch> expose_;
   QStringList messages_;
   std::vector<std::unique_ptr<QProcess>> busyClients_;

@@ -4,7 +4,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
-#include "app/viewer.h"
+#include "app/main_window.h"
 #include "map/map_canvas.h"
 #include "state/global.h"
 #include "tests/support/fresh_program.h"
@@ -18,7 +18,7 @@ namespace {
 const QStringList kMoonFacts = {"Object    The Moon", "Diam      3476 kms", "Perigee 356400 kms",
                                 "Apogee 406700 kms"};
 
-QStringList PanelLines(const Viewer& viewer) {
+QStringList PanelLines(const MainWindow& viewer) {
   return viewer.Information->Lines();
 }
 }  // namespace
@@ -39,11 +39,11 @@ class TestViewer : public QObject {
   }
 
   void startUpFillsPanelAndDateFields() {
-    Viewer viewer;
+    MainWindow viewer;
     QCOMPARE(PanelLines(viewer), kMoonFacts);
-    QCOMPARE(viewer.Label15->text(), QStringLiteral("05"));
-    QCOMPARE(viewer.Label16->text(), QStringLiteral("3"));
-    QCOMPARE(viewer.Label17->text(), QStringLiteral("2005"));
+    QCOMPARE(viewer.dayField->text(), QStringLiteral("05"));
+    QCOMPARE(viewer.monthField->text(), QStringLiteral("3"));
+    QCOMPARE(viewer.yearField->text(), QStringLiteral("2005"));
     QCOMPARE(GLOBAL.CurDay, 5);
     QCOMPARE(GLOBAL.CurMonth, 3);
     QCOMPARE(GLOBAL.CurYear, 2005);
@@ -73,7 +73,7 @@ class TestViewer : public QObject {
       QVERIFY(file.open(QIODevice::WriteOnly));
     }
     ProgramFolder::Set(folder.toStdString());
-    Viewer viewer;
+    MainWindow viewer;
     QCOMPARE(messages_,
              QStringList{QStringLiteral("The data folder %1/data %2; features that read it will "
                                         "report what they cannot find.")
@@ -95,20 +95,20 @@ class TestViewer : public QObject {
   void controlsCarryTheirNamesAndTwipGeometry() {
     QFETCH(QString, name);
     QFETCH(QRect, twips);
-    Viewer viewer;
+    MainWindow viewer;
     auto* control = viewer.findChild<QWidget*>(name);
     QVERIFY2(control, qPrintable(name));
     QCOMPARE(control->geometry(), Twips::Rect(twips.x(), twips.y(), twips.width(), twips.height()));
   }
 
   void regionalRingMapsOptionsToMaps() {
-    Viewer viewer;
-    QCOMPARE(viewer.RegionalOption(1), viewer.Option3D5);
-    QCOMPARE(viewer.RegionalOption(10), viewer.Option3D4);
-    QCOMPARE(viewer.RegionalOption(12), viewer.Option3D15);
+    MainWindow viewer;
+    QCOMPARE(viewer.RegionalOption(1), viewer.regionalMap1Option);
+    QCOMPARE(viewer.RegionalOption(10), viewer.regionalMap10Option);
+    QCOMPARE(viewer.RegionalOption(12), viewer.regionalMap12Option);
     QCOMPARE(viewer.RegionalOption(13), nullptr);
-    QCOMPARE(viewer.RegionalMapNumber(viewer.Option3D14), 11);
-    QCOMPARE(viewer.RegionalMapNumber(viewer.Option3D1), 0);
+    QCOMPARE(viewer.RegionalMapNumber(viewer.regionalMap11Option), 11);
+    QCOMPARE(viewer.RegionalMapNumber(viewer.labelsOption), 0);
   }
 
   void repaintRestoresFixedTextsOnlyWhenPanelIsUnclaimed_data() {
@@ -123,7 +123,7 @@ class TestViewer : public QObject {
     QFETCH(int, ephemerisShown);
     QFETCH(QString, selectedImage);
     QFETCH(bool, fixedTextsBack);
-    Viewer viewer;
+    MainWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     GLOBAL.EphemerisShown = ephemerisShown;
@@ -137,19 +137,19 @@ class TestViewer : public QObject {
   }
 
   void labelRepaintsDoNotWipeThePanel() {
-    Viewer viewer;
+    MainWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     viewer.Information->SetLine(PanelWriter::RiseSet, 3, QStringLiteral("RISE:  6: 5"));
-    viewer.Label10->setText(QStringLiteral("S 43.2  W 11.4"));
-    viewer.Label6->setText(QStringLiteral("Tycho"));
+    viewer.selenographicLabel->setText(QStringLiteral("S 43.2  W 11.4"));
+    viewer.featureNameLabel->setText(QStringLiteral("Tycho"));
     viewer.repaint();
     QCoreApplication::processEvents();
     QCOMPARE(viewer.Information->Line(3), QStringLiteral("RISE:  6: 5"));
   }
 
   void sizeRuleKeepsMinimumAndPanelOnRightEdge() {
-    Viewer viewer;
+    MainWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     const QSize minimum = Twips::Size(9600, 7200);
@@ -162,12 +162,12 @@ class TestViewer : public QObject {
     viewer.resize(larger);
     QCoreApplication::processEvents();
     QCOMPARE(viewer.size(), larger);
-    QCOMPARE(viewer.Panel3D1->x(), viewer.frameGeometry().width() - Twips::ToPixels(2650));
-    QCOMPARE(viewer.Picture1->geometry(), Twips::Rect(240, 240, 6375, 6045));
+    QCOMPARE(viewer.controlPanel->x(), viewer.frameGeometry().width() - Twips::ToPixels(2650));
+    QCOMPARE(viewer.mapCanvas->geometry(), Twips::Rect(240, 240, 6375, 6045));
   }
 
   void remoteOnlyShrinksToControlPanelAndSticks() {
-    Viewer viewer;
+    MainWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     GLOBAL.RemoteOnly = 1;
@@ -175,7 +175,7 @@ class TestViewer : public QObject {
     QCoreApplication::processEvents();
     const QSize remote = Twips::Size(2600, 7200);
     QCOMPARE(viewer.frameGeometry().size(), remote);
-    QCOMPARE(viewer.Panel3D1->x(), remote.width() - Twips::ToPixels(2650));
+    QCOMPARE(viewer.controlPanel->x(), remote.width() - Twips::ToPixels(2650));
     viewer.resize(900, 700);
     QCoreApplication::processEvents();
     QCOMPARE(viewer.frameGeometry().size(), remote);
@@ -187,15 +187,15 @@ class TestViewer : public QObject {
   }
 
   void aboutLosingFocusEmptiesLabel4() {
-    Viewer viewer;
+    MainWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowActive(&viewer));
-    viewer.Label4->setText(QStringLiteral("x\\images\\ltycho8.dat"));
-    viewer.Command2->setFocus();
+    viewer.closeUpFileLabel->setText(QStringLiteral("x\\images\\ltycho8.dat"));
+    viewer.aboutButton->setFocus();
     QCoreApplication::processEvents();
-    viewer.Command5->setFocus();
+    viewer.currentButton->setFocus();
     QCoreApplication::processEvents();
-    QVERIFY(viewer.Label4->text().isEmpty());
+    QVERIFY(viewer.closeUpFileLabel->text().isEmpty());
   }
 
  private:

@@ -15,8 +15,8 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
-#include "app/viewer.h"
-#include "database/craters.h"
+#include "app/main_window.h"
+#include "database/feature_database_window.h"
 #include "state/global.h"
 #include "tests/support/fresh_program.h"
 #include "widgets/clock.h"
@@ -43,8 +43,9 @@ bool RowIsBlank(const QTableWidget* grid, int row) {
   return true;
 }
 
-QList<QLabel*> Captions(const Craters& craters) {
-  return {craters.Label1, craters.Label2, craters.Label3, craters.Label4, craters.Label5};
+QList<QLabel*> Captions(const FeatureDatabaseWindow& craters) {
+  return {craters.nameHeading, craters.latitudeHeading, craters.longitudeHeading,
+          craters.diameterHeading, craters.descriptionHeading};
 }
 
 // A check that fails inside a modal loop must not leave the loop running.
@@ -82,19 +83,19 @@ class CratersTest : public QObject {
   void cleanup() { Messages::SetSinkForTesting({}); }
 
   void opensWithTheCratersList() {
-    Craters craters;
+    FeatureDatabaseWindow craters;
     QCOMPARE(craters.windowTitle(), QStringLiteral("Selenara - Database"));
-    QCOMPARE(craters.Grid1->columnCount(), 5);
-    QCOMPARE(craters.Label1->text(), QStringLiteral("Crater"));
+    QCOMPARE(craters.featureGrid->columnCount(), 5);
+    QCOMPARE(craters.nameHeading->text(), QStringLiteral("Crater"));
     for (QLabel* caption : Captions(craters)) QVERIFY(!caption->isHidden());
-    QCOMPARE(craters.Grid1->rowCount(), 3);
-    QCOMPARE(CellText(craters.Grid1, 0, 0), QStringLiteral("Fixture Crater A"));
-    QCOMPARE(CellText(craters.Grid1, 1, 4), QStringLiteral("Quoted description"));
-    QCOMPARE(CellText(craters.Grid1, 2, 0), QString::fromLatin1("Schr\xF6ter fixture"));
+    QCOMPARE(craters.featureGrid->rowCount(), 3);
+    QCOMPARE(CellText(craters.featureGrid, 0, 0), QStringLiteral("Fixture Crater A"));
+    QCOMPARE(CellText(craters.featureGrid, 1, 4), QStringLiteral("Quoted description"));
+    QCOMPARE(CellText(craters.featureGrid, 2, 0), QString::fromLatin1("Schr\xF6ter fixture"));
     QCOMPARE(craters.ProblemText(), QString());
-    QVERIFY(craters.Grid1->editTriggers() == QAbstractItemView::NoEditTriggers);
-    QCOMPARE(craters.Grid1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(craters.Grid1->columnWidth(0), Twips::ToPixels(1500));
+    QVERIFY(craters.featureGrid->editTriggers() == QAbstractItemView::NoEditTriggers);
+    QCOMPARE(craters.featureGrid->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(craters.featureGrid->columnWidth(0), Twips::ToPixels(1500));
   }
 
   void categoryButtons_data() {
@@ -135,7 +136,7 @@ class CratersTest : public QObject {
     QFETCH(QString, firstName);
     QFETCH(int, fileRows);
 
-    Craters craters;
+    FeatureDatabaseWindow craters;
     auto* pressed = craters.findChild<QPushButton*>(button);
     QVERIFY(pressed);
     QCOMPARE(pressed->text(), buttonCaption);
@@ -143,14 +144,14 @@ class CratersTest : public QObject {
     craters.findChild<QPushButton*>(captionsShown ? "Command6" : "Command2")->click();
     pressed->click();
 
-    QCOMPARE(craters.Label1->text(), firstCaption);
+    QCOMPARE(craters.nameHeading->text(), firstCaption);
     for (QLabel* caption : Captions(craters)) QCOMPARE(!caption->isHidden(), captionsShown);
-    QCOMPARE(craters.Grid1->rowCount(), 1 + fileRows);
-    QVERIFY(RowIsBlank(craters.Grid1, 0));
-    QCOMPARE(CellText(craters.Grid1, 1, 0), firstName);
+    QCOMPARE(craters.featureGrid->rowCount(), 1 + fileRows);
+    QVERIFY(RowIsBlank(craters.featureGrid, 0));
+    QCOMPARE(CellText(craters.featureGrid, 1, 0), firstName);
     const int widths[] = {firstColumnTwips, 1080, 1080, 1000, 4340};
     for (int column = 0; column < 5; ++column) {
-      QCOMPARE(craters.Grid1->columnWidth(column), Twips::ToPixels(widths[column]));
+      QCOMPARE(craters.featureGrid->columnWidth(column), Twips::ToPixels(widths[column]));
     }
     QCOMPARE(craters.cursor().shape(), Qt::ArrowCursor);
   }
@@ -162,21 +163,21 @@ class CratersTest : public QObject {
                         folder.filePath(QStringLiteral("data/moondata.001"))));
     ProgramFolder::Set(folder.path().toStdString());
 
-    Craters craters;
+    FeatureDatabaseWindow craters;
     QCOMPARE(craters.ProblemText(), QString());
-    craters.Command3->click();  // Mons: no file
+    craters.monsButton->click();  // Mons: no file
     const QString missing = folder.filePath(QStringLiteral("data/moondata.003"));
     QVERIFY2(craters.ProblemText().contains(missing), qPrintable(craters.ProblemText()));
-    QCOMPARE(craters.Grid1->rowCount(), 1);
+    QCOMPARE(craters.featureGrid->rowCount(), 1);
     QVERIFY(messages_.isEmpty());
 
-    craters.Command4->click();  // still usable
+    craters.cratersButton->click();  // still usable
     QCOMPARE(craters.ProblemText(), QString());
-    QCOMPARE(CellText(craters.Grid1, 1, 0), QStringLiteral("Fixture Crater A"));
+    QCOMPARE(CellText(craters.featureGrid, 1, 0), QStringLiteral("Fixture Crater A"));
   }
 
   void keepsItsMinimumSizeAndButtonsFollowTheBottom() {
-    QPointer<Craters> craters = new Craters;
+    QPointer<FeatureDatabaseWindow> craters = new FeatureDatabaseWindow;
     craters->show();
     QVERIFY(QTest::qWaitForWindowExposed(craters));
     // Created 2580 twips high, it grows to the minimum at once.
@@ -189,18 +190,19 @@ class CratersTest : public QObject {
     craters->resize(Twips::Size(9000, 5000));
     const int innerWidth = static_cast<int>(Twips::FromPixels(craters->width()));
     const int innerHeight = static_cast<int>(Twips::FromPixels(craters->height()));
-    QVERIFY(Near(craters->Command1->x(), Twips::ToPixels(innerWidth - 1100)));
-    QVERIFY(Near(craters->Command1->y(), Twips::ToPixels(innerHeight - 430)));
+    QVERIFY(Near(craters->quitButton->x(), Twips::ToPixels(innerWidth - 1100)));
+    QVERIFY(Near(craters->quitButton->y(), Twips::ToPixels(innerHeight - 430)));
     const int lefts[] = {100, 1100, 2100, 3100, 4100, 5100};
-    const QPushButton* buttons[] = {craters->Command2, craters->Command3, craters->Command4,
-                                    craters->Command5, craters->Command6, craters->Command7};
+    const QPushButton* buttons[] = {craters->mareButton,    craters->monsButton,
+                                    craters->cratersButton, craters->otherButton,
+                                    craters->generalButton, craters->missionsButton};
     for (int i = 0; i < 6; ++i) {
       QVERIFY(Near(buttons[i]->x(), Twips::ToPixels(lefts[i])));
       QVERIFY(Near(buttons[i]->y(), Twips::ToPixels(innerHeight - 400)));
     }
-    QVERIFY(Near(craters->Panel3D1->height(), Twips::ToPixels(innerHeight - 900)));
-    QVERIFY(Near(craters->Grid1->width(), Twips::ToPixels(innerWidth - 300)));
-    QVERIFY(Near(craters->Grid1->height(), Twips::ToPixels(innerHeight - 900 - 245)));
+    QVERIFY(Near(craters->buttonPanel->height(), Twips::ToPixels(innerHeight - 900)));
+    QVERIFY(Near(craters->featureGrid->width(), Twips::ToPixels(innerWidth - 300)));
+    QVERIFY(Near(craters->featureGrid->height(), Twips::ToPixels(innerHeight - 900 - 245)));
     craters->close();
     QTRY_VERIFY(craters.isNull());
   }
@@ -214,11 +216,11 @@ class CratersTest : public QObject {
 
   void closingDestroysTheWindow() {
     QFETCH(QString, how);
-    QPointer<Craters> craters = new Craters;
+    QPointer<FeatureDatabaseWindow> craters = new FeatureDatabaseWindow;
     craters->show();
     QVERIFY(QTest::qWaitForWindowExposed(craters));
     if (how == QLatin1String("Quit")) {
-      craters->Command1->click();
+      craters->quitButton->click();
     } else if (how == QLatin1String("close box")) {
       craters->close();
     } else {
@@ -232,7 +234,7 @@ class CratersTest : public QObject {
   void openingAndClosingLeavesNothingBehind() {
     constexpr int kWarmUpCycles = 10;
     constexpr int kMeasuredCycles = 40;
-    Viewer viewer;
+    MainWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     int opened = 0;
@@ -241,14 +243,14 @@ class CratersTest : public QObject {
     QSet<qint64> buttonPaletteKeys;
     const auto cycle = [&] {
       QTimer::singleShot(0, this, [&] {
-        auto* craters = qobject_cast<Craters*>(QApplication::activeModalWidget());
+        auto* craters = qobject_cast<FeatureDatabaseWindow*>(QApplication::activeModalWidget());
         if (!craters) return CloseModal();
         if (QTest::qWaitForWindowExposed(craters)) ++opened;
-        buttonPaletteKeys << craters->Command1->palette().cacheKey();
+        buttonPaletteKeys << craters->quitButton->palette().cacheKey();
         craters->repaint();
         QTest::keyClick(craters, Qt::Key_Escape);
       });
-      viewer.Command12->click();
+      viewer.databaseButton->click();
       QTest::qWait(1);  // the closed window is deleted on return to the event loop
     };
     for (int i = 0; i < kWarmUpCycles; ++i) cycle();
@@ -266,22 +268,22 @@ class CratersTest : public QObject {
   }
 
   void databaseButtonOpensAFreshWindowEachTime() {
-    Viewer viewer;
+    MainWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
 
-    QPointer<Craters> first;
+    QPointer<FeatureDatabaseWindow> first;
     bool sawFirst = false;
     Qt::CursorShape cursorWhileOpen = Qt::ArrowCursor;
     QTimer::singleShot(0, this, [&] {
-      first = qobject_cast<Craters*>(QApplication::activeModalWidget());
+      first = qobject_cast<FeatureDatabaseWindow*>(QApplication::activeModalWidget());
       if (!first) return CloseModal();
       sawFirst = true;
       cursorWhileOpen = viewer.cursor().shape();
-      first->Command7->click();  // Missions
-      first->Command1->click();
+      first->missionsButton->click();  // Missions
+      first->quitButton->click();
     });
-    viewer.Command12->click();
+    viewer.databaseButton->click();
     QVERIFY(sawFirst);
     QCOMPARE(cursorWhileOpen, Qt::WaitCursor);
     QCOMPARE(viewer.cursor().shape(), Qt::ArrowCursor);
@@ -291,14 +293,14 @@ class CratersTest : public QObject {
     bool captionsShown = false;
     QString firstName;
     QTimer::singleShot(0, this, [&] {
-      auto* second = qobject_cast<Craters*>(QApplication::activeModalWidget());
+      auto* second = qobject_cast<FeatureDatabaseWindow*>(QApplication::activeModalWidget());
       if (!second) return CloseModal();
-      label1 = second->Label1->text();
-      captionsShown = !second->Label5->isHidden();
-      firstName = CellText(second->Grid1, 0, 0);
+      label1 = second->nameHeading->text();
+      captionsShown = !second->descriptionHeading->isHidden();
+      firstName = CellText(second->featureGrid, 0, 0);
       second->close();
     });
-    viewer.Command12->click();
+    viewer.databaseButton->click();
     QCOMPARE(label1, QStringLiteral("Crater"));
     QVERIFY(captionsShown);
     QCOMPARE(firstName, QStringLiteral("Fixture Crater A"));

@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/viewer.h"
+#include "app/main_window.h"
 #include "ephemeris/panel_ephemeris.h"
 #include "state/global.h"
 #include "tests/support/fresh_program.h"
@@ -45,17 +45,17 @@ bool WritePictures(const QString& folder, int folderShade) {
   return true;
 }
 
-QStringList PanelLines(const Viewer& viewer) {
+QStringList PanelLines(const MainWindow& viewer) {
   return viewer.Information->Lines();
 }
 
-QStringList DateFieldTexts(const Viewer& viewer) {
-  return {viewer.Label15->text(), viewer.Label16->text(), viewer.Label17->text()};
+QStringList DateFieldTexts(const MainWindow& viewer) {
+  return {viewer.dayField->text(), viewer.monthField->text(), viewer.yearField->text()};
 }
 
 // The phase picture shown, by its fixture colour; -1 when there is none or it is unknown.
-int ShownPicture(const Viewer& viewer, int folderShade = 0) {
-  const QPixmap pixmap = viewer.Picture2->pixmap();
+int ShownPicture(const MainWindow& viewer, int folderShade = 0) {
+  const QPixmap pixmap = viewer.phasePicture->pixmap();
   if (pixmap.isNull()) return -1;
   const QColor corner = pixmap.toImage().pixelColor(0, 0);
   for (int picture = 0; picture < kPictureCount; ++picture) {
@@ -64,9 +64,10 @@ int ShownPicture(const Viewer& viewer, int folderShade = 0) {
   return -1;
 }
 
-QPushButton* Button(Viewer& viewer, const QString& caption) {
-  for (QPushButton* button : {viewer.Command7, viewer.Command13, viewer.Command8, viewer.Command14,
-                              viewer.Command9, viewer.Command10, viewer.Command5}) {
+QPushButton* Button(MainWindow& viewer, const QString& caption) {
+  for (QPushButton* button :
+       {viewer.dayUpButton, viewer.dayDownButton, viewer.monthUpButton, viewer.monthDownButton,
+        viewer.yearUpButton, viewer.yearDownButton, viewer.currentButton}) {
     if (button->text() == caption) return button;
   }
   return nullptr;
@@ -100,11 +101,11 @@ class TestMoonDateControls : public QObject {
   }
 
   void startUpShowsTodayAndNoEphemeris() {
-    Viewer viewer;
+    MainWindow viewer;
     QCOMPARE(DateFieldTexts(viewer), (QStringList{"05", "3", "2005"}));
     QCOMPARE(PanelLines(viewer), kMoonFacts);
     QCOMPARE(GLOBAL.EphemerisShown, 0);
-    QVERIFY(viewer.Picture2->pixmap().isNull());
+    QVERIFY(viewer.phasePicture->pixmap().isNull());
     QVERIFY(messages_.isEmpty());
   }
 
@@ -131,14 +132,14 @@ class TestMoonDateControls : public QObject {
   void current() {
     QFETCH(QDate, today);
     QFETCH(QStringList, lines);
-    Viewer viewer;
+    MainWindow viewer;
     Clock::SetTodayForTesting(today);
-    QTest::mouseClick(viewer.Command5, Qt::LeftButton);
+    QTest::mouseClick(viewer.currentButton, Qt::LeftButton);
     QCOMPARE(PanelLines(viewer), lines);
     QTEST(DateFieldTexts(viewer), "fields");
     QTEST(GLOBAL.AgeDay, "ageDay");
     QTEST(ShownPicture(viewer), "picture");
-    QCOMPARE(viewer.Picture2->pixmap().size(), kFixtureSize);
+    QCOMPARE(viewer.phasePicture->pixmap().size(), kFixtureSize);
     QCOMPARE(GLOBAL.EphemerisShown, 1);
     QCOMPARE(GLOBAL.CurDay, today.day());
     QCOMPARE(GLOBAL.CurMonth, today.month());
@@ -150,14 +151,14 @@ class TestMoonDateControls : public QObject {
   // "Current" shows the computed age of a fixed date; a step onto it shows half a day.
   void fixedDateOnlyForSteps() {
     Clock::SetTodayForTesting(QDate(2005, 1, 10));
-    Viewer viewer;
-    QTest::mouseClick(viewer.Command5, Qt::LeftButton);
+    MainWindow viewer;
+    QTest::mouseClick(viewer.currentButton, Qt::LeftButton);
     QCOMPARE(viewer.Information->Line(2), QStringLiteral("Age Days:  .0"));
     QCOMPARE(ShownPicture(viewer), 0);
-    QTest::mouseClick(viewer.Command7, Qt::LeftButton);
+    QTest::mouseClick(viewer.dayUpButton, Qt::LeftButton);
     QCOMPARE(viewer.Information->Line(2), QStringLiteral("Age Days:  1."));
     QCOMPARE(ShownPicture(viewer), 1);
-    QTest::mouseClick(viewer.Command13, Qt::LeftButton);
+    QTest::mouseClick(viewer.dayDownButton, Qt::LeftButton);
     QCOMPARE(viewer.Information->Line(1), QStringLiteral("Date: 10 Jan 2005"));
     QCOMPARE(viewer.Information->Line(2), QStringLiteral("Age Days: 0.5"));
     QCOMPARE(GLOBAL.AgeDay, 0.0);
@@ -168,11 +169,11 @@ class TestMoonDateControls : public QObject {
   // its owner: a label made to say something else (as a stray writer or a screen reader's
   // edit could) changes nothing that is computed.
   void stepsWorkFromTheHeldDateNotTheLabels() {
-    Viewer viewer;
-    viewer.Label15->setText(QStringLiteral("28"));
-    viewer.Label16->setText(QStringLiteral("11"));
-    viewer.Label17->setText(QStringLiteral("1999"));
-    QTest::mouseClick(viewer.Command7, Qt::LeftButton);  // d+
+    MainWindow viewer;
+    viewer.dayField->setText(QStringLiteral("28"));
+    viewer.monthField->setText(QStringLiteral("11"));
+    viewer.yearField->setText(QStringLiteral("1999"));
+    QTest::mouseClick(viewer.dayUpButton, Qt::LeftButton);  // d+
     QCOMPARE(DateFieldTexts(viewer), (QStringList{"6", "3", "2005"}));
     QCOMPARE(viewer.Information->Line(1), QStringLiteral("Date: 6 Mar 2005"));
     QCOMPARE(viewer.Date().Fields().day, std::string("6"));
@@ -211,7 +212,7 @@ class TestMoonDateControls : public QObject {
   void buttons() {
     QFETCH(QDate, todayAtPress);
     QFETCH(QStringList, presses);
-    Viewer viewer;
+    MainWindow viewer;
     Clock::SetTodayForTesting(todayAtPress);
     QGuiApplication::clipboard()->setText(QStringLiteral("the user's clipboard"));
     for (const QString& caption : presses) {
@@ -222,14 +223,14 @@ class TestMoonDateControls : public QObject {
     QTEST(DateFieldTexts(viewer), "fields");
     QTEST(viewer.Information->Line(1), "dateLine");
     QCOMPARE(GLOBAL.EphemerisShown, 1);
-    QCOMPARE(GLOBAL.CurDay, viewer.Label15->text().toInt());
-    QCOMPARE(GLOBAL.CurMonth, viewer.Label16->text().toInt());
-    QCOMPARE(GLOBAL.CurYear, viewer.Label17->text().toInt());
-    QCOMPARE(GLOBAL.CalcYear, viewer.Label17->text().toInt());
+    QCOMPARE(GLOBAL.CurDay, viewer.dayField->text().toInt());
+    QCOMPARE(GLOBAL.CurMonth, viewer.monthField->text().toInt());
+    QCOMPARE(GLOBAL.CurYear, viewer.yearField->text().toInt());
+    QCOMPARE(GLOBAL.CalcYear, viewer.yearField->text().toInt());
     // The panel shows what the core computes for the fields as they read.
     const PanelEphemeris expected = FieldsEphemeris(
-        DateFields{viewer.Label15->text().toStdString(), viewer.Label16->text().toStdString(),
-                   viewer.Label17->text().toStdString()});
+        DateFields{viewer.dayField->text().toStdString(), viewer.monthField->text().toStdString(),
+                   viewer.yearField->text().toStdString()});
     QCOMPARE(viewer.Information->Line(2), QString::fromStdString(expected.ageLine));
     QCOMPARE(viewer.Information->Line(3), QString::fromStdString(expected.radiiLine));
     QCOMPARE(viewer.Information->Line(4), QString::fromStdString(expected.kmLine));
@@ -243,10 +244,10 @@ class TestMoonDateControls : public QObject {
   void pictureComesFromThePhaseFolder() {
     QTemporaryDir other;
     QVERIFY(WritePictures(other.path() + QStringLiteral("/north"), 200));
-    Viewer viewer;
+    MainWindow viewer;
     GLOBAL.PhaseFolder = other.path().toStdString() + "\\north";
     Clock::SetTodayForTesting(QDate(2005, 9, 13));
-    QTest::mouseClick(viewer.Command5, Qt::LeftButton);
+    QTest::mouseClick(viewer.currentButton, Qt::LeftButton);
     QCOMPARE(ShownPicture(viewer, 200), 9);
   }
 
@@ -279,40 +280,41 @@ class TestMoonDateControls : public QObject {
     } else if (present == QLatin1String("folder")) {
       QVERIFY(QDir().mkpath(path));
     }
-    Viewer viewer;
+    MainWindow viewer;
     GLOBAL.PhaseFolder = broken.path().toStdString();
     Clock::SetTodayForTesting(QDate(2005, 1, 1));
-    QTest::mouseClick(viewer.Command5, Qt::LeftButton);
+    QTest::mouseClick(viewer.currentButton, Qt::LeftButton);
     QCOMPARE(ShownPicture(viewer), 20);
 
     Clock::SetTodayForTesting(QDate(2005, 9, 13));
-    QTest::mouseClick(viewer.Command5, Qt::LeftButton);
-    QVERIFY(viewer.Picture2->pixmap().isNull());  // the previous picture does not linger
-    QVERIFY(viewer.Picture2->text().contains(QStringLiteral("009.bmp")));
+    QTest::mouseClick(viewer.currentButton, Qt::LeftButton);
+    QVERIFY(viewer.phasePicture->pixmap().isNull());  // the previous picture does not linger
+    QVERIFY(viewer.phasePicture->text().contains(QStringLiteral("009.bmp")));
     QFETCH(QString, problem);
-    QVERIFY(viewer.Picture2->text().contains(problem));
-    QVERIFY(viewer.Picture2->toolTip().contains(path));
+    QVERIFY(viewer.phasePicture->text().contains(problem));
+    QVERIFY(viewer.phasePicture->toolTip().contains(path));
     QFETCH(QString, reason);
     if (reason.contains(QLatin1String("%1")))
       reason = reason.arg(QString::fromLocal8Bit(std::strerror(EISDIR)));
-    QVERIFY2(viewer.Picture2->toolTip().endsWith(reason), qPrintable(viewer.Picture2->toolTip()));
+    QVERIFY2(viewer.phasePicture->toolTip().endsWith(reason),
+             qPrintable(viewer.phasePicture->toolTip()));
     QCOMPARE(viewer.Information->Line(2), QStringLiteral("Age Days:  9."));
     QVERIFY(messages_.isEmpty());  // no box on every step
 
-    QTest::mouseClick(viewer.Command7, Qt::LeftButton);  // 14 Sep: picture 10 is there
+    QTest::mouseClick(viewer.dayUpButton, Qt::LeftButton);  // 14 Sep: picture 10 is there
     QCOMPARE(ShownPicture(viewer), 10);
-    QVERIFY(viewer.Picture2->toolTip().isEmpty());
+    QVERIFY(viewer.phasePicture->toolTip().isEmpty());
   }
 
   // The desktop uncovering the whole window.
-  static void Uncover(Viewer& viewer) {
+  static void Uncover(MainWindow& viewer) {
     QExposeEvent expose(QRegion(QRect(QPoint(), viewer.size())));
     QCoreApplication::sendEvent(viewer.windowHandle(), &expose);
   }
 
   // Uncovering the window keeps the ephemeris lines once "Current" has run.
   void repaintKeepsEphemerisLines() {
-    Viewer viewer;
+    MainWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     viewer.Information->SetLine(PanelWriter::Location, 2, QStringLiteral("left by another panel"));
@@ -320,7 +322,7 @@ class TestMoonDateControls : public QObject {
     QCOMPARE(PanelLines(viewer), kMoonFacts);
 
     Clock::SetTodayForTesting(QDate(2005, 9, 13));
-    QTest::mouseClick(viewer.Command5, Qt::LeftButton);
+    QTest::mouseClick(viewer.currentButton, Qt::LeftButton);
     const QStringList ephemeris = PanelLines(viewer);
     Uncover(viewer);
     QCOMPARE(PanelLines(viewer), ephemeris);

@@ -10,8 +10,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/viewer.h"
-#include "location/locate.h"
+#include "app/main_window.h"
+#include "location/location_dialog.h"
 #include "state/global.h"
 #include "tests/support/fresh_program.h"
 #include "tests/support/hang_guard.h"
@@ -41,18 +41,18 @@ const QStringList kEntries = {"Australia - Sydney",
                               QString::fromLatin1("Norway - Troms\xf8"),
                               QString::fromLatin1("Cura\xe7\x61o - Willemstad")};
 
-QStringList PanelLines(const Viewer& viewer) {
+QStringList PanelLines(const MainWindow& viewer) {
   return viewer.Information->Lines();
 }
 
 // The options as "NS EW" letters, "-" for a pair with none chosen.
-QString Options(const Locate& dialog) {
-  const QString ns = dialog.Option3D1->isChecked()   ? "N"
-                     : dialog.Option3D2->isChecked() ? "S"
-                                                     : "-";
-  const QString ew = dialog.Option3D3->isChecked()   ? "E"
-                     : dialog.Option3D4->isChecked() ? "W"
-                                                     : "-";
+QString OptionsWindow(const LocationDialog& dialog) {
+  const QString ns = dialog.northOption->isChecked()   ? "N"
+                     : dialog.southOption->isChecked() ? "S"
+                                                       : "-";
+  const QString ew = dialog.eastOption->isChecked()   ? "E"
+                     : dialog.westOption->isChecked() ? "W"
+                                                      : "-";
   return ns + ew;
 }
 
@@ -87,7 +87,7 @@ class TestLocate : public QObject {
   void init() {
     ENTER_USER_LOCALE();
     StartFreshProgram(SELENARA_SOURCE_DIR, QDate(2005, 9, 13), &messages_);
-    viewer_ = std::make_unique<Viewer>();
+    viewer_ = std::make_unique<MainWindow>();
     ProgramFolder::Set(kListFolder);
   }
 
@@ -97,20 +97,20 @@ class TestLocate : public QObject {
   }
 
   void opensEmptyWithTheListInFileOrder() {
-    Locate dialog(*viewer_->Information);
+    LocationDialog dialog(*viewer_->Information);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Location"));
     QStringList entries;
-    for (int i = 0; i < dialog.Combo1->count(); ++i) entries << dialog.Combo1->itemText(i);
+    for (int i = 0; i < dialog.placeList->count(); ++i) entries << dialog.placeList->itemText(i);
     QCOMPARE(entries, kEntries);
-    QVERIFY(dialog.Combo1->currentText().isEmpty());
-    QVERIFY(!dialog.Command1->isEnabled());
-    QVERIFY(dialog.Text1->text().isEmpty() && dialog.Text2->text().isEmpty() &&
-            dialog.Text3->text().isEmpty());
-    QCOMPARE(Options(dialog), QStringLiteral("--"));
-    QVERIFY(!dialog.Check3D1->isChecked());
+    QVERIFY(dialog.placeList->currentText().isEmpty());
+    QVERIFY(!dialog.okButton->isEnabled());
+    QVERIFY(dialog.latitudeBox->text().isEmpty() && dialog.longitudeBox->text().isEmpty() &&
+            dialog.timeZoneBox->text().isEmpty());
+    QCOMPARE(OptionsWindow(dialog), QStringLiteral("--"));
+    QVERIFY(!dialog.daylightSavingCheck->isChecked());
     QVERIFY(dialog.ListProblem->isHidden());
-    QCOMPARE(dialog.Combo1->geometry(), Twips::Rect(360, 2280, 4095, 315));
-    QCOMPARE(dialog.Command1->geometry(), Twips::Rect(3000, 120, 1455, 375));
+    QCOMPARE(dialog.placeList->geometry(), Twips::Rect(360, 2280, 4095, 315));
+    QCOMPARE(dialog.okButton->geometry(), Twips::Rect(3000, 120, 1455, 375));
     QVERIFY(messages_.isEmpty());
   }
 
@@ -151,44 +151,44 @@ class TestLocate : public QObject {
     QFETCH(QString, longitude);
     QFETCH(QString, zone);
     QFETCH(QString, options);
-    Locate dialog(*viewer_->Information);
+    LocationDialog dialog(*viewer_->Information);
     dialog.show();
-    dialog.Combo1->setFocus();
+    dialog.placeList->setFocus();
     // One step down the list with the keyboard picks the entry (setting the index does not).
-    dialog.Combo1->setCurrentIndex(index - 1);
-    QVERIFY(dialog.Text1->text().isEmpty());
-    QTest::keyClick(dialog.Combo1, Qt::Key_Down);
-    QCOMPARE(dialog.Combo1->currentIndex(), index);
-    QCOMPARE(dialog.Text1->text(), latitude);
-    QCOMPARE(dialog.Text2->text(), longitude);
-    QCOMPARE(dialog.Text3->text(), zone);
-    QCOMPARE(Options(dialog), options);
-    QCOMPARE(dialog.Label8->text(), kEntries[index]);
-    QVERIFY2(dialog.Command1->isEnabled(), "a complete pick enables OK");
+    dialog.placeList->setCurrentIndex(index - 1);
+    QVERIFY(dialog.latitudeBox->text().isEmpty());
+    QTest::keyClick(dialog.placeList, Qt::Key_Down);
+    QCOMPARE(dialog.placeList->currentIndex(), index);
+    QCOMPARE(dialog.latitudeBox->text(), latitude);
+    QCOMPARE(dialog.longitudeBox->text(), longitude);
+    QCOMPARE(dialog.timeZoneBox->text(), zone);
+    QCOMPARE(OptionsWindow(dialog), options);
+    QCOMPARE(dialog.pickedEntryLabel->text(), kEntries[index]);
+    QVERIFY2(dialog.okButton->isEnabled(), "a complete pick enables OK");
     QVERIFY(GLOBAL.LocationName.empty());
   }
 
   void lowerCaseLetterKeepsEarlierChoice() {
-    Locate dialog(*viewer_->Information);
+    LocationDialog dialog(*viewer_->Information);
     dialog.PickEntry(0);  // Sydney: S
     dialog.PickEntry(6);  // Tromso, "n": S stays
-    QCOMPARE(Options(dialog), QStringLiteral("SE"));
+    QCOMPARE(OptionsWindow(dialog), QStringLiteral("SE"));
     dialog.Confirm();
     QCOMPARE(GLOBAL.ObsLatitude, std::string("-69.65"));
     QCOMPARE(GLOBAL.LocationName, std::string("Troms\xf8"));
   }
 
   void okEnabledOnceAllThreeBoxesHoldText() {
-    Locate dialog(*viewer_->Information);
+    LocationDialog dialog(*viewer_->Information);
     dialog.show();
-    Type(dialog.Text1, "51.5");
-    Type(dialog.Text3, "0");
-    QVERIFY(!dialog.Command1->isEnabled());
-    Type(dialog.Text2, "0.1");
-    QVERIFY(dialog.Command1->isEnabled());
-    dialog.Text1->clear();
-    QVERIFY2(dialog.Command1->isEnabled(), "clearing a box leaves OK enabled");
-    QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+    Type(dialog.latitudeBox, "51.5");
+    Type(dialog.timeZoneBox, "0");
+    QVERIFY(!dialog.okButton->isEnabled());
+    Type(dialog.longitudeBox, "0.1");
+    QVERIFY(dialog.okButton->isEnabled());
+    dialog.latitudeBox->clear();
+    QVERIFY2(dialog.okButton->isEnabled(), "clearing a box leaves OK enabled");
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
     QCOMPARE(messages_, QStringList{kIncorrectEntry});
     QVERIFY(dialog.isVisible());
   }
@@ -244,15 +244,15 @@ class TestLocate : public QObject {
     QFETCH(QString, panelLine);
     GLOBAL.LocateCancelled = 1;
     GLOBAL.LocationName = "Earlier place";
-    Locate dialog(*viewer_->Information);
+    LocationDialog dialog(*viewer_->Information);
     dialog.show();
-    Type(dialog.Text1, latitude);
-    Type(dialog.Text2, longitude);
-    Type(dialog.Text3, zone);
-    QTest::mouseClick(north ? dialog.Option3D1 : dialog.Option3D2, Qt::LeftButton);
-    QTest::mouseClick(east ? dialog.Option3D3 : dialog.Option3D4, Qt::LeftButton);
-    dialog.Check3D1->setChecked(daylightSaving);
-    QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+    Type(dialog.latitudeBox, latitude);
+    Type(dialog.longitudeBox, longitude);
+    Type(dialog.timeZoneBox, zone);
+    QTest::mouseClick(north ? dialog.northOption : dialog.southOption, Qt::LeftButton);
+    QTest::mouseClick(east ? dialog.eastOption : dialog.westOption, Qt::LeftButton);
+    dialog.daylightSavingCheck->setChecked(daylightSaving);
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
 
     QVERIFY(messages_.isEmpty());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -290,16 +290,16 @@ class TestLocate : public QObject {
   void pickedNameBelongsToThePickedPlace() {
     QFETCH(QString, change);
     QFETCH(QString, name);
-    Locate dialog(*viewer_->Information);
+    LocationDialog dialog(*viewer_->Information);
     dialog.show();
     dialog.PickEntry(1);
-    if (change == "dst") dialog.Check3D1->setChecked(true);
-    if (change == "latitude") Type(dialog.Text1, "37.5");
-    if (change == "zone") Type(dialog.Text3, "8");
-    if (change == "option") QTest::mouseClick(dialog.Option3D2, Qt::LeftButton);
+    if (change == "dst") dialog.daylightSavingCheck->setChecked(true);
+    if (change == "latitude") Type(dialog.latitudeBox, "37.5");
+    if (change == "zone") Type(dialog.timeZoneBox, "8");
+    if (change == "option") QTest::mouseClick(dialog.southOption, Qt::LeftButton);
     if (change == "back") {
-      Type(dialog.Text1, "37.5");
-      Type(dialog.Text1, "37.55");
+      Type(dialog.latitudeBox, "37.5");
+      Type(dialog.latitudeBox, "37.55");
     }
     dialog.Confirm();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -352,14 +352,14 @@ class TestLocate : public QObject {
     const StoredLocation before = Stored();
     viewer_->Information->SetLine(PanelWriter::Location, 2, QStringLiteral("line 2"));
 
-    Locate dialog(*viewer_->Information);
+    LocationDialog dialog(*viewer_->Information);
     dialog.show();
     dialog.PickEntry(2);
-    Type(dialog.Text1, latitude);
-    Type(dialog.Text2, longitude);
-    Type(dialog.Text3, zone);
-    if (south) QTest::mouseClick(dialog.Option3D2, Qt::LeftButton);
-    QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+    Type(dialog.latitudeBox, latitude);
+    Type(dialog.longitudeBox, longitude);
+    Type(dialog.timeZoneBox, zone);
+    if (south) QTest::mouseClick(dialog.southOption, Qt::LeftButton);
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
 
     QFETCH(QString, message);
     QCOMPARE(messages_, QStringList{message});
@@ -367,15 +367,15 @@ class TestLocate : public QObject {
     QCOMPARE(dialog.result(), 0);
     QVERIFY(Stored() == before);
     QCOMPARE(viewer_->Information->Line(2), QStringLiteral("line 2"));
-    QCOMPARE(dialog.Text1->text(), latitude);
-    QCOMPARE(dialog.Text2->text(), longitude);
-    QCOMPARE(dialog.Text3->text(), zone);
+    QCOMPARE(dialog.latitudeBox->text(), latitude);
+    QCOMPARE(dialog.longitudeBox->text(), longitude);
+    QCOMPARE(dialog.timeZoneBox->text(), zone);
 
     // Put right, the same dialog confirms.
-    Type(dialog.Text1, "10");
-    Type(dialog.Text2, "20");
-    Type(dialog.Text3, "1");
-    QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+    Type(dialog.latitudeBox, "10");
+    Type(dialog.longitudeBox, "20");
+    Type(dialog.timeZoneBox, "1");
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
     QCOMPARE(messages_.size(), 1);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(GLOBAL.LocateCancelled, 0);
@@ -397,11 +397,11 @@ class TestLocate : public QObject {
     GLOBAL.LocationName = "Kept";
     const QString other = QStringLiteral("other");
     viewer_->Information->ShowLines(PanelWriter::RiseSet, other, other, other, other);
-    Locate dialog(*viewer_->Information);
+    LocationDialog dialog(*viewer_->Information);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     dialog.PickEntry(4);
-    if (how == "cancel") QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+    if (how == "cancel") QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
     if (how == "close") QVERIFY(dialog.close());
     if (how == "escape") QTest::keyClick(&dialog, Qt::Key_Escape);
 
@@ -417,9 +417,9 @@ class TestLocate : public QObject {
   void missingListSaysWhichFileAndTypingStillWorks() {
     const std::string folder = kFixtures + "/no-list-here";
     ProgramFolder::Set(folder);
-    Locate dialog(*viewer_->Information);
+    LocationDialog dialog(*viewer_->Information);
     dialog.show();
-    QCOMPARE(dialog.Combo1->count(), 0);
+    QCOMPARE(dialog.placeList->count(), 0);
     QVERIFY(!dialog.ListProblem->isHidden());
     QVERIFY2(
         dialog.ListProblem->text().contains(QString::fromStdString(folder + "/data/latlong.dat")),
@@ -427,10 +427,10 @@ class TestLocate : public QObject {
     QVERIFY(dialog.height() >= dialog.ListProblem->geometry().bottom());
     QVERIFY2(messages_.isEmpty(), "the dialog itself says it");
 
-    Type(dialog.Text1, "48.2");
-    Type(dialog.Text2, "16.37");
-    Type(dialog.Text3, "1");
-    QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+    Type(dialog.latitudeBox, "48.2");
+    Type(dialog.longitudeBox, "16.37");
+    Type(dialog.timeZoneBox, "1");
+    QTest::mouseClick(dialog.okButton, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(GLOBAL.ObsLatitude, std::string("48.2"));
   }
@@ -445,8 +445,8 @@ class TestLocate : public QObject {
     QCOMPARE(mkfifo(QFile::encodeName(list).constData(), 0600), 0);
     ProgramFolder::Set(folder.toStdString());
     const HangGuard guard("a pipe as the location list", std::chrono::seconds(60));
-    Locate dialog(*viewer_->Information);
-    QCOMPARE(dialog.Combo1->count(), 0);
+    LocationDialog dialog(*viewer_->Information);
+    QCOMPARE(dialog.placeList->count(), 0);
     QCOMPARE(dialog.ListProblem->text(),
              QStringLiteral("Cannot read %1: not a regular file. The location can still be typed.")
                  .arg(list));
@@ -454,8 +454,8 @@ class TestLocate : public QObject {
 
   void emptyListFileGivesEmptyList() {
     ProgramFolder::Set(kFixtures + "/empty");
-    Locate dialog(*viewer_->Information);
-    QCOMPARE(dialog.Combo1->count(), 0);
+    LocationDialog dialog(*viewer_->Information);
+    QCOMPARE(dialog.placeList->count(), 0);
     QVERIFY(dialog.ListProblem->isHidden());
   }
 
@@ -470,24 +470,24 @@ class TestLocate : public QObject {
     };
     write("Austria,Vienna,1,48,12,0,N,16,22,0,E\r\n");
     ProgramFolder::Set(folder.path().toStdString());
-    Locate dialog(*viewer_->Information);
+    LocationDialog dialog(*viewer_->Information);
     dialog.show();
 
     write("Austria,Vienna,2,48,12,0,N,16,22,0,E\r\n");
     dialog.PickEntry(0);
-    QCOMPARE(dialog.Text3->text(), QStringLiteral("2"));
+    QCOMPARE(dialog.timeZoneBox->text(), QStringLiteral("2"));
 
     QVERIFY(QFile::remove(list));
     dialog.PickEntry(0);
     QVERIFY(!dialog.ListProblem->isHidden());
     QVERIFY(dialog.ListProblem->text().contains(list));
-    QCOMPARE(dialog.Text3->text(), QStringLiteral("2"));
+    QCOMPARE(dialog.timeZoneBox->text(), QStringLiteral("2"));
   }
 
   void okKeepsTheChosenPhaseFolder() {
     // The north-up set chosen in Options must survive a southern location.
     GLOBAL.PhaseFolder = kListFolder + "\\phase\\north";
-    Locate dialog(*viewer_->Information);
+    LocationDialog dialog(*viewer_->Information);
     dialog.PickEntry(4);
     dialog.Confirm();
     QCOMPARE(GLOBAL.ObsLatitude.substr(0, 1), std::string("-"));
@@ -495,7 +495,7 @@ class TestLocate : public QObject {
   }
 
  private:
-  std::unique_ptr<Viewer> viewer_;
+  std::unique_ptr<MainWindow> viewer_;
   QStringList messages_;
 };
 

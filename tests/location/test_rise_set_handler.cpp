@@ -10,9 +10,9 @@
 #include <functional>
 #include <memory>
 
+#include "app/main_window.h"
 #include "app/tonight_controls.h"
-#include "app/viewer.h"
-#include "location/locate.h"
+#include "location/location_dialog.h"
 #include "location/rise_set_lines.h"
 #include "state/global.h"
 #include "tests/support/fresh_program.h"
@@ -37,7 +37,7 @@ constexpr double kSydneyRiseMinutes = 713.68;
 constexpr double kSydneySetMinutes = 137.62;
 constexpr double kToleranceMinutes = 6;
 
-QStringList PanelLines(const Viewer& viewer) {
+QStringList PanelLines(const MainWindow& viewer) {
   return viewer.Information->Lines();
 }
 
@@ -66,7 +66,7 @@ class TestRiseSetHandler : public QObject {
   void init() {
     ENTER_USER_LOCALE();
     StartFreshProgram(SELENARA_SOURCE_DIR, QDate(2005, 9, 13), &messages_);
-    viewer_ = std::make_unique<Viewer>();
+    viewer_ = std::make_unique<MainWindow>();
     ProgramFolder::Set(kListFolder);
     dialogsOpened_ = 0;
   }
@@ -77,17 +77,17 @@ class TestRiseSetHandler : public QObject {
   }
 
   void asksForLocationThenShowsTimes() {
-    viewer_->Option3D1->setChecked(true);
-    PressWithDialog([](Locate& dialog) {
-      Type(dialog.Text1, "33.87");
-      Type(dialog.Text2, "151.21");
-      Type(dialog.Text3, "10");
-      dialog.Option3D2->setChecked(true);
-      dialog.Option3D3->setChecked(true);
+    viewer_->labelsOption->setChecked(true);
+    PressWithDialog([](LocationDialog& dialog) {
+      Type(dialog.latitudeBox, "33.87");
+      Type(dialog.longitudeBox, "151.21");
+      Type(dialog.timeZoneBox, "10");
+      dialog.southOption->setChecked(true);
+      dialog.eastOption->setChecked(true);
       dialog.Confirm();
     });
     QCOMPARE(dialogsOpened_, 1);
-    QVERIFY2(!viewer_->Option3D1->isChecked(), "overlay options are deselected");
+    QVERIFY2(!viewer_->labelsOption->isChecked(), "overlay options are deselected");
 
     const QStringList lines = PanelLines(*viewer_);
     QCOMPARE(lines[0], QStringLiteral("13 Sep 2005 TZ +10"));
@@ -120,9 +120,9 @@ class TestRiseSetHandler : public QObject {
   void pickedPlaceIsNamedWithItsZone() {
     QFETCH(bool, daylightSaving);
     QFETCH(QString, line1);
-    PressWithDialog([&](Locate& dialog) {
+    PressWithDialog([&](LocationDialog& dialog) {
       dialog.PickEntry(4);  // Darwin, zone 9.5
-      dialog.Check3D1->setChecked(daylightSaving);
+      dialog.daylightSavingCheck->setChecked(daylightSaving);
       dialog.Confirm();
     });
     QCOMPARE(viewer_->Information->Line(1), line1);
@@ -157,11 +157,11 @@ class TestRiseSetHandler : public QObject {
     ProgramFolder::Set(SELENARA_SOURCE_DIR);
     viewer_->Date().Show(DateFields{std::to_string(shown.day()), std::to_string(shown.month()),
                                     std::to_string(shown.year())});
-    PressWithDialog([&](Locate& dialog) {
-      const int index = dialog.Combo1->findText(entry);
+    PressWithDialog([&](LocationDialog& dialog) {
+      const int index = dialog.placeList->findText(entry);
       QVERIFY2(index >= 0, qPrintable(entry));
       dialog.PickEntry(index);
-      QCOMPARE(dialog.Check3D1->isChecked(), daylight);
+      QCOMPARE(dialog.daylightSavingCheck->isChecked(), daylight);
       dialog.Confirm();
     });
     QCOMPARE(viewer_->Information->Line(1), line1);
@@ -185,10 +185,10 @@ class TestRiseSetHandler : public QObject {
   void retypedPickKeepsTypedOffset() {
     ProgramFolder::Set(SELENARA_SOURCE_DIR);
     viewer_->Date().Show(DateFields{"13", "12", "2026"});
-    PressWithDialog([&](Locate& dialog) {
-      dialog.PickEntry(dialog.Combo1->findText(QStringLiteral("Australia - Sydney")));
-      QVERIFY(dialog.Check3D1->isChecked());
-      dialog.Check3D1->setChecked(false);
+    PressWithDialog([&](LocationDialog& dialog) {
+      dialog.PickEntry(dialog.placeList->findText(QStringLiteral("Australia - Sydney")));
+      QVERIFY(dialog.daylightSavingCheck->isChecked());
+      dialog.daylightSavingCheck->setChecked(false);
       dialog.Confirm();
     });
     QCOMPARE(viewer_->Information->Line(1), QStringLiteral("13 Dec 2026 TZ +10"));
@@ -210,12 +210,12 @@ class TestRiseSetHandler : public QObject {
     QFETCH(bool, closeBox);
     GLOBAL.CalcYear = 1999;
     viewer_->Information->SetLine(PanelWriter::RiseSet, 1, QStringLiteral("older text"));
-    PressWithDialog([&](Locate& dialog) {
+    PressWithDialog([&](LocationDialog& dialog) {
       dialog.PickEntry(0);
       if (closeBox) {
         dialog.close();
       } else {
-        QTest::mouseClick(dialog.Command2, Qt::LeftButton);
+        QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
       }
     });
     QCOMPARE(PanelLines(*viewer_), kMoonFacts);
@@ -224,7 +224,7 @@ class TestRiseSetHandler : public QObject {
     QVERIFY(GLOBAL.ObsLatitude.empty() && GLOBAL.ObsTimeZone.empty());
 
     // The next press asks again.
-    PressWithDialog([](Locate& dialog) { dialog.reject(); });
+    PressWithDialog([](LocationDialog& dialog) { dialog.reject(); });
     QCOMPARE(dialogsOpened_, 2);
   }
 
@@ -260,7 +260,7 @@ class TestRiseSetHandler : public QObject {
     GLOBAL.ObsLongitude = "";  // emptied, as the reset option does
     GLOBAL.ObsLongitudeSaved = "-0.12";
     GLOBAL.ObsTimeZone = "0";
-    PressWithDialog([](Locate& dialog) {
+    PressWithDialog([](LocationDialog& dialog) {
       dialog.PickEntry(2);  // London
       dialog.Confirm();
     });
@@ -272,22 +272,22 @@ class TestRiseSetHandler : public QObject {
  private:
   // Presses "Rise/Set"; a dialog that opens is counted and cancelled.
   void Press() {
-    PressAnd([](Locate& dialog) { dialog.reject(); });
+    PressAnd([](LocationDialog& dialog) { dialog.reject(); });
   }
 
   // Presses "Rise/Set" and acts on the dialog if it opens; the timer dies with the press, so
   // it never reaches a later dialog.
-  void PressWithDialog(const std::function<void(Locate&)>& act) {
+  void PressWithDialog(const std::function<void(LocationDialog&)>& act) {
     const int before = dialogsOpened_;
     PressAnd(act);
     QVERIFY2(dialogsOpened_ == before + 1, "Rise/Set did not ask for a location");
   }
 
-  void PressAnd(const std::function<void(Locate&)>& act) {
+  void PressAnd(const std::function<void(LocationDialog&)>& act) {
     QTimer onOpen;
     onOpen.setSingleShot(true);
     connect(&onOpen, &QTimer::timeout, this, [this, act] {
-      Locate* dialog = viewer_->findChild<Locate*>();
+      LocationDialog* dialog = viewer_->findChild<LocationDialog*>();
       if (dialog == nullptr || !dialog->isVisible()) return;
       QVERIFY(dialog->isModal());
       ++dialogsOpened_;
@@ -295,10 +295,10 @@ class TestRiseSetHandler : public QObject {
       if (dialog->isVisible()) dialog->reject();
     });
     onOpen.start(0);
-    QTest::mouseClick(viewer_->Command11, Qt::LeftButton);
+    QTest::mouseClick(viewer_->riseSetButton, Qt::LeftButton);
   }
 
-  std::unique_ptr<Viewer> viewer_;
+  std::unique_ptr<MainWindow> viewer_;
   QStringList messages_;
   int dialogsOpened_ = 0;
 };

@@ -8,11 +8,11 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/viewer.h"
+#include "app/main_window.h"
+#include "map/close_up_window.h"
 #include "map/cursor_readout.h"
 #include "map/map_canvas.h"
 #include "map/map_selection.h"
-#include "map/vquad.h"
 #include "map_fixture.h"
 #include "state/global.h"
 #include "tests/support/fresh_program.h"
@@ -31,7 +31,7 @@ class MapWindow {
     ProgramFolder::Set(folder.Path());
     Clock::SetTodayForTesting(QDate(2024, 3, 5));
     Messages::SetSinkForTesting([this](const QString& text) { messages.append(text); });
-    viewer = std::make_unique<Viewer>();
+    viewer = std::make_unique<MainWindow>();
     panel = &viewer->Map();
   }
   ~MapWindow() {
@@ -39,15 +39,15 @@ class MapWindow {
     Messages::SetSinkForTesting({});
   }
 
-  MapCanvas& Canvas() const { return *viewer->Picture1; }
-  Vquad* CloseUp() const { return panel->CloseUp(); }
+  MapCanvas& Canvas() const { return *viewer->mapCanvas; }
+  CloseUpWindow* CloseUp() const { return panel->CloseUp(); }
   bool OverlayControlsEnabled() const {
-    return viewer->Option3D1->isEnabled() && viewer->Option3D2->isEnabled() &&
-           viewer->Option3D3->isEnabled() && viewer->Command16->isEnabled();
+    return viewer->labelsOption->isEnabled() && viewer->imagesOption->isEnabled() &&
+           viewer->chartOption->isEnabled() && viewer->sitesButton->isEnabled();
   }
   bool OverlayControlsDisabled() const {
-    return !viewer->Option3D1->isEnabled() && !viewer->Option3D2->isEnabled() &&
-           !viewer->Option3D3->isEnabled() && !viewer->Command16->isEnabled();
+    return !viewer->labelsOption->isEnabled() && !viewer->imagesOption->isEnabled() &&
+           !viewer->chartOption->isEnabled() && !viewer->sitesButton->isEnabled();
   }
   QStringList PanelLines() const { return viewer->Information->Lines(); }
   // The window system reporting the whole main window uncovered, as after a window above it
@@ -74,7 +74,7 @@ class MapWindow {
     return CountColour(colour, 0, 0, MapUnits::kWidthUnits, MapUnits::kHeightUnits);
   }
 
-  std::unique_ptr<Viewer> viewer;
+  std::unique_ptr<MainWindow> viewer;
   MapSelection* panel = nullptr;
   QStringList messages;
 };

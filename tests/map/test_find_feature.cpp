@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "database/craters.h"
+#include "database/feature_database_window.h"
 #include "map/feature_finder.h"
 #include "map/feature_marker.h"
 #include "map/located_feature_lines.h"
@@ -33,7 +33,7 @@ class FindFixture : public MapFixtureFolder {
 
 // Everything a click or a find may change, to compare the two.
 QStringList State(const MapWindow& window) {
-  const Viewer& viewer = *window.viewer;
+  const MainWindow& viewer = *window.viewer;
   QStringList state = {
       QString::fromStdString(GLOBAL.SelectedImagePath),
       QString::number(GLOBAL.MapLocked),
@@ -43,16 +43,16 @@ QStringList State(const MapWindow& window) {
       QString::fromStdString(GLOBAL.CaptionKey),
       QString::number(GLOBAL.EphemerisShown),
       QString::fromStdString(GLOBAL.LocatedFeatureName),
-      viewer.Label4->text(),
-      viewer.Label5->text(),
-      viewer.Label6->text(),
-      viewer.Label10->text(),
-      QString::number(viewer.Option3D1->isEnabled()),
-      QString::number(viewer.Command16->isEnabled()),
+      viewer.closeUpFileLabel->text(),
+      viewer.mapPositionLabel->text(),
+      viewer.featureNameLabel->text(),
+      viewer.selenographicLabel->text(),
+      QString::number(viewer.labelsOption->isEnabled()),
+      QString::number(viewer.sitesButton->isEnabled()),
   };
   state << window.PanelLines();
-  if (Vquad* closeUp = window.CloseUp())
-    state << closeUp->windowTitle() << closeUp->Text1->toPlainText();
+  if (CloseUpWindow* closeUp = window.CloseUp())
+    state << closeUp->windowTitle() << closeUp->descriptionBox->toPlainText();
   return state;
 }
 
@@ -67,7 +67,7 @@ void Find(const MapWindow& window, const QString& typed) {
 
 // Marker pixels near a map position in the canvas as shown.
 bool YellowNear(const MapWindow& window, double x, double y) {
-  const QImage shown = window.viewer->Picture1->grab().toImage();
+  const QImage shown = window.viewer->mapCanvas->grab().toImage();
   const MapUnits& scale = window.Canvas().Scale();
   const double ratio = scale.DevicePixelRatio();
   const int cx = int(scale.ToDeviceX(x) / ratio);
@@ -128,7 +128,7 @@ class FindFeatureTest : public QObject {
     QVERIFY(window.Canvas().Image() == clickedMap);
     QVERIFY(window.CloseUp());
     // Clear then behaves as after the click: a full reset.
-    window.viewer->Command1->click();
+    window.viewer->clearButton->click();
     QCOMPARE(window.PanelLines(), kMoonFacts);
     QCOMPARE(GLOBAL.MapLocked, 0);
     QVERIFY(GLOBAL.SelectedImagePath.empty());
@@ -185,7 +185,7 @@ class FindFeatureTest : public QObject {
     }
     QCOMPARE(GLOBAL.MapLocked, 0);  // the hover goes on naming table features
 
-    window.viewer->Command1->click();
+    window.viewer->clearButton->click();
     QVERIFY(window.Canvas().Marker().empty());
     QVERIFY(!YellowNear(window, at.x, at.y));
     QVERIFY(GLOBAL.LocatedFeatureName.empty());
@@ -213,13 +213,13 @@ class FindFeatureTest : public QObject {
 
   void theLocatedFeatureOwnsThePanelUntilClear() {
     MapWindow window(*folder_);
-    window.viewer->Command1->click();  // full reset: the next press would be a quick one
+    window.viewer->clearButton->click();  // full reset: the next press would be a quick one
     QCOMPARE(GLOBAL.OverlayReset, 1);
     Find(window, "Sinus Medii");
     const QStringList located = window.PanelLines();
     window.Uncover();
     QCOMPARE(window.PanelLines(), located);
-    window.viewer->Command1->click();
+    window.viewer->clearButton->click();
     QCOMPARE(window.PanelLines(), kMoonFacts);
     QVERIFY(window.Canvas().Marker().empty());
     QCOMPARE(GLOBAL.OverlayReset, 1);  // a full reset ran
@@ -250,7 +250,7 @@ class FindFeatureTest : public QObject {
 
   void aClickAfterFindingSelectsAsEver() {
     MapWindow window(*folder_);
-    window.viewer->Check3D1->setChecked(true);  // Map Off: the whole disc stays
+    window.viewer->mapOffCheck->setChecked(true);  // Map Off: the whole disc stays
     Find(window, "Sinus Medii");
     window.panel->Hover(244.5, 48);
     window.panel->MouseUp(244.5, 48);
@@ -295,14 +295,14 @@ class FindFeatureTest : public QObject {
   void theBoxMovesNoControl() {
     MapWindow window(*folder_);
     QLineEdit* box = window.viewer->FindFeature;
-    QCOMPARE(box->parentWidget(), window.viewer->Panel3D3);
-    QVERIFY(window.viewer->Panel3D3->rect().contains(box->geometry()));
-    for (QWidget* other :
-         window.viewer->Panel3D3->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    QCOMPARE(box->parentWidget(), window.viewer->commandPanel);
+    QVERIFY(window.viewer->commandPanel->rect().contains(box->geometry()));
+    for (QWidget* other : window.viewer->commandPanel->findChildren<QWidget*>(
+             QString(), Qt::FindDirectChildrenOnly)) {
       if (other != box)
         QVERIFY2(!other->geometry().intersects(box->geometry()), qPrintable(other->objectName()));
     }
-    QCOMPARE(window.viewer->Command1->geometry().topLeft(),
+    QCOMPARE(window.viewer->clearButton->geometry().topLeft(),
              QPoint(Twips::ToPixels(150), Twips::ToPixels(440)));
   }
 
@@ -382,9 +382,9 @@ class FindFeatureTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(window.viewer.get()));
     QString chosen;
     QTimer::singleShot(0, [&] {
-      auto* craters = window.viewer->findChild<Craters*>();
+      auto* craters = window.viewer->findChild<FeatureDatabaseWindow*>();
       if (!craters) return;
-      QTableWidget* grid = craters->Grid1;
+      QTableWidget* grid = craters->featureGrid;
       const QList<QTableWidgetItem*> hits = grid->findItems("Abbot", Qt::MatchExactly);
       if (hits.isEmpty()) {
         craters->close();
@@ -404,7 +404,7 @@ class FindFeatureTest : public QObject {
       }
       if (craters->isVisible()) craters->close();  // a failed choice must not hang the test
     });
-    window.viewer->Command12->click();  // returns when the modal window has closed
+    window.viewer->databaseButton->click();  // returns when the modal window has closed
     QCOMPARE(chosen, QString("Abbot"));
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(QString::fromStdString(GLOBAL.LocatedFeatureName), QString("Abbot"));
@@ -414,11 +414,11 @@ class FindFeatureTest : public QObject {
 
   void generalDataRowsChooseNothing() {
     MapWindow window(*folder_);
-    Craters craters(window.viewer.get());
-    craters.Command6->click();  // General
+    FeatureDatabaseWindow craters(window.viewer.get());
+    craters.generalButton->click();  // General
     craters.ChooseRow(1);
     QVERIFY(!craters.Chosen());
-    craters.Command4->click();  // Craters: a blank first row, then the file
+    craters.cratersButton->click();  // FeatureDatabaseWindow: a blank first row, then the file
     craters.ChooseRow(0);
     QVERIFY(!craters.Chosen());
     craters.ChooseRow(1);

@@ -36,7 +36,7 @@ class MapOverlaysTest : public QObject {
 
   void labelsPrintTheMariaNames() {
     MapWindow window(*folder_);
-    window.viewer->Option3D1->click();
+    window.viewer->labelsOption->click();
     for (const OverlayTables::PlacedText& label : OverlayTables::Labels()) {
       QVERIFY2(TextPixels(window, kOrange, label.x, label.y) > 0, label.text);
     }
@@ -45,13 +45,13 @@ class MapOverlaysTest : public QObject {
     QCOMPARE(window.Canvas().ForeColour(), (Rgb{255, 128, 0}));
     // Again: the same texts at the same places.
     const QImage once = window.Canvas().Image();
-    window.viewer->Option3D1->click();
+    window.viewer->labelsOption->click();
     QCOMPARE(window.Canvas().Image(), once);
   }
 
   void imagesFrameEveryFeature() {
     MapWindow window(*folder_);
-    window.viewer->Option3D2->click();
+    window.viewer->imagesOption->click();
     // Frames run on the hot rectangles, except the four drawn a little off.
     QCOMPARE(window.Canvas().PixelAt(237, 48), kRed);
     QCOMPARE(window.Canvas().PixelAt(245, 54), kRed);
@@ -74,7 +74,7 @@ class MapOverlaysTest : public QObject {
     QFETCH(int, tenDegreeLines);
     MapWindow window(*folder_);
     GLOBAL.TenDegreeLines = tenDegreeLines;
-    window.viewer->Option3D3->click();
+    window.viewer->chartOption->click();
     QCOMPARE(window.Canvas().PixelAt(403, 204), kGreen);  // limb
     QCOMPARE(window.Canvas().PixelAt(100, 188), kGreen);  // equator
     QCOMPARE(window.Canvas().PixelAt(218, 54), kGreen);   // central meridian
@@ -87,7 +87,7 @@ class MapOverlaysTest : public QObject {
 
   void sitesDrawBoxesAndNames() {
     MapWindow window(*folder_);
-    window.viewer->Command16->click();
+    window.viewer->sitesButton->click();
     for (const OverlayTables::LandingSite& site : OverlayTables::Sites()) {
       QVERIFY2(window.Canvas().PixelAt(site.box.x1, site.box.y1) == kYellow, site.text);
       QVERIFY2(window.Canvas().PixelAt(site.box.x2, site.box.y2) == kYellow, site.text);
@@ -96,34 +96,34 @@ class MapOverlaysTest : public QObject {
     QCOMPARE(window.Canvas().PixelAt(295, 160), kYellow);  // Surveyor3's leader
     QCOMPARE(window.Canvas().ForeColour(), (Rgb{0, 192, 192}));
     const QImage once = window.Canvas().Image();
-    window.viewer->Command16->click();
+    window.viewer->sitesButton->click();
     QCOMPARE(window.Canvas().Image(), once);
     QCOMPARE(GLOBAL.OverlayReset, 0);  // untouched
   }
 
   void clearTwiceWithLabels() {
     MapWindow window(*folder_);
-    window.viewer->Option3D1->click();
-    window.viewer->Command1->click();
+    window.viewer->labelsOption->click();
+    window.viewer->clearButton->click();
     QCOMPARE(GLOBAL.OverlayReset, 1);
-    QVERIFY(window.viewer->Option3D1->isChecked());
+    QVERIFY(window.viewer->labelsOption->isChecked());
     QVERIFY(TextPixels(window, kOrange, 31, 240) > 0);
-    window.viewer->Command1->click();
+    window.viewer->clearButton->click();
     QCOMPARE(GLOBAL.OverlayReset, 0);
-    QVERIFY(!window.viewer->Option3D1->isChecked());
+    QVERIFY(!window.viewer->labelsOption->isChecked());
     QCOMPARE(window.CountColour(kOrange), 0);
   }
 
   void labelsThenImagesThenClearKeepsTheBoxesOnly() {
     MapWindow window(*folder_);
-    window.viewer->Option3D1->click();
-    window.viewer->Option3D2->click();
+    window.viewer->labelsOption->click();
+    window.viewer->imagesOption->click();
     QVERIFY(window.CountColour(kOrange) > 0);
     QVERIFY(window.CountColour(kRed) > 0);
-    window.viewer->Command1->click();
+    window.viewer->clearButton->click();
     QCOMPARE(window.CountColour(kOrange), 0);
     QCOMPARE(window.Canvas().PixelAt(237, 48), kRed);
-    QVERIFY(window.viewer->Option3D2->isChecked());
+    QVERIFY(window.viewer->imagesOption->isChecked());
   }
 
   void chartMarksTakeTheColourSitesLeft_data() {
@@ -136,9 +136,9 @@ class MapOverlaysTest : public QObject {
     QFETCH(bool, sites);
     QFETCH(QColor, marks);
     MapWindow window(*folder_);
-    window.viewer->Option3D3->click();
-    if (sites) window.viewer->Command16->click();
-    window.viewer->Command1->click();
+    window.viewer->chartOption->click();
+    if (sites) window.viewer->sitesButton->click();
+    window.viewer->clearButton->click();
     QVERIFY(TextPixels(window, marks, 406 - kTextBoxWidth, 180) > 0);  // "0" by the limb
     QVERIFY(TextPixels(window, marks, 290, 192) > 0);
     QCOMPARE(window.Canvas().PixelAt(403, 204), kGreen);
@@ -150,10 +150,10 @@ class MapOverlaysTest : public QObject {
   void redrawnChartDiffersInTwoLines() {
     MapWindow window(*folder_);
     GLOBAL.TenDegreeLines = 1;
-    window.viewer->Option3D3->click();
+    window.viewer->chartOption->click();
     QCOMPARE(window.Canvas().PixelAt(190, 386), kBlue);
     QVERIFY(window.Canvas().PixelAt(190, 388) != kBlue);
-    window.viewer->Command1->click();
+    window.viewer->clearButton->click();
     QVERIFY(window.Canvas().PixelAt(190, 386) != kBlue);
     QCOMPARE(window.Canvas().PixelAt(190, 388), kBlue);
     // B1 now ends at 1.5 rad, short of where the Chart option's ended (1.7 rad).
@@ -165,18 +165,18 @@ class MapOverlaysTest : public QObject {
 
   void quickClearWithARegionalMapKeepsTheLock() {
     MapWindow window(*folder_);
-    window.viewer->Command1->click();  // full
+    window.viewer->clearButton->click();  // full
     QCOMPARE(GLOBAL.OverlayReset, 1);
     window.viewer->RegionalOption(2)->click();
-    window.viewer->Command1->click();  // quick
+    window.viewer->clearButton->click();  // quick
     QCOMPARE(GLOBAL.OverlayReset, 0);
     QVERIFY(window.viewer->RegionalOption(2)->isChecked());
     QCOMPARE(GLOBAL.MapLocked, 1);
     QVERIFY(window.Canvas().PixelAt(100, 100) != MapFixtureFolder::MapColour(2));
     QVERIFY(window.OverlayControlsDisabled());
     window.panel->Hover(245, 48);
-    QCOMPARE(window.viewer->Label6->text(), QString());
-    window.viewer->Command1->click();  // full again
+    QCOMPARE(window.viewer->featureNameLabel->text(), QString());
+    window.viewer->clearButton->click();  // full again
     QVERIFY(!window.viewer->RegionalOption(2)->isChecked());
     QCOMPARE(GLOBAL.MapLocked, 0);
     QVERIFY(window.OverlayControlsEnabled());
@@ -184,12 +184,12 @@ class MapOverlaysTest : public QObject {
 
   void clearEndsASelection() {
     MapWindow window(*folder_);
-    window.viewer->Option3D1->click();
+    window.viewer->labelsOption->click();
     window.panel->Hover(245, 48);
     window.panel->MouseUp(245, 48);
     QVERIFY(window.CloseUp());
-    const QString day = window.viewer->Label15->text();
-    window.viewer->Command1->click();
+    const QString day = window.viewer->dayField->text();
+    window.viewer->clearButton->click();
     QCoreApplication::processEvents();
     QVERIFY(!window.CloseUp());
     QVERIFY(GLOBAL.SelectedImagePath.empty());
@@ -199,11 +199,11 @@ class MapOverlaysTest : public QObject {
     QCOMPARE(GLOBAL.CloseUpOpen, 0);
     QCOMPARE(GLOBAL.OverlayReset, 1);
     QCOMPARE(window.PanelLines(), kMoonFacts);
-    QCOMPARE(window.viewer->Label4->text(), QString());
+    QCOMPARE(window.viewer->closeUpFileLabel->text(), QString());
     QVERIFY(window.OverlayControlsEnabled());
     // The close-up's unload made this a full reset, so the labels are back.
     QVERIFY(TextPixels(window, kOrange, 31, 240) > 0);
-    QCOMPARE(window.viewer->Label15->text(), day);
+    QCOMPARE(window.viewer->dayField->text(), day);
     window.panel->Hover(284, 94);
     window.panel->MouseUp(284, 94);
     QVERIFY(window.CloseUp());
@@ -215,7 +215,7 @@ class MapOverlaysTest : public QObject {
     GLOBAL.EphemerisShown = 1;
     GLOBAL.LocateCancelled = 1;
     window.viewer->Information->SetLine(PanelWriter::Ephemeris, 1, "Date  5 Mar 2024");
-    window.viewer->Command1->click();
+    window.viewer->clearButton->click();
     QCOMPARE(GLOBAL.EphemerisShown, 0);
     QCOMPARE(GLOBAL.LocateCancelled, 0);
     QCOMPARE(window.PanelLines(), kMoonFacts);

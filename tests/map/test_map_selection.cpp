@@ -49,11 +49,11 @@ class MapSelectionTest : public QObject {
     MapWindow window(*folder_);
     window.panel->Hover(238, 48);  // something named before, so an empty result shows
     window.panel->Hover(x, y);
-    QCOMPARE(window.viewer->Label6->text(), name);
+    QCOMPARE(window.viewer->featureNameLabel->text(), name);
     QCOMPARE(QString::fromStdString(GLOBAL.HoverFeatureName), name);
-    QCOMPARE(window.viewer->Label5->text(),
+    QCOMPARE(window.viewer->mapPositionLabel->text(),
              QString::fromStdString(CursorReadout::PositionText(x, y)));
-    QVERIFY(window.viewer->Label5->isHidden());
+    QVERIFY(window.viewer->mapPositionLabel->isHidden());
   }
 
   void hoverIsOffWhileTheMapIsLocked() {
@@ -62,21 +62,21 @@ class MapSelectionTest : public QObject {
     window.viewer->RegionalOption(4)->click();
     QCOMPARE(GLOBAL.MapLocked, 1);
     window.panel->Hover(253, 275);
-    QCOMPARE(window.viewer->Label6->text(), QString("Tycho"));
+    QCOMPARE(window.viewer->featureNameLabel->text(), QString("Tycho"));
     QCOMPARE(QString::fromStdString(GLOBAL.HoverFeatureName), QString("Tycho"));
-    QCOMPARE(window.viewer->Label5->text(), QString("238 - 48"));
+    QCOMPARE(window.viewer->mapPositionLabel->text(), QString("238 - 48"));
   }
 
   void hoverWorksWithAButtonHeld() {
     MapWindow window(*folder_);
-    QWidget* canvas = window.viewer->Picture1;
+    QWidget* canvas = window.viewer->mapCanvas;
     SendMouse(canvas, QEvent::MouseMove, QPointF(240, 47), Qt::NoButton, Qt::LeftButton);
-    QCOMPARE(window.viewer->Label6->text(), QString("Tycho"));
+    QCOMPARE(window.viewer->featureNameLabel->text(), QString("Tycho"));
   }
 
   void coordinatesUnderTheCursor() {
     MapWindow window(*folder_);
-    QLabel* readout = window.viewer->Label10;
+    QLabel* readout = window.viewer->selenographicLabel;
     const MoonProjection::MapPoint tycho = MoonProjection::Project(-43.3, -11.2);
     window.panel->Hover(tycho.x, tycho.y);
     QCOMPARE(readout->text(), QString("S 43.3  W 11.2"));
@@ -129,27 +129,27 @@ class MapSelectionTest : public QObject {
     QCOMPARE(window.PanelLines(), panel);
     const QString selected = QString::fromStdString(folder_->Path()) + picture;
     QCOMPARE(QString::fromStdString(GLOBAL.SelectedImagePath), selected);
-    Vquad* closeUp = window.CloseUp();
+    CloseUpWindow* closeUp = window.CloseUp();
     QVERIFY(closeUp && closeUp->isVisible());
     QCOMPARE(closeUp->windowTitle(), title);
-    QCOMPARE(closeUp->Text1->toPlainText(), description);
+    QCOMPARE(closeUp->descriptionBox->toPlainText(), description);
     QCOMPARE(QString::fromStdString(GLOBAL.CaptionKey), title);
-    QVERIFY(!closeUp->Image1->pixmap().isNull());
-    QCOMPARE(window.viewer->Label4->text(), selected.chopped(3) + "dat");
+    QVERIFY(!closeUp->closeUpPicture->pixmap().isNull());
+    QCOMPARE(window.viewer->closeUpFileLabel->text(), selected.chopped(3) + "dat");
     QCOMPARE(window.Canvas().PixelAt(100, 100), MapFixtureFolder::MapColour(map));
     QVERIFY(window.messages.isEmpty());
   }
 
   void selectionStateAndCloseUpUnload() {
     MapWindow window(*folder_);
-    window.viewer->Option3D2->click();
+    window.viewer->imagesOption->click();
     window.panel->Hover(245, 48);
     window.panel->MouseUp(245, 48);
     QCOMPARE(GLOBAL.CloseUpOpen, 1);
     QCOMPARE(GLOBAL.MapLocked, 1);
-    QCOMPARE(window.viewer->Label6->text(), QString());
+    QCOMPARE(window.viewer->featureNameLabel->text(), QString());
     QVERIFY(window.OverlayControlsDisabled());
-    QVERIFY(window.viewer->Option3D2->isChecked());
+    QVERIFY(window.viewer->imagesOption->isChecked());
 
     window.CloseUp()->close();
     QCoreApplication::processEvents();
@@ -189,7 +189,7 @@ class MapSelectionTest : public QObject {
 
   void anyButtonSelects() {
     MapWindow window(*folder_);
-    QWidget* canvas = window.viewer->Picture1;
+    QWidget* canvas = window.viewer->mapCanvas;
     SendMouse(canvas, QEvent::MouseButtonPress, QPointF(245, 47), Qt::RightButton, Qt::RightButton);
     SendMouse(canvas, QEvent::MouseButtonRelease, QPointF(245, 47), Qt::RightButton, Qt::NoButton);
     QVERIFY(window.CloseUp());
@@ -198,7 +198,7 @@ class MapSelectionTest : public QObject {
 
   void mapOffKeepsTheMap() {
     MapWindow window(*folder_);
-    window.viewer->Check3D1->setChecked(true);
+    window.viewer->mapOffCheck->setChecked(true);
     window.Canvas().Line(100, 100, 120, 100, Rgb{255, 0, 0});
     const QImage before = window.Canvas().Image();
     window.panel->Hover(245, 48);
@@ -208,22 +208,23 @@ class MapSelectionTest : public QObject {
     QCOMPARE(window.Canvas().Image(), before);
     QCOMPARE(GLOBAL.MapLocked, 1);
     window.panel->Hover(253, 275);
-    QCOMPARE(window.viewer->Label6->text(), QString());
+    QCOMPARE(window.viewer->featureNameLabel->text(), QString());
   }
 
   void closeUpSizesItselfToThePicture() {
     MapWindow window(*folder_);
     window.panel->MouseUp(245, 48);
-    Vquad* closeUp = window.CloseUp();
+    CloseUpWindow* closeUp = window.CloseUp();
     QVERIFY(closeUp);
     const QSize picture = MapFixtureFolder::kTychoPicture;
-    QCOMPARE(closeUp->Image1->size(), picture);
-    QCOMPARE(closeUp->Image1->pos(), QPoint(Twips::ToPixels(240), Twips::ToPixels(120)));
-    QCOMPARE(closeUp->Text1->width(), picture.width());
+    QCOMPARE(closeUp->closeUpPicture->size(), picture);
+    QCOMPARE(closeUp->closeUpPicture->pos(), QPoint(Twips::ToPixels(240), Twips::ToPixels(120)));
+    QCOMPARE(closeUp->descriptionBox->width(), picture.width());
     // Text box top: picture height plus 180 inner units of 1.027624 twips.
-    QCOMPARE(closeUp->Text1->y(), Twips::ToPixels(Twips::FromPixels(picture.height()) + 185));
-    QVERIFY(closeUp->Text1->geometry().bottom() < closeUp->height());
-    QVERIFY(closeUp->Image1->geometry().right() < closeUp->width());
+    QCOMPARE(closeUp->descriptionBox->y(),
+             Twips::ToPixels(Twips::FromPixels(picture.height()) + 185));
+    QVERIFY(closeUp->descriptionBox->geometry().bottom() < closeUp->height());
+    QVERIFY(closeUp->closeUpPicture->geometry().right() < closeUp->width());
     // Outer width: picture width + 500 twips, less the designed border.
     QCOMPARE(closeUp->width(), Twips::ToPixels(Twips::FromPixels(picture.width()) + 500 - 90));
   }
@@ -257,7 +258,7 @@ class MapSelectionTest : public QObject {
     window.panel->MouseUp(284, 94);  // Kies, on map 3
     QCOMPARE(window.messages.size(), 1);
     QVERIFY2(window.messages.front().contains(native), qPrintable(window.messages.front()));
-    Vquad* closeUp = window.CloseUp();
+    CloseUpWindow* closeUp = window.CloseUp();
     QVERIFY(closeUp && closeUp->isVisible());
     QCOMPARE(closeUp->windowTitle(), QString("Kies"));
     QCOMPARE(window.viewer->Information->Line(1), QString("Crater  Kies"));
@@ -266,14 +267,14 @@ class MapSelectionTest : public QObject {
 
   void regionalOptionLocksTheMap() {
     MapWindow window(*folder_);
-    window.viewer->Option3D1->click();
+    window.viewer->labelsOption->click();
     window.viewer->RegionalOption(6)->click();
     QCOMPARE(GLOBAL.MapLocked, 1);
     QVERIFY(window.OverlayControlsDisabled());
-    QVERIFY(window.viewer->Option3D1->isChecked());
+    QVERIFY(window.viewer->labelsOption->isChecked());
     QCOMPARE(window.Canvas().PixelAt(100, 100), MapFixtureFolder::MapColour(6));
     // The option of map 10 lies at about 11 o'clock on the ring.
-    window.viewer->Option3D4->click();
+    window.viewer->regionalMap10Option->click();
     QCOMPARE(window.Canvas().PixelAt(100, 100), MapFixtureFolder::MapColour(10));
   }
 

@@ -22,7 +22,7 @@
 
 #include <functional>
 
-#include "app/viewer.h"
+#include "app/main_window.h"
 #include "features/feature_catalog.h"
 #include "map/map_canvas.h"
 #include "map/map_selection.h"
@@ -139,19 +139,19 @@ void ClickCategory(QWidget& craters, const char* buttonName) {
 struct Driver {
   const char* file;  // relative to the program folder
   bool pictureFile;  // any bad content makes it unusable
-  std::function<void(Viewer&, QStringList& seen)> drive;
+  std::function<void(MainWindow&, QStringList& seen)> drive;
 };
 
-void ReleaseOnTycho(Viewer& viewer) {
+void ReleaseOnTycho(MainWindow& viewer) {
   QMouseEvent release(QEvent::MouseButtonRelease, kTychoPixel,
-                      viewer.Picture1->mapToGlobal(kTychoPixel), Qt::LeftButton, Qt::NoButton,
+                      viewer.mapCanvas->mapToGlobal(kTychoPixel), Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
-  QApplication::sendEvent(viewer.Picture1, &release);
+  QApplication::sendEvent(viewer.mapCanvas, &release);
 }
 
 Driver CategoryDriver(const char* file, const char* button) {
-  return {file, false, [button](Viewer& viewer, QStringList& seen) {
-            WithModal([&viewer] { viewer.Command12->click(); },
+  return {file, false, [button](MainWindow& viewer, QStringList& seen) {
+            WithModal([&viewer] { viewer.databaseButton->click(); },
                       [&seen, button](QWidget& craters) {
                         if (button) ClickCategory(craters, button);
                         seen << VisibleTexts({});
@@ -161,13 +161,17 @@ Driver CategoryDriver(const char* file, const char* button) {
 
 std::vector<Driver> Drivers() {
   return {
-      {"phase/009.bmp", true, [](Viewer& viewer, QStringList&) { viewer.Command5->click(); }},
-      {"maps/map001.bmp", true, [](Viewer& viewer, QStringList&) { viewer.Option3D5->click(); }},
-      {"images/ltycho8.bmp", true, [](Viewer& viewer, QStringList&) { ReleaseOnTycho(viewer); }},
-      {"data/captions.dat", false, [](Viewer& viewer, QStringList&) { ReleaseOnTycho(viewer); }},
+      {"phase/009.bmp", true,
+       [](MainWindow& viewer, QStringList&) { viewer.currentButton->click(); }},
+      {"maps/map001.bmp", true,
+       [](MainWindow& viewer, QStringList&) { viewer.regionalMap1Option->click(); }},
+      {"images/ltycho8.bmp", true,
+       [](MainWindow& viewer, QStringList&) { ReleaseOnTycho(viewer); }},
+      {"data/captions.dat", false,
+       [](MainWindow& viewer, QStringList&) { ReleaseOnTycho(viewer); }},
       {"data/latlong.dat", false,
-       [](Viewer& viewer, QStringList& seen) {
-         WithModal([&viewer] { viewer.Command11->click(); },
+       [](MainWindow& viewer, QStringList& seen) {
+         WithModal([&viewer] { viewer.riseSetButton->click(); },
                    [&seen](QWidget&) { seen << VisibleTexts({}); });
        }},
       CategoryDriver("data/moondata.001", nullptr),
@@ -330,7 +334,7 @@ class TestFaultMatrix : public QObject {
 
     {
       const HangGuard guard(QTest::currentDataTag(), kRowTimeLimit);
-      Viewer viewer;
+      MainWindow viewer;
       viewer.show();
       QVERIFY(QTest::qWaitForWindowExposed(&viewer));
       QStringList seen;
@@ -350,10 +354,10 @@ class TestFaultMatrix : public QObject {
       }
 
       // The rest of the program still answers.
-      viewer.Command1->click();  // Clear
-      viewer.Command1->click();
-      viewer.Command7->click();  // d+
-      QCOMPARE(viewer.Label15->text(), QStringLiteral("14"));
+      viewer.clearButton->click();  // Clear
+      viewer.clearButton->click();
+      viewer.dayUpButton->click();  // d+
+      QCOMPARE(viewer.dayField->text(), QStringLiteral("14"));
       QVERIFY(viewer.Information->Line(2).startsWith(QStringLiteral("Age Days:")));
       for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window != &viewer) window->close();
@@ -387,7 +391,7 @@ class TestFaultMatrix : public QObject {
     QStringList messages;
     Messages::SetSinkForTesting([&messages](const QString& text) { messages << text; });
     const HangGuard guard(QTest::currentDataTag(), kRowTimeLimit);
-    Viewer viewer;
+    MainWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     QString text;
@@ -401,7 +405,7 @@ class TestFaultMatrix : public QObject {
       closeUp->grab();  // lays the text out and paints it
       closeUp->close();
     } else {
-      WithModal([&viewer] { viewer.Command12->click(); },
+      WithModal([&viewer] { viewer.databaseButton->click(); },
                 [&text, &tip](QWidget& craters) {
                   auto* grid = craters.findChild<QTableWidget*>(QStringLiteral("Grid1"));
                   for (int row = 0; grid && row < grid->rowCount(); ++row) {
@@ -457,7 +461,7 @@ class TestFaultMatrix : public QObject {
     QStringList messages;
     Messages::SetSinkForTesting([&messages](const QString& text) { messages << text; });
     const HangGuard guard(QTest::currentDataTag(), kRowTimeLimit);
-    Viewer viewer;
+    MainWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     if (opened == QLatin1String("Tonight")) {
@@ -511,7 +515,7 @@ class TestFaultMatrix : public QObject {
     ProgramFolder::Set(folder.path().toStdString());
     QStringList messages;
     Messages::SetSinkForTesting([&messages](const QString& text) { messages << text; });
-    Viewer viewer;
+    MainWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
     QSize shown;
@@ -527,9 +531,9 @@ class TestFaultMatrix : public QObject {
                qPrintable(QStringLiteral("%1 x %2").arg(closeUp->width()).arg(closeUp->height())));
       closeUp->close();
     } else {
-      viewer.Command5->click();  // Current: 13 Sep 2005 is age 9
-      shown = viewer.Picture2->pixmap().size();
-      room = viewer.Picture2->contentsRect().size();
+      viewer.currentButton->click();  // Current: 13 Sep 2005 is age 9
+      shown = viewer.phasePicture->pixmap().size();
+      room = viewer.phasePicture->contentsRect().size();
     }
     QVERIFY2(shown.width() <= room.width() && shown.height() <= room.height(),
              qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
@@ -549,11 +553,11 @@ class TestFaultMatrix : public QObject {
     ProgramFolder::Set(folder.toStdString());
     QStringList messages;
     Messages::SetSinkForTesting([&messages](const QString& text) { messages << text; });
-    Viewer viewer;
+    MainWindow viewer;
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer));
-    viewer.Command5->click();  // the phase picture
-    QVERIFY(!viewer.Picture2->pixmap().isNull());
+    viewer.currentButton->click();  // the phase picture
+    QVERIFY(!viewer.phasePicture->pixmap().isNull());
     ReleaseOnTycho(viewer);  // the close-up picture and its caption
     QWidget* closeUp = TopLevel("Vquad");
     QVERIFY(closeUp);
@@ -561,7 +565,7 @@ class TestFaultMatrix : public QObject {
     QVERIFY(!closeUp->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText().isEmpty());
     closeUp->close();
     int rows = 0;
-    WithModal([&viewer] { viewer.Command12->click(); },
+    WithModal([&viewer] { viewer.databaseButton->click(); },
               [&rows](QWidget& craters) {
                 rows = craters.findChild<QTableWidget*>(QStringLiteral("Grid1"))->rowCount();
               });

@@ -1,7 +1,7 @@
 #include <QtTest>
 #include <random>
 
-#include "app/viewer.h"
+#include "app/main_window.h"
 #include "state/global.h"
 #include "tests/quality/soak_driver.h"
 #include "widgets/clock.h"
@@ -36,7 +36,7 @@ class TestSoak : public QObject {
     if (!ok || actions <= 0) actions = kDefaultActions;
     qInfo("soak seed %u, %d actions (replay with SELENARA_SOAK_SEED=%u)", seed, actions, seed);
 
-    auto* viewer = new Viewer;
+    auto* viewer = new MainWindow;
     viewer->show();
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
     SoakDriver driver(*viewer, seed, actions);

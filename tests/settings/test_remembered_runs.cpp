@@ -13,12 +13,12 @@
 #include <functional>
 #include <memory>
 
+#include "app/main_window.h"
 #include "app/night_vision.h"
 #include "app/options_window.h"
 #include "app/tonight_controls.h"
-#include "app/viewer.h"
 #include "app/window_launcher.h"
-#include "location/locate.h"
+#include "location/location_dialog.h"
 #include "settings/settings_store.h"
 #include "state/global.h"
 #include "tonight/tonight_instant.h"
@@ -56,7 +56,7 @@ class TestRememberedRuns : public QObject {
     Clock::SetTodayForTesting(kToday);
     messages_.clear();
     Messages::SetSinkForTesting([this](const QString& text) { messages_ << text; });
-    viewer_ = std::make_unique<Viewer>();
+    viewer_ = std::make_unique<MainWindow>();
     viewer_->show();
     QVERIFY(QTest::qWaitForWindowExposed(viewer_.get()));
   }
@@ -80,15 +80,15 @@ class TestRememberedRuns : public QObject {
   // The first run asks for the place; OK remembers it; the options change.
   void firstRun() {
     if (!viewer_) QSKIP("played by secondRunRemembers");
-    QCOMPARE(PressRiseSet([](Locate& dialog) {
-               dialog.PickEntry(dialog.Combo1->findText(QStringLiteral("Australia - Sydney")));
+    QCOMPARE(PressRiseSet([](LocationDialog& dialog) {
+               dialog.PickEntry(dialog.placeList->findText(QStringLiteral("Australia - Sydney")));
                dialog.Confirm();
              }),
              1);
     QCOMPARE(viewer_->Information->Line(1), QStringLiteral("13 Dec 2026 TZ +11"));
 
-    Options& options = Launcher().OptionsWindow();
-    options.Check3D1->setChecked(true);  // 10 degree lines
+    OptionsWindow& options = Launcher().SharedOptions();
+    options.tenDegreeLinesCheck->setChecked(true);  // 10 degree lines
     options.Ok();
     NightVision::Instance().SetOn(true);
     SunlightCheck()->click();
@@ -99,23 +99,23 @@ class TestRememberedRuns : public QObject {
         ->setCurrentIndex(kMirroredOrientation);
     viewer_->move(kMainWindowAt);
     QTRY_COMPARE(viewer_->pos(), kMainWindowAt);
-    QTest::mouseClick(viewer_->Command3, Qt::LeftButton);  // Quit
+    QTest::mouseClick(viewer_->quitButton, Qt::LeftButton);  // Quit
   }
 
   // The second run shows Sydney without asking and the options as they were left; then it
   // asks for "Remote Control Only" and resets the place.
   void secondRun() {
     if (!viewer_) QSKIP("played by secondRunRemembers");
-    QCOMPARE(PressRiseSet([](Locate& dialog) { dialog.reject(); }), 0);
+    QCOMPARE(PressRiseSet([](LocationDialog& dialog) { dialog.reject(); }), 0);
     QCOMPARE(viewer_->Information->Line(1), QStringLiteral("13 Dec 2026 TZ +11"));
     QCOMPARE(viewer_->Information->Line(2), QStringLiteral("Sydney"));
     QCOMPARE(QString::fromUtf8(Tonight().Instant().Place().zone.id()),
              QStringLiteral("Australia/Sydney"));
 
-    Options& options = Launcher().OptionsWindow();
-    QVERIFY(options.Check3D1->isChecked());
+    OptionsWindow& options = Launcher().SharedOptions();
+    QVERIFY(options.tenDegreeLinesCheck->isChecked());
     QCOMPARE(GLOBAL.TenDegreeLines, 1);
-    QVERIFY(!options.Check3D2->isChecked());
+    QVERIFY(!options.remoteOnlyCheck->isChecked());
     QVERIFY(NightVision::Instance().On());
     QVERIFY(SunlightCheck()->isChecked());
     Tonight().OpenTonight();
@@ -127,10 +127,10 @@ class TestRememberedRuns : public QObject {
     QCOMPARE(viewer_->pos(), kMainWindowAt);
 
     NightVision::Instance().SetOn(false);
-    options.Check3D2->click();  // Remote Control Only, acting at once
-    options.Check3D3->setChecked(true);
+    options.remoteOnlyCheck->click();  // Remote Control Only, acting at once
+    options.resetLocationCheck->setChecked(true);
     options.Ok();
-    QTest::mouseClick(viewer_->Command3, Qt::LeftButton);
+    QTest::mouseClick(viewer_->quitButton, Qt::LeftButton);
   }
 
   // After the reset the place is asked for again; "Remote Control Only" comes back as the
@@ -139,8 +139,8 @@ class TestRememberedRuns : public QObject {
     if (!viewer_) QSKIP("played by secondRunRemembers");
     QVERIFY(!NightVision::Instance().On());
     QCOMPARE(GLOBAL.RemoteOnly, 1);
-    QVERIFY(Launcher().OptionsWindow().Check3D2->isChecked());
-    QVERIFY(!Launcher().OptionsWindow().Check3D3->isChecked());
+    QVERIFY(Launcher().SharedOptions().remoteOnlyCheck->isChecked());
+    QVERIFY(!Launcher().SharedOptions().resetLocationCheck->isChecked());
     // The window as the click shapes it: 2600 x 7200 twips, to a pixel.
     QVERIFY2(
         std::abs(viewer_->OuterSizeTwips().width() - kRemoteWidthTwips) <= kTwipsPerPixel &&
@@ -148,7 +148,7 @@ class TestRememberedRuns : public QObject {
         qPrintable(QStringLiteral("%1 x %2 twips")
                        .arg(viewer_->OuterSizeTwips().width())
                        .arg(viewer_->OuterSizeTwips().height())));
-    QCOMPARE(PressRiseSet([](Locate& dialog) { dialog.reject(); }), 1);
+    QCOMPARE(PressRiseSet([](LocationDialog& dialog) { dialog.reject(); }), 1);
   }
 
  private:
@@ -169,19 +169,19 @@ class TestRememberedRuns : public QObject {
   }
 
   // Presses Rise/Set and acts on the dialog if one opens; how many opened.
-  int PressRiseSet(const std::function<void(Locate&)>& act) {
+  int PressRiseSet(const std::function<void(LocationDialog&)>& act) {
     int opened = 0;
     QTimer onOpen;
     onOpen.setSingleShot(true);
     connect(&onOpen, &QTimer::timeout, this, [&] {
-      Locate* dialog = viewer_->findChild<Locate*>();
+      LocationDialog* dialog = viewer_->findChild<LocationDialog*>();
       if (dialog == nullptr || !dialog->isVisible()) return;
       ++opened;
       act(*dialog);
       if (dialog->isVisible()) dialog->reject();
     });
     onOpen.start(0);
-    QTest::mouseClick(viewer_->Command11, Qt::LeftButton);
+    QTest::mouseClick(viewer_->riseSetButton, Qt::LeftButton);
     return opened;
   }
 
@@ -191,7 +191,7 @@ class TestRememberedRuns : public QObject {
     return viewer_->findChild<QCheckBox*>(QStringLiteral("SunlightCheck"));
   }
 
-  std::unique_ptr<Viewer> viewer_;
+  std::unique_ptr<MainWindow> viewer_;
   QStringList messages_;
 };
 

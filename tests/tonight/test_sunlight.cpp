@@ -93,24 +93,24 @@ class SunlightTest : public QObject {
     MapWindow window(*folder_);
     if (sunlight) Controls(window)->SunlightCheck()->click();
     window.panel->Hover(238, 48);
-    QCOMPARE(window.viewer->Label6->text(), QStringLiteral("Tycho"));
+    QCOMPARE(window.viewer->featureNameLabel->text(), QStringLiteral("Tycho"));
     window.panel->Hover(253, 275);
-    QCOMPARE(window.viewer->Label6->text(), QStringLiteral("Beer"));
+    QCOMPARE(window.viewer->featureNameLabel->text(), QStringLiteral("Beer"));
     window.panel->MouseUp(238, 48);
     QCOMPARE(window.viewer->Information->Line(1), QStringLiteral("Crater  Tycho"));
     QCOMPARE(window.Canvas().PixelAt(100, 100), MapFixtureFolder::MapColour(1));
     QVERIFY(!window.Canvas().ShadingShown());  // a regional map is never shaded
-    window.viewer->Command1->click();
+    window.viewer->clearButton->click();
     QCOMPARE(window.Canvas().ShadingShown(), sunlight);
     QVERIFY(GLOBAL.SelectedImagePath.empty());
     window.panel->Hover(238, 48);
-    QCOMPARE(window.viewer->Label6->text(), QStringLiteral("Tycho"));
+    QCOMPARE(window.viewer->featureNameLabel->text(), QStringLiteral("Tycho"));
   }
 
   void overlaysKeepTheirColoursOverTheShading() {
     MapWindow window(*folder_);
     Controls(window)->SunlightCheck()->click();
-    window.viewer->Option3D3->click();  // Chart
+    window.viewer->chartOption->click();  // Chart
     const QImage drawn = window.Canvas().Image();
     const QImage shown = window.Canvas().ShownImage();
     const QImage plain = window.viewer->DefaultPicture();

@@ -116,9 +116,9 @@ class TonightWindowTest : public QObject {
     MapWindow window(*folder_);
     TonightWindow* tonight = Open(window);
     TonightInstant& instant = Controls(window).Instant();
-    instant.StepMinutes(21 * 60 + 15);  // 21:15 on 18 March
-    window.viewer->Command7->click();   // d+: the fields go from 05 to 6 March 2024
-    QCOMPARE(window.viewer->Label15->text(), QStringLiteral("6"));
+    instant.StepMinutes(21 * 60 + 15);    // 21:15 on 18 March
+    window.viewer->dayUpButton->click();  // d+: the fields go from 05 to 6 March 2024
+    QCOMPARE(window.viewer->dayField->text(), QStringLiteral("6"));
     const QDateTime local = instant.Local();
     QCOMPARE(local.date(), QDate(2024, 3, 6));
     QCOMPARE(local.time(), QTime(21, 15));
@@ -473,7 +473,7 @@ class TonightWindowTest : public QObject {
     QVERIFY(qobject_cast<RedNightEffect*>(window.viewer->graphicsEffect()));
     TonightWindow* tonight = Open(window);  // opened later: gets it as it shows
     QVERIFY(qobject_cast<RedNightEffect*>(tonight->graphicsEffect()));
-    Options options(*window.viewer);
+    OptionsWindow options(*window.viewer);
     QVERIFY(options.NightVisionCheck->isChecked());
     options.NightVisionCheck->click();
     QVERIFY(!NightVision::Instance().On());

@@ -12,11 +12,11 @@ class QTableWidget;
 // The database window: one category of lunar features or reference data at a time, in a
 // five-column grid that the user reads but cannot edit. Created afresh at every "Database"
 // click and destroyed when closed.
-class Craters : public QDialog {
+class FeatureDatabaseWindow : public QDialog {
   Q_OBJECT
 
  public:
-  explicit Craters(QWidget* parent = nullptr);
+  explicit FeatureDatabaseWindow(QWidget* parent = nullptr);
 
   // Appends the rows of a category file ("\data\moondata.00N") to the grid. A file that
   // cannot be read is named in the window; the grid keeps what it has.
@@ -40,22 +40,22 @@ class Craters : public QDialog {
   void ChooseRow(int gridRow);
 
   // Column captions.
-  QLabel* Label1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* Label4 = nullptr;
-  QLabel* Label5 = nullptr;
+  QLabel* nameHeading = nullptr;
+  QLabel* latitudeHeading = nullptr;
+  QLabel* longitudeHeading = nullptr;
+  QLabel* diameterHeading = nullptr;
+  QLabel* descriptionHeading = nullptr;
 
-  QFrame* Panel3D1 = nullptr;
-  QTableWidget* Grid1 = nullptr;
+  QFrame* buttonPanel = nullptr;
+  QTableWidget* featureGrid = nullptr;
 
-  QPushButton* Command1 = nullptr;  // Quit
-  QPushButton* Command2 = nullptr;  // Mare
-  QPushButton* Command3 = nullptr;  // Mons
-  QPushButton* Command4 = nullptr;  // Craters
-  QPushButton* Command5 = nullptr;  // Other
-  QPushButton* Command6 = nullptr;  // General
-  QPushButton* Command7 = nullptr;  // Missions
+  QPushButton* quitButton = nullptr;      // Quit
+  QPushButton* mareButton = nullptr;      // Mare
+  QPushButton* monsButton = nullptr;      // Mons
+  QPushButton* cratersButton = nullptr;   // FeatureDatabaseWindow
+  QPushButton* otherButton = nullptr;     // Other
+  QPushButton* generalButton = nullptr;   // General
+  QPushButton* missionsButton = nullptr;  // Missions
 
  protected:
   void paintEvent(QPaintEvent* event) override;

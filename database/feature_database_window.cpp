@@ -1,4 +1,4 @@
-#include "database/craters.h"
+#include "database/feature_database_window.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -70,17 +70,17 @@ const QColor kCaptionBlue(0, 0, 255);
 const QColor kProblemRed(160, 0, 0);
 
 struct Caption {
-  QLabel* Craters::*member;
+  QLabel* FeatureDatabaseWindow::*member;
   const char* name;
   const char* text;
   int left, top, width, height;
 };
 constexpr Caption kCaptions[] = {
-    {&Craters::Label1, "Label1", "Crater", 120, 120, 1455, 255},
-    {&Craters::Label2, "Label2", "Latitude", 1680, 120, 855, 255},
-    {&Craters::Label3, "Label3", "Longitude", 2760, 120, 975, 255},
-    {&Craters::Label4, "Label4", "Diam Kms", 3840, 120, 855, 255},
-    {&Craters::Label5, "Label5", "Description", 4920, 120, 1215, 255},
+    {&FeatureDatabaseWindow::nameHeading, "Label1", "Crater", 120, 120, 1455, 255},
+    {&FeatureDatabaseWindow::latitudeHeading, "Label2", "Latitude", 1680, 120, 855, 255},
+    {&FeatureDatabaseWindow::longitudeHeading, "Label3", "Longitude", 2760, 120, 975, 255},
+    {&FeatureDatabaseWindow::diameterHeading, "Label4", "Diam Kms", 3840, 120, 855, 255},
+    {&FeatureDatabaseWindow::descriptionHeading, "Label5", "Description", 4920, 120, 1215, 255},
 };
 
 QString Cell(const std::string& bytes) {
@@ -117,8 +117,8 @@ class BusyCursor {
 
 }  // namespace
 
-struct Craters::Category {
-  QPushButton* Craters::*button;
+struct FeatureDatabaseWindow::Category {
+  QPushButton* FeatureDatabaseWindow::*button;
   const char* name;
   const char* buttonCaption;
   int designedLeft;  // twips, as laid out
@@ -130,21 +130,22 @@ struct Craters::Category {
 };
 
 // The six category buttons, left to right.
-const Craters::Category Craters::kCategories[] = {
-    {&Craters::Command2, "Command2", "Mare", 120, 100, "\\data\\moondata.002", true, "Mare", 1500},
-    {&Craters::Command3, "Command3", "Mons", 1080, 1100, "\\data\\moondata.003", true, "Mountain/s",
-     1500},
-    {&Craters::Command4, "Command4", "Craters", 2040, 2100, kCratersFile, true, kCratersCaption,
-     kCratersFirstColumn},
-    {&Craters::Command5, "Command5", "Other", 3000, 3100, "\\data\\moondata.004", true, "Feature",
-     1500},
-    {&Craters::Command6, "Command6", "General", 3960, 4100, "\\data\\moondata.005", false,
-     "Feature", 4000},
-    {&Craters::Command7, "Command7", "Missions", 4920, 5100, "\\data\\moondata.006", false,
-     "Feature", 2000},
+const FeatureDatabaseWindow::Category FeatureDatabaseWindow::kCategories[] = {
+    {&FeatureDatabaseWindow::mareButton, "Command2", "Mare", 120, 100, "\\data\\moondata.002", true,
+     "Mare", 1500},
+    {&FeatureDatabaseWindow::monsButton, "Command3", "Mons", 1080, 1100, "\\data\\moondata.003",
+     true, "Mountain/s", 1500},
+    {&FeatureDatabaseWindow::cratersButton, "Command4", "Craters", 2040, 2100, kCratersFile, true,
+     kCratersCaption, kCratersFirstColumn},
+    {&FeatureDatabaseWindow::otherButton, "Command5", "Other", 3000, 3100, "\\data\\moondata.004",
+     true, "Feature", 1500},
+    {&FeatureDatabaseWindow::generalButton, "Command6", "General", 3960, 4100,
+     "\\data\\moondata.005", false, "Feature", 4000},
+    {&FeatureDatabaseWindow::missionsButton, "Command7", "Missions", 4920, 5100,
+     "\\data\\moondata.006", false, "Feature", 2000},
 };
 
-Craters::Craters(QWidget* parent)
+FeatureDatabaseWindow::FeatureDatabaseWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("Craters"));
@@ -153,13 +154,13 @@ Craters::Craters(QWidget* parent)
   BuildLayout();
 
   // Window load: the craters list below whatever rows the grid starts with (none).
-  Label1->setText(QString::fromLatin1(kCratersCaption));
+  nameHeading->setText(QString::fromLatin1(kCratersCaption));
   SetColumnWidths(kCategories[2]);
   LoadCategoryFile(kCratersFile);
   setCursor(Qt::ArrowCursor);
 }
 
-void Craters::BuildLayout() {
+void FeatureDatabaseWindow::BuildLayout() {
   setFont(Fonts::Window());
   // The grey ground is painted, not set in the palette: a palette of its own would pass a
   // new palette key to every child, and the style's cached button and scroll-bar pictures,
@@ -180,33 +181,36 @@ void Craters::BuildLayout() {
     this->*caption.member = label;
   }
 
-  Panel3D1 = new QFrame(this);
-  Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
-  Panel3D1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel3D1->setLineWidth(2);
-  Place(Panel3D1, 0, kPanelTop, 6615, 1650);
+  buttonPanel = new QFrame(this);
+  buttonPanel->setObjectName(QStringLiteral("Panel3D1"));
+  buttonPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  buttonPanel->setLineWidth(2);
+  Place(buttonPanel, 0, kPanelTop, 6615, 1650);
 
-  Grid1 = new QTableWidget(0, CategoryFile::kColumns, Panel3D1);
-  Grid1->setObjectName(QStringLiteral("Grid1"));
-  Place(Grid1, kGridInset, kGridInset, 6375, 1455);
-  Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-  Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
-  Grid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  Grid1->setWordWrap(false);
-  Grid1->setTabKeyNavigation(false);
-  Grid1->horizontalHeader()->hide();
-  Grid1->verticalHeader()->hide();
-  Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  Grid1->verticalHeader()->setMinimumSectionSize(1);
-  Grid1->setFont(Fonts::Window(8.25, false));
+  featureGrid = new QTableWidget(0, CategoryFile::kColumns, buttonPanel);
+  featureGrid->setObjectName(QStringLiteral("Grid1"));
+  Place(featureGrid, kGridInset, kGridInset, 6375, 1455);
+  featureGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  featureGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  featureGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  featureGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  featureGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  featureGrid->setWordWrap(false);
+  featureGrid->setTabKeyNavigation(false);
+  featureGrid->horizontalHeader()->hide();
+  featureGrid->verticalHeader()->hide();
+  featureGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  featureGrid->verticalHeader()->setMinimumSectionSize(1);
+  featureGrid->setFont(Fonts::Window(8.25, false));
   // A double-click or Enter on a feature shows it on the map.
-  connect(Grid1, &QTableWidget::cellActivated, this, [this](int row, int) { ChooseRow(row); });
-  connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ChooseRow(row); });
-  Grid1->verticalHeader()->setDefaultSectionSize(Grid1->fontMetrics().height() + kRowPaddingPixels);
+  connect(featureGrid, &QTableWidget::cellActivated, this,
+          [this](int row, int) { ChooseRow(row); });
+  connect(featureGrid, &QTableWidget::cellDoubleClicked, this,
+          [this](int row, int) { ChooseRow(row); });
+  featureGrid->verticalHeader()->setDefaultSectionSize(featureGrid->fontMetrics().height() +
+                                                       kRowPaddingPixels);
 
-  problem_ = new QLabel(Panel3D1);
+  problem_ = new QLabel(buttonPanel);
   problem_->setObjectName(QStringLiteral("ProblemNotice"));
   problem_->setAlignment(Qt::AlignCenter);
   problem_->setWordWrap(true);
@@ -223,9 +227,9 @@ void Craters::BuildLayout() {
     this->*category.button = button;
     connect(button, &QPushButton::clicked, this, [this, &category] { ShowCategory(category); });
   }
-  Command1 =
+  quitButton =
       MakeButton(this, "Command1", "Quit", kQuitLeft, kCategoryButtonTop, kQuitWidth, kQuitHeight);
-  connect(Command1, &QPushButton::clicked, this, [this] {
+  connect(quitButton, &QPushButton::clicked, this, [this] {
     setCursor(Qt::ArrowCursor);
     close();
   });
@@ -243,88 +247,88 @@ void Craters::BuildLayout() {
                          });
 }
 
-void Craters::ShowCategory(const Category& category) {
+void FeatureDatabaseWindow::ShowCategory(const Category& category) {
   for (const Caption& caption : kCaptions)
     (this->*caption.member)->setVisible(category.captionsShown);
   BusyCursor busy(this);
   ClearGrid();
-  Label1->setText(QString::fromLatin1(category.firstCaption));
+  nameHeading->setText(QString::fromLatin1(category.firstCaption));
   SetColumnWidths(category);
   LoadCategoryFile(category.file);
 }
 
-void Craters::SetColumnWidths(const Category& category) {
-  Grid1->setColumnWidth(0, Twips::ToPixels(category.firstColumnWidth));
+void FeatureDatabaseWindow::SetColumnWidths(const Category& category) {
+  featureGrid->setColumnWidth(0, Twips::ToPixels(category.firstColumnWidth));
   for (int column = 1; column < CategoryFile::kColumns; ++column) {
-    Grid1->setColumnWidth(column, Twips::ToPixels(kOtherColumnWidths[column - 1]));
+    featureGrid->setColumnWidth(column, Twips::ToPixels(kOtherColumnWidths[column - 1]));
   }
 }
 
-void Craters::LoadCategoryFile(const std::string& relativePath) {
+void FeatureDatabaseWindow::LoadCategoryFile(const std::string& relativePath) {
   const std::string path = NativePath(ProgramFolder::Join(relativePath));
   const CategoryFile::Result result = CategoryFile::Read(path);
   shownFile_ = CategoryNumber(relativePath);
-  firstFileRow_ = Grid1->rowCount();
+  firstFileRow_ = featureGrid->rowCount();
   if (!result.ok()) {
     ShowProblem(QString::fromLocal8Bit(result.error.c_str()));
     return;
   }
   ShowProblem(QString());
 
-  Grid1->setUpdatesEnabled(false);
-  int row = Grid1->rowCount();
-  Grid1->setRowCount(row + static_cast<int>(result.rows.size()));
+  featureGrid->setUpdatesEnabled(false);
+  int row = featureGrid->rowCount();
+  featureGrid->setRowCount(row + static_cast<int>(result.rows.size()));
   for (const CategoryFile::Row& cells : result.rows) {
     for (int column = 0; column < CategoryFile::kColumns; ++column) {
       if (cells[column].empty()) continue;
       auto* item = new QTableWidgetItem(Cell(cells[column]));
       item->setToolTip(item->text());  // long descriptions are cut at the column's edge
-      Grid1->setItem(row, column, item);
+      featureGrid->setItem(row, column, item);
     }
     ++row;
   }
-  Grid1->setUpdatesEnabled(true);
+  featureGrid->setUpdatesEnabled(true);
 }
 
-void Craters::ChooseRow(int gridRow) {
+void FeatureDatabaseWindow::ChooseRow(int gridRow) {
   // Only the four feature lists hold places on the Moon.
   constexpr int kLastFeatureFile = 4;
   if (chosen_ || shownFile_ < 1 || shownFile_ > kLastFeatureFile) return;
-  if (gridRow < firstFileRow_ || gridRow >= Grid1->rowCount()) return;
+  if (gridRow < firstFileRow_ || gridRow >= featureGrid->rowCount()) return;
   chosen_ = ChosenRow{shownFile_, gridRow - firstFileRow_};
   close();
 }
 
-void Craters::ClearGrid() {
-  Grid1->clearContents();
-  Grid1->setRowCount(1);
+void FeatureDatabaseWindow::ClearGrid() {
+  featureGrid->clearContents();
+  featureGrid->setRowCount(1);
 }
 
-QString Craters::ProblemText() const {
+QString FeatureDatabaseWindow::ProblemText() const {
   return problem_->text();
 }
 
-void Craters::ShowProblem(const QString& text) {
+void FeatureDatabaseWindow::ShowProblem(const QString& text) {
   problem_->setText(text);
   problem_->setVisible(!text.isEmpty());
 }
 
-void Craters::paintEvent(QPaintEvent* event) {
+void FeatureDatabaseWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), kWindowGrey);
 }
 
-void Craters::showEvent(QShowEvent* event) {
+void FeatureDatabaseWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   ApplyResizeRule();
 }
 
-void Craters::resizeEvent(QResizeEvent* event) {
+void FeatureDatabaseWindow::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   ApplyResizeRule();
 }
 
-void Craters::ApplyResizeRule() {
+void FeatureDatabaseWindow::ApplyResizeRule() {
   if (applyingResizeRule_) return;
   applyingResizeRule_ = true;
 
@@ -341,10 +345,10 @@ void Craters::ApplyResizeRule() {
   const int innerWidth = static_cast<int>(Twips::FromPixels(width()));
   const int innerHeight = static_cast<int>(Twips::FromPixels(height()));
   const int panelHeight = innerHeight - kPanelHeightLess;
-  if (innerWidth > 0 && panelHeight > 0) Place(Panel3D1, 0, kPanelTop, innerWidth, panelHeight);
+  if (innerWidth > 0 && panelHeight > 0) Place(buttonPanel, 0, kPanelTop, innerWidth, panelHeight);
 
-  Command1->move(Twips::ToPixels(innerWidth - kQuitFromRight),
-                 Twips::ToPixels(innerHeight - kQuitFromBottom));
+  quitButton->move(Twips::ToPixels(innerWidth - kQuitFromRight),
+                   Twips::ToPixels(innerHeight - kQuitFromBottom));
   for (const Category& category : kCategories) {
     (this->*category.button)
         ->move(Twips::ToPixels(category.resizedLeft),
@@ -354,11 +358,11 @@ void Craters::ApplyResizeRule() {
   const int gridWidth = innerWidth - kGridWidthLess;
   const int gridHeight = panelHeight - kGridHeightLess;
   if (gridWidth > 0 && gridHeight > 0) {
-    Place(Grid1, kGridInset, kGridInset, gridWidth, gridHeight);
+    Place(featureGrid, kGridInset, kGridInset, gridWidth, gridHeight);
     const QMargins inset(kNoticeInsetPixels, kNoticeInsetPixels,
-                         kNoticeInsetPixels + Grid1->verticalScrollBar()->sizeHint().width(),
+                         kNoticeInsetPixels + featureGrid->verticalScrollBar()->sizeHint().width(),
                          kNoticeInsetPixels);
-    problem_->setGeometry(Grid1->geometry().marginsRemoved(inset));
+    problem_->setGeometry(featureGrid->geometry().marginsRemoved(inset));
     problem_->raise();
   }
   applyingResizeRule_ = false;

@@ -1,4 +1,4 @@
-#include "map/vquad.h"
+#include "map/close_up_window.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -58,8 +58,8 @@ int Px(double twips) {
 }
 }  // namespace
 
-Vquad::Vquad(QWidget& owner, const MapFeature& feature, OverlayOptions& overlays,
-             MapStatusRow& status)
+CloseUpWindow::CloseUpWindow(QWidget& owner, const MapFeature& feature, OverlayOptions& overlays,
+                             MapStatusRow& status)
     : QWidget(&owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       owner_(owner),
@@ -75,19 +75,19 @@ Vquad::Vquad(QWidget& owner, const MapFeature& feature, OverlayOptions& overlays
   setAutoFillBackground(true);
   move(Px(kLeft), Px(kTop));
 
-  Image1 = new QLabel(this);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(Twips::Rect(kImageLeft, kImageTop, 3825, 2895));
-  Text1 = new QPlainTextEdit(this);
-  Text1->setObjectName(QStringLiteral("Text1"));
-  Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Text1->setGeometry(Twips::Rect(kTextLeft, kTextTop, kTextWidth, kTextHeight));
+  closeUpPicture = new QLabel(this);
+  closeUpPicture->setObjectName(QStringLiteral("Image1"));
+  closeUpPicture->setGeometry(Twips::Rect(kImageLeft, kImageTop, 3825, 2895));
+  descriptionBox = new QPlainTextEdit(this);
+  descriptionBox->setObjectName(QStringLiteral("Text1"));
+  descriptionBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  descriptionBox->setGeometry(Twips::Rect(kTextLeft, kTextTop, kTextWidth, kTextHeight));
   setFixedSize(
       Twips::Size(kDesignOuterWidth - kDesignFrameWidth, kDesignOuterHeight - kDesignFrameHeight));
-  Image1->setAccessibleName(QStringLiteral("Close-up picture"));
-  Image1->setToolTip(QStringLiteral("The feature as the albedo mosaic shows it"));
-  Text1->setAccessibleName(QStringLiteral("Description"));
-  Text1->setToolTip(QStringLiteral("What the feature is and when to see it"));
+  closeUpPicture->setAccessibleName(QStringLiteral("Close-up picture"));
+  closeUpPicture->setToolTip(QStringLiteral("The feature as the albedo mosaic shows it"));
+  descriptionBox->setAccessibleName(QStringLiteral("Description"));
+  descriptionBox->setToolTip(QStringLiteral("What the feature is and when to see it"));
   OnEscape(this, [this] { close(); });  // as the close box does
 
   Session::CloseUpOpened();
@@ -102,14 +102,14 @@ Vquad::Vquad(QWidget& owner, const MapFeature& feature, OverlayOptions& overlays
   LookUpDescription(name);
 }
 
-void Vquad::LoadPicture() {
+void CloseUpWindow::LoadPicture() {
   const QString path = QString::fromStdString(NativePath(GLOBAL.SelectedImagePath));
   const PictureLoad picture = LoadPictureFile(path.toStdString());
   if (picture.image.isNull()) {
     Messages::Problem(&owner_, QStringLiteral("The close-up picture %1 could not be read (%2); "
                                               "the window opens without it.")
                                    .arg(path, picture.reason));
-    Image1->clear();
+    closeUpPicture->clear();
     return;
   }
   QImage image = picture.image;
@@ -117,26 +117,26 @@ void Vquad::LoadPicture() {
       image.height() > kLargestPicturePixels.height()) {
     image = image.scaled(kLargestPicturePixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
-  Image1->setPixmap(QPixmap::fromImage(image));
-  Image1->resize(image.size());
+  closeUpPicture->setPixmap(QPixmap::fromImage(image));
+  closeUpPicture->resize(image.size());
   SizeToPicture();
 }
 
-void Vquad::SizeToPicture() {
-  const double pictureWidth = Twips::FromPixels(Image1->width());  // inner units across
-  const double pictureHeight = Twips::FromPixels(Image1->height()) / kTwipsPerInnerUnitY;
+void CloseUpWindow::SizeToPicture() {
+  const double pictureWidth = Twips::FromPixels(closeUpPicture->width());  // inner units across
+  const double pictureHeight = Twips::FromPixels(closeUpPicture->height()) / kTwipsPerInnerUnitY;
   const double outerWidth = pictureWidth + kExtraOuterWidth;
   const double outerHeight = pictureHeight + kExtraOuterHeight;
   const double textTop = (pictureHeight + kTextBelowPicture) * kTwipsPerInnerUnitY;
-  Text1->setGeometry(Px(kTextLeft), Px(textTop), Px(pictureWidth), Px(kTextHeight));
-  const int clientWidth =
-      std::max(Px(outerWidth - kDesignFrameWidth), Text1->geometry().right() + 1 + Px(kEdgeMargin));
+  descriptionBox->setGeometry(Px(kTextLeft), Px(textTop), Px(pictureWidth), Px(kTextHeight));
+  const int clientWidth = std::max(Px(outerWidth - kDesignFrameWidth),
+                                   descriptionBox->geometry().right() + 1 + Px(kEdgeMargin));
   const int clientHeight = std::max(Px(outerHeight - kDesignFrameHeight),
-                                    Text1->geometry().bottom() + 1 + Px(kEdgeMargin));
+                                    descriptionBox->geometry().bottom() + 1 + Px(kEdgeMargin));
   setFixedSize(clientWidth, clientHeight);
 }
 
-void Vquad::LookUpDescription(const QString& featureName) {
+void CloseUpWindow::LookUpDescription(const QString& featureName) {
   const std::string path = NativePath(ProgramFolder::Join(kCaptionsFile));
   const FileBytes file = ReadFileBytes(path);
   if (!file.ok) {
@@ -152,10 +152,10 @@ void Vquad::LookUpDescription(const QString& featureName) {
   const qsizetype length = qsizetype(std::strlen(text.c_str()));  // up to a stray NUL, as before
   QString shown = QString::fromLatin1(text.data(), std::min(length, kCaptionCharacterLimit));
   if (length > kCaptionCharacterLimit) shown += QChar(0x2026);  // "…"
-  Text1->setPlainText(shown);
+  descriptionBox->setPlainText(shown);
 }
 
-void Vquad::closeEvent(QCloseEvent* event) {
+void CloseUpWindow::closeEvent(QCloseEvent* event) {
   if (!unloaded_) {
     unloaded_ = true;
     // Closing does not give the overlays back; only Clear does.
@@ -166,7 +166,7 @@ void Vquad::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void Vquad::changeEvent(QEvent* event) {
+void CloseUpWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
     overlays_.SetUsable(false);
   }

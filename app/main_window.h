@@ -23,11 +23,11 @@ class TonightControls;
 // and hands each shared surface to its one owner (the information panel, the date fields,
 // the map's status row, hover and selection, the overlay options); the subsystems' handlers
 // talk to those owners, never to this class.
-class Viewer : public QWidget {
+class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit Viewer(QWidget* parent = nullptr);
+  explicit MainWindow(QWidget* parent = nullptr);
 
   // Deselects Labels, Images and Chart; erases nothing.
   void DeselectOverlayOptions();
@@ -41,7 +41,7 @@ class Viewer : public QWidget {
   // True while any regional-map option is selected.
   bool AnyRegionalOptionSelected() const;
 
-  // The built-in whole-disc picture as kept in Picture3.
+  // The built-in whole-disc picture as kept in builtInMapPicture.
   QImage DefaultPicture() const;
 
   // Applies the size rule now (after RemoteOnly changes, for instance).
@@ -58,76 +58,76 @@ class Viewer : public QWidget {
   MoonDateControls& DateControls() const { return *dateControls_; }
 
   // Map canvas.
-  MapCanvas* Picture1 = nullptr;
-  QLabel* Picture3 = nullptr;  // hidden; keeps the built-in picture
+  MapCanvas* mapCanvas = nullptr;
+  QLabel* builtInMapPicture = nullptr;  // hidden; keeps the built-in picture
 
   // Status row.
-  QLabel* Label4 = nullptr;
-  QLabel* Label5 = nullptr;
-  QLabel* Label6 = nullptr;
-  QLabel* Label10 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLabel* Label9 = nullptr;
+  QLabel* closeUpFileLabel = nullptr;
+  QLabel* mapPositionLabel = nullptr;
+  QLabel* featureNameLabel = nullptr;
+  QLabel* selenographicLabel = nullptr;
+  QLabel* spareLabel = nullptr;
+  QLabel* cornerLabel = nullptr;
 
   // Control panel.
-  QFrame* Panel3D1 = nullptr;
-  QLabel* Label13 = nullptr;
-  QPushButton* Command12 = nullptr;  // Database
-  QPushButton* Command11 = nullptr;  // Rise/Set
+  QFrame* controlPanel = nullptr;
+  QLabel* panelTitle = nullptr;
+  QPushButton* databaseButton = nullptr;  // Database
+  QPushButton* riseSetButton = nullptr;   // Rise/Set
 
   // Information panel: its lines Label2, Label3, Label7 and Label8 are written only through
   // Information.
-  QFrame* Panel3D2 = nullptr;
-  QFrame* Picture4 = nullptr;
+  QFrame* informationFrame = nullptr;
+  QFrame* informationBox = nullptr;
   InformationPanel* Information = nullptr;
 
   // Date fields and steps.
-  QLabel* Label15 = nullptr;         // day
-  QLabel* Label16 = nullptr;         // month number
-  QLabel* Label17 = nullptr;         // year
-  QPushButton* Command7 = nullptr;   // d+
-  QPushButton* Command13 = nullptr;  // d-
-  QPushButton* Command8 = nullptr;   // m+
-  QPushButton* Command14 = nullptr;  // m-
-  QPushButton* Command9 = nullptr;   // +
-  QPushButton* Command10 = nullptr;  // -
+  QLabel* dayField = nullptr;              // day
+  QLabel* monthField = nullptr;            // month number
+  QLabel* yearField = nullptr;             // year
+  QPushButton* dayUpButton = nullptr;      // d+
+  QPushButton* dayDownButton = nullptr;    // d-
+  QPushButton* monthUpButton = nullptr;    // m+
+  QPushButton* monthDownButton = nullptr;  // m-
+  QPushButton* yearUpButton = nullptr;     // +
+  QPushButton* yearDownButton = nullptr;   // -
 
   // Phase picture.
-  QFrame* Panel3D5 = nullptr;
-  QLabel* Picture2 = nullptr;
+  QFrame* phaseFrame = nullptr;
+  QLabel* phasePicture = nullptr;
 
   // Overlay options, Map Off and the regional-map ring.
-  QFrame* Panel3D4 = nullptr;
-  QLabel* Label11 = nullptr;
-  QRadioButton* Option3D1 = nullptr;  // Labels
-  QLabel* Label12 = nullptr;
-  QRadioButton* Option3D2 = nullptr;  // Images
-  QLabel* Label14 = nullptr;
-  QRadioButton* Option3D3 = nullptr;  // Chart
-  QLabel* Label18 = nullptr;
-  QCheckBox* Check3D1 = nullptr;  // Map Off
-  QLabel* Picture5 = nullptr;     // small disc under the ring
-  QRadioButton* Option3D4 = nullptr;
-  QRadioButton* Option3D5 = nullptr;
-  QRadioButton* Option3D6 = nullptr;
-  QRadioButton* Option3D7 = nullptr;
-  QRadioButton* Option3D8 = nullptr;
-  QRadioButton* Option3D9 = nullptr;
-  QRadioButton* Option3D10 = nullptr;
-  QRadioButton* Option3D11 = nullptr;
-  QRadioButton* Option3D12 = nullptr;
-  QRadioButton* Option3D13 = nullptr;
-  QRadioButton* Option3D14 = nullptr;
-  QRadioButton* Option3D15 = nullptr;
+  QFrame* overlayPanel = nullptr;
+  QLabel* labelsCaption = nullptr;
+  QRadioButton* labelsOption = nullptr;  // Labels
+  QLabel* imagesCaption = nullptr;
+  QRadioButton* imagesOption = nullptr;  // Images
+  QLabel* chartCaption = nullptr;
+  QRadioButton* chartOption = nullptr;  // Chart
+  QLabel* mapOffCaption = nullptr;
+  QCheckBox* mapOffCheck = nullptr;  // Map Off
+  QLabel* smallDisc = nullptr;       // small disc under the ring
+  QRadioButton* regionalMap10Option = nullptr;
+  QRadioButton* regionalMap1Option = nullptr;
+  QRadioButton* regionalMap2Option = nullptr;
+  QRadioButton* regionalMap3Option = nullptr;
+  QRadioButton* regionalMap4Option = nullptr;
+  QRadioButton* regionalMap5Option = nullptr;
+  QRadioButton* regionalMap6Option = nullptr;
+  QRadioButton* regionalMap7Option = nullptr;
+  QRadioButton* regionalMap8Option = nullptr;
+  QRadioButton* regionalMap9Option = nullptr;
+  QRadioButton* regionalMap11Option = nullptr;
+  QRadioButton* regionalMap12Option = nullptr;
 
   // Command buttons.
-  QFrame* Panel3D3 = nullptr;
-  QPushButton* Command1 = nullptr;   // Clear
-  QPushButton* Command5 = nullptr;   // Current
-  QPushButton* Command15 = nullptr;  // Options
-  QPushButton* Command2 = nullptr;   // About
-  QPushButton* Command16 = nullptr;  // Sites
-  QPushButton* Command3 = nullptr;   // Quit
+  QFrame* commandPanel = nullptr;
+  QPushButton* clearButton = nullptr;    // Clear
+  QPushButton* currentButton = nullptr;  // Current
+  QPushButton* optionsButton = nullptr;  // Options
+  QPushButton* aboutButton = nullptr;    // About
+  QPushButton* sitesButton = nullptr;    // Sites
+  QPushButton* quitButton = nullptr;     // Quit
   // Finds a feature by name; in the strip above "Clear" and "Current".
   QLineEdit* FindFeature = nullptr;
 

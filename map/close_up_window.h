@@ -11,7 +11,7 @@ class QPlainTextEdit;
 
 // The close-up window of a selected feature: its picture, its name as the title and its
 // description from the captions file. Not modal; destroyed when closed.
-class Vquad : public QWidget {
+class CloseUpWindow : public QWidget {
   Q_OBJECT
 
  public:
@@ -19,10 +19,11 @@ class Vquad : public QWidget {
   // GLOBAL.SelectedImagePath and the description of feature.Name, sizes itself to the
   // picture. A file that cannot be read is reported; the window opens with what it has.
   // `owner` is the main window it belongs to.
-  Vquad(QWidget& owner, const MapFeature& feature, OverlayOptions& overlays, MapStatusRow& status);
+  CloseUpWindow(QWidget& owner, const MapFeature& feature, OverlayOptions& overlays,
+                MapStatusRow& status);
 
-  QLabel* Image1 = nullptr;
-  QPlainTextEdit* Text1 = nullptr;
+  QLabel* closeUpPicture = nullptr;
+  QPlainTextEdit* descriptionBox = nullptr;
 
  signals:
   // The unload steps have run; the window is about to be destroyed.

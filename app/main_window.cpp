@@ -1,4 +1,4 @@
-#include "app/viewer.h"
+#include "app/main_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,28 +100,29 @@ QFrame* MakePanel(QWidget* parent, const char* name, int left, int top, int widt
 
 }  // namespace
 
-Viewer::Viewer(QWidget* parent) : QWidget(parent) {
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("viewer"));
   setWindowTitle(QStringLiteral("Selenara - ") + QString::fromLatin1(Vendor::kWebAddressText));
   BuildLayout();
-  date_ = new DisplayedDate({Label15, Label16, Label17}, this);
-  status_ = new MapStatusRow({Label4, Label5, Label6, Label10}, this);
+  date_ = new DisplayedDate({dayField, monthField, yearField}, this);
+  status_ = new MapStatusRow(
+      {closeUpFileLabel, mapPositionLabel, featureNameLabel, selenographicLabel}, this);
   StartUp();
-  dateControls_ = new MoonDateControls(
-      {Command5, Command7, Command13, Command8, Command14, Command9, Command10}, *date_,
-      *Information, *Picture2, this);
+  dateControls_ = new MoonDateControls({currentButton, dayUpButton, dayDownButton, monthUpButton,
+                                        monthDownButton, yearUpButton, yearDownButton},
+                                       *date_, *Information, *phasePicture, this);
   auto* riseSet = new RiseSetHandler(*this, *date_, *Information, [this] {
-    Picture1->update();
+    mapCanvas->update();
     DeselectOverlayOptions();
   });
-  connect(Command11, &QPushButton::clicked, riseSet, &RiseSetHandler::Command11Click);
+  connect(riseSetButton, &QPushButton::clicked, riseSet, &RiseSetHandler::RiseSetPressed);
   MapSelection::Surfaces map{this,
-                             Picture1,
+                             mapCanvas,
                              status_,
                              Information,
-                             Command1,
-                             OverlayOptions::Controls{Option3D1, Option3D2, Option3D3, Command16,
-                                                      Check3D1, regionalOptions_}};
+                             clearButton,
+                             OverlayOptions::Controls{labelsOption, imagesOption, chartOption,
+                                                      sitesButton, mapOffCheck, regionalOptions_}};
   mapSelection_ = new MapSelection(map);
   new FeatureFinder(*FindFeature, *this, *mapSelection_);
   auto* launcher = new WindowLauncher(*this);
@@ -134,7 +135,7 @@ Viewer::Viewer(QWidget* parent) : QWidget(parent) {
   Remembered::Restore(*this, *launcher);
 }
 
-void Viewer::BuildLayout() {
+void MainWindow::BuildLayout() {
   setFont(Fonts::Window());
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::black);
@@ -148,140 +149,141 @@ void Viewer::BuildLayout() {
   const QColor darkBlue(0, 0, 64);
   const QColor red(255, 0, 0);
 
-  Picture1 = new MapCanvas(this);
-  Picture1->setObjectName(QStringLiteral("Picture1"));
-  Place(Picture1, 240, 240, 6375, 6045);
+  mapCanvas = new MapCanvas(this);
+  mapCanvas->setObjectName(QStringLiteral("Picture1"));
+  Place(mapCanvas, 240, 240, 6375, 6045);
 
-  Picture3 = MakeLabel(this, "Picture3", 6120, 4800, 435, 405, black, &black);
-  Picture3->hide();
+  builtInMapPicture = MakeLabel(this, "Picture3", 6120, 4800, 435, 405, black, &black);
+  builtInMapPicture->hide();
 
-  Label4 = MakeLabel(this, "Label4", 180, 6570, 1680, 210, black, &black);
-  Label5 = MakeLabel(this, "Label5", 2400, 6570, 2310, 195, QColor(255, 255, 0), &black);
-  Label5->hide();
-  Label6 = MakeLabel(this, "Label6", 4800, 6570, 2055, 195, QColor(255, 0, 255), &black);
-  Label10 = MakeLabel(this, "Label10", 6435, 6570, 1770, 195, black, &black);
-  Label1 = MakeLabel(this, "Label1", 8280, 5040, 1095, 255, black, &black);
-  Label1->hide();
-  Label9 = MakeLabel(this, "Label9", 9225, 90, 60, 60, black, &black);
-  Label9->hide();
+  closeUpFileLabel = MakeLabel(this, "Label4", 180, 6570, 1680, 210, black, &black);
+  mapPositionLabel = MakeLabel(this, "Label5", 2400, 6570, 2310, 195, QColor(255, 255, 0), &black);
+  mapPositionLabel->hide();
+  featureNameLabel = MakeLabel(this, "Label6", 4800, 6570, 2055, 195, QColor(255, 0, 255), &black);
+  selenographicLabel = MakeLabel(this, "Label10", 6435, 6570, 1770, 195, black, &black);
+  spareLabel = MakeLabel(this, "Label1", 8280, 5040, 1095, 255, black, &black);
+  spareLabel->hide();
+  cornerLabel = MakeLabel(this, "Label9", 9225, 90, 60, 60, black, &black);
+  cornerLabel->hide();
 
-  Panel3D1 = MakePanel(this, "Panel3D1", 6960, -30, 2550, 6855);
+  controlPanel = MakePanel(this, "Panel3D1", 6960, -30, 2550, 6855);
   const QColor headingGreen(0, 64, 0);
-  Label13 = MakeLabel(Panel3D1, "Label13", 480, 170, 1695, 200, QColor(0, 255, 255), &headingGreen,
-                      "Selenara Controls");
-  Label13->setAlignment(Qt::AlignCenter);
-  Command12 = MakeButton(Panel3D1, "Command12", "Database", 240, 480, 975, 255);
-  Command11 = MakeButton(Panel3D1, "Command11", "Rise/Set", 1320, 480, 975, 255);
+  panelTitle = MakeLabel(controlPanel, "Label13", 480, 170, 1695, 200, QColor(0, 255, 255),
+                         &headingGreen, "Selenara Controls");
+  panelTitle->setAlignment(Qt::AlignCenter);
+  databaseButton = MakeButton(controlPanel, "Command12", "Database", 240, 480, 975, 255);
+  riseSetButton = MakeButton(controlPanel, "Command11", "Rise/Set", 1320, 480, 975, 255);
 
-  Panel3D2 = MakePanel(Panel3D1, "Panel3D2", 180, 840, 2175, 1695);
-  Picture4 = new QFrame(Panel3D2);
-  Picture4->setObjectName(QStringLiteral("Picture4"));
-  Place(Picture4, 120, 120, 1935, 1455);
-  SetColours(Picture4, Qt::white, &navy);
+  informationFrame = MakePanel(controlPanel, "Panel3D2", 180, 840, 2175, 1695);
+  informationBox = new QFrame(informationFrame);
+  informationBox->setObjectName(QStringLiteral("Picture4"));
+  Place(informationBox, 120, 120, 1935, 1455);
+  SetColours(informationBox, Qt::white, &navy);
   const std::array<QLabel*, 4> lines = {
-      MakeLabel(Picture4, "Label2", 120, 120, 1815, 225, QColor(0, 255, 255), nullptr),
-      MakeLabel(Picture4, "Label3", 120, 390, 1815, 225, QColor(255, 192, 128), nullptr),
-      MakeLabel(Picture4, "Label7", 120, 720, 1815, 225, QColor(255, 128, 128), nullptr),
-      MakeLabel(Picture4, "Label8", 120, 1020, 1815, 195, QColor(255, 192, 192), nullptr)};
+      MakeLabel(informationBox, "Label2", 120, 120, 1815, 225, QColor(0, 255, 255), nullptr),
+      MakeLabel(informationBox, "Label3", 120, 390, 1815, 225, QColor(255, 192, 128), nullptr),
+      MakeLabel(informationBox, "Label7", 120, 720, 1815, 225, QColor(255, 128, 128), nullptr),
+      MakeLabel(informationBox, "Label8", 120, 1020, 1815, 195, QColor(255, 192, 192), nullptr)};
   // An ephemeris, a selected feature or a located one keeps the panel over an uncovering.
   Information = new InformationPanel(*this, lines, [] {
     return GLOBAL.EphemerisShown == 1 || !GLOBAL.SelectedImagePath.empty() ||
            !GLOBAL.LocatedFeatureName.empty();
   });
 
-  Label15 = MakeLabel(Panel3D1, "Label15", 170, 2610, 255, 255, red, &darkBlue);
-  Label16 = MakeLabel(Panel3D1, "Label16", 170, 2910, 255, 255, red, &darkBlue);
-  Label17 = MakeLabel(Panel3D1, "Label17", 200, 3240, 765, 255, red, &darkBlue);
-  for (QLabel* field : {Label15, Label16, Label17}) {
+  dayField = MakeLabel(controlPanel, "Label15", 170, 2610, 255, 255, red, &darkBlue);
+  monthField = MakeLabel(controlPanel, "Label16", 170, 2910, 255, 255, red, &darkBlue);
+  yearField = MakeLabel(controlPanel, "Label17", 200, 3240, 765, 255, red, &darkBlue);
+  for (QLabel* field : {dayField, monthField, yearField}) {
     field->setFrameStyle(QFrame::Box | QFrame::Plain);
     field->setLineWidth(1);
     field->setIndent(1);  // a framed label indents by half an "x" otherwise; two digits must fit
     field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   }
-  Label17->setAlignment(Qt::AlignCenter);
-  Command7 = MakeButton(Panel3D1, "Command7", "d+", 440, 2610, 330, 255);
-  Command13 = MakeButton(Panel3D1, "Command13", "d-", 770, 2610, 330, 260);
-  Command8 = MakeButton(Panel3D1, "Command8", "m+", 440, 2910, 330, 255);
-  Command14 = MakeButton(Panel3D1, "Command14", "m-", 770, 2910, 330, 255);
-  for (QPushButton* step : {Command7, Command13, Command8, Command14})
+  yearField->setAlignment(Qt::AlignCenter);
+  dayUpButton = MakeButton(controlPanel, "Command7", "d+", 440, 2610, 330, 255);
+  dayDownButton = MakeButton(controlPanel, "Command13", "d-", 770, 2610, 330, 260);
+  monthUpButton = MakeButton(controlPanel, "Command8", "m+", 440, 2910, 330, 255);
+  monthDownButton = MakeButton(controlPanel, "Command14", "m-", 770, 2910, 330, 255);
+  for (QPushButton* step : {dayUpButton, dayDownButton, monthUpButton, monthDownButton})
     step->setFont(Fonts::Small());
-  Command9 = MakeButton(Panel3D1, "Command9", "+", 210, 3540, 380, 225);
-  Command10 = MakeButton(Panel3D1, "Command10", "-", 600, 3540, 380, 225);
+  yearUpButton = MakeButton(controlPanel, "Command9", "+", 210, 3540, 380, 225);
+  yearDownButton = MakeButton(controlPanel, "Command10", "-", 600, 3540, 380, 225);
 
-  Panel3D5 = MakePanel(Panel3D1, "Panel3D5", 1090, 2610, 1260, 1185);
-  Picture2 = MakeLabel(Panel3D5, "Picture2", 110, 90, 1035, 975, Qt::white, &black);
+  phaseFrame = MakePanel(controlPanel, "Panel3D5", 1090, 2610, 1260, 1185);
+  phasePicture = MakeLabel(phaseFrame, "Picture2", 110, 90, 1035, 975, Qt::white, &black);
 
-  Panel3D4 = MakePanel(Panel3D1, "Panel3D4", 240, 3870, 2120, 1185);
-  Label11 =
-      MakeLabel(Panel3D4, "Label11", 90, 120, 615, 225, QColor(255, 128, 0), &kPanelGrey, "Labels");
-  Option3D1 = MakeOption(Panel3D4, "Option3D1", 840, 120, 195, 195);
-  Label12 =
-      MakeLabel(Panel3D4, "Label12", 90, 360, 645, 225, QColor(255, 0, 0), &kPanelGrey, "Images");
-  Option3D2 = MakeOption(Panel3D4, "Option3D2", 840, 360, 195, 195);
-  Label14 =
-      MakeLabel(Panel3D4, "Label14", 90, 600, 495, 225, QColor(0, 128, 0), &kPanelGrey, "Chart");
-  Option3D3 = MakeOption(Panel3D4, "Option3D3", 840, 600, 195, 195);
-  Label18 = MakeLabel(Panel3D4, "Label18", 90, 840, 730, 225,
-                      QApplication::palette().color(QPalette::WindowText), &kPanelGrey, "Map Off");
-  Check3D1 = new QCheckBox(Panel3D4);
-  Check3D1->setObjectName(QStringLiteral("Check3D1"));
-  Place(Check3D1, 840, 840, 195, 225);
+  overlayPanel = MakePanel(controlPanel, "Panel3D4", 240, 3870, 2120, 1185);
+  labelsCaption = MakeLabel(overlayPanel, "Label11", 90, 120, 615, 225, QColor(255, 128, 0),
+                            &kPanelGrey, "Labels");
+  labelsOption = MakeOption(overlayPanel, "Option3D1", 840, 120, 195, 195);
+  imagesCaption = MakeLabel(overlayPanel, "Label12", 90, 360, 645, 225, QColor(255, 0, 0),
+                            &kPanelGrey, "Images");
+  imagesOption = MakeOption(overlayPanel, "Option3D2", 840, 360, 195, 195);
+  chartCaption = MakeLabel(overlayPanel, "Label14", 90, 600, 495, 225, QColor(0, 128, 0),
+                           &kPanelGrey, "Chart");
+  chartOption = MakeOption(overlayPanel, "Option3D3", 840, 600, 195, 195);
+  mapOffCaption =
+      MakeLabel(overlayPanel, "Label18", 90, 840, 730, 225,
+                QApplication::palette().color(QPalette::WindowText), &kPanelGrey, "Map Off");
+  mapOffCheck = new QCheckBox(overlayPanel);
+  mapOffCheck->setObjectName(QStringLiteral("Check3D1"));
+  Place(mapOffCheck, 840, 840, 195, 225);
 
-  Picture5 = MakeLabel(Panel3D4, "Picture5", 1130, 120, 900, 915, black, &kPanelGrey);
-  Picture5->setAlignment(Qt::AlignCenter);
-  Picture5->setPixmap(QPixmap::fromImage(MapPictures::SmallDisc()));
+  smallDisc = MakeLabel(overlayPanel, "Picture5", 1130, 120, 900, 915, black, &kPanelGrey);
+  smallDisc->setAlignment(Qt::AlignCenter);
+  smallDisc->setPixmap(QPixmap::fromImage(MapPictures::SmallDisc()));
 
   struct RingOption {
-    QRadioButton* Viewer::*member;
+    QRadioButton* MainWindow::*member;
     const char* name;
     int left, top, width, height;
     int mapNumber;
   };
   // Ten around the limb clockwise from the south (top), two inside.
   static const RingOption kRing[] = {
-      {&Viewer::Option3D5, "Option3D5", 360, 0, 195, 195, 1},
-      {&Viewer::Option3D6, "Option3D6", 600, 80, 195, 195, 2},
-      {&Viewer::Option3D7, "Option3D7", 720, 270, 195, 195, 3},
-      {&Viewer::Option3D8, "Option3D8", 700, 500, 195, 195, 4},
-      {&Viewer::Option3D9, "Option3D9", 580, 660, 195, 195, 5},
-      {&Viewer::Option3D10, "Option3D10", 360, 720, 195, 195, 6},
-      {&Viewer::Option3D11, "Option3D11", 120, 660, 195, 195, 7},
-      {&Viewer::Option3D12, "Option3D12", 0, 500, 195, 195, 8},
-      {&Viewer::Option3D13, "Option3D13", 0, 270, 195, 195, 9},
-      {&Viewer::Option3D4, "Option3D4", 120, 80, 210, 195, 10},
-      {&Viewer::Option3D14, "Option3D14", 360, 240, 210, 195, 11},
-      {&Viewer::Option3D15, "Option3D15", 360, 480, 210, 195, 12},
+      {&MainWindow::regionalMap1Option, "Option3D5", 360, 0, 195, 195, 1},
+      {&MainWindow::regionalMap2Option, "Option3D6", 600, 80, 195, 195, 2},
+      {&MainWindow::regionalMap3Option, "Option3D7", 720, 270, 195, 195, 3},
+      {&MainWindow::regionalMap4Option, "Option3D8", 700, 500, 195, 195, 4},
+      {&MainWindow::regionalMap5Option, "Option3D9", 580, 660, 195, 195, 5},
+      {&MainWindow::regionalMap6Option, "Option3D10", 360, 720, 195, 195, 6},
+      {&MainWindow::regionalMap7Option, "Option3D11", 120, 660, 195, 195, 7},
+      {&MainWindow::regionalMap8Option, "Option3D12", 0, 500, 195, 195, 8},
+      {&MainWindow::regionalMap9Option, "Option3D13", 0, 270, 195, 195, 9},
+      {&MainWindow::regionalMap10Option, "Option3D4", 120, 80, 210, 195, 10},
+      {&MainWindow::regionalMap11Option, "Option3D14", 360, 240, 210, 195, 11},
+      {&MainWindow::regionalMap12Option, "Option3D15", 360, 480, 210, 195, 12},
   };
   for (const RingOption& ring : kRing) {
     QRadioButton* option =
-        MakeOption(Picture5, ring.name, ring.left, ring.top, ring.width, ring.height);
+        MakeOption(smallDisc, ring.name, ring.left, ring.top, ring.width, ring.height);
     this->*ring.member = option;
     regionalOptions_[ring.mapNumber - 1] = option;
   }
 
-  Panel3D3 = MakePanel(Panel3D1, "Panel3D3", 240, 5100, 2085, 1515);
-  Command1 = MakeButton(Panel3D3, "Command1", "Clear", 150, 440, 855, 275);
-  Command5 = MakeButton(Panel3D3, "Command5", "Current", 1080, 440, 855, 275);
-  Command15 = MakeButton(Panel3D3, "Command15", "Options", 150, 760, 855, 275);
-  Command2 = MakeButton(Panel3D3, "Command2", "About", 1080, 760, 855, 275);
-  Command16 = MakeButton(Panel3D3, "Command16", "Sites", 150, 1080, 855, 275);
-  Command3 = MakeButton(Panel3D3, "Command3", "Quit", 1080, 1080, 855, 275);
-  FindFeature = new QLineEdit(Panel3D3);
+  commandPanel = MakePanel(controlPanel, "Panel3D3", 240, 5100, 2085, 1515);
+  clearButton = MakeButton(commandPanel, "Command1", "Clear", 150, 440, 855, 275);
+  currentButton = MakeButton(commandPanel, "Command5", "Current", 1080, 440, 855, 275);
+  optionsButton = MakeButton(commandPanel, "Command15", "Options", 150, 760, 855, 275);
+  aboutButton = MakeButton(commandPanel, "Command2", "About", 1080, 760, 855, 275);
+  sitesButton = MakeButton(commandPanel, "Command16", "Sites", 150, 1080, 855, 275);
+  quitButton = MakeButton(commandPanel, "Command3", "Quit", 1080, 1080, 855, 275);
+  FindFeature = new QLineEdit(commandPanel);
   FindFeature->setObjectName(QStringLiteral("FindFeature"));
   FindFeature->setAccessibleName(QStringLiteral("FindFeature"));
   Place(FindFeature, kFindLeft, kFindTop, kFindWidth, kFindHeight);
 
   // The coordinates readout reaches under the panel's lower edge; keep it on top and let the
   // panel show through around its text.
-  Label10->setAutoFillBackground(false);
-  Label10->raise();
+  selenographicLabel->setAutoFillBackground(false);
+  selenographicLabel->raise();
 
-  connect(Command3, &QPushButton::clicked, this, &Viewer::Quit);
-  Command2->installEventFilter(this);
-  Picture1->installEventFilter(this);
+  connect(quitButton, &QPushButton::clicked, this, &MainWindow::Quit);
+  aboutButton->installEventFilter(this);
+  mapCanvas->installEventFilter(this);
 }
 
-void Viewer::StartUp() {
+void MainWindow::StartUp() {
   const std::string dataFolder = ProgramFolder::Join("\\data");
   const QString dataPath = QString::fromStdString(NativePath(dataFolder));
   if (!QDir::setCurrent(dataPath)) {
@@ -298,10 +300,10 @@ void Viewer::StartUp() {
                                 .arg(dataPath, problem));
   }
   const QImage disc = MapPictures::WholeDisc();
-  Picture3->setPixmap(QPixmap::fromImage(disc));
-  Picture1->SetDefaultPicture(disc);
-  Picture1->RestoreDefaultMap();
-  Picture1->setCursor(Qt::ArrowCursor);
+  builtInMapPicture->setPixmap(QPixmap::fromImage(disc));
+  mapCanvas->SetDefaultPicture(disc);
+  mapCanvas->RestoreDefaultMap();
+  mapCanvas->setCursor(Qt::ArrowCursor);
   Information->ShowMoonFacts();
   GLOBAL.PhaseFolder = ProgramFolder::Join("\\phase");
 
@@ -313,33 +315,33 @@ void Viewer::StartUp() {
   GLOBAL.CurYear = today.year();
 }
 
-QImage Viewer::DefaultPicture() const {
-  return Picture1->DefaultPicture();
+QImage MainWindow::DefaultPicture() const {
+  return mapCanvas->DefaultPicture();
 }
 
-void Viewer::DeselectOverlayOptions() {
+void MainWindow::DeselectOverlayOptions() {
   mapSelection_->Overlays().DeselectOverlays();
 }
 
-QRadioButton* Viewer::RegionalOption(int mapNumber) const {
+QRadioButton* MainWindow::RegionalOption(int mapNumber) const {
   return mapSelection_->Overlays().RegionalOption(mapNumber);
 }
 
-int Viewer::RegionalMapNumber(const QRadioButton* option) const {
+int MainWindow::RegionalMapNumber(const QRadioButton* option) const {
   return mapSelection_->Overlays().RegionalMapNumber(option);
 }
 
-bool Viewer::AnyRegionalOptionSelected() const {
+bool MainWindow::AnyRegionalOptionSelected() const {
   return mapSelection_->Overlays().AnyRegionalSelected();
 }
 
-QSize Viewer::OuterSizeTwips() const {
+QSize MainWindow::OuterSizeTwips() const {
   const QRect frame = frameGeometry();
   return QSize(static_cast<int>(Twips::FromPixels(frame.width())),
                static_cast<int>(Twips::FromPixels(frame.height())));
 }
 
-void Viewer::ApplySizeRule() {
+void MainWindow::ApplySizeRule() {
   if (applyingSizeRule_ || isMinimized() || isMaximized() || isFullScreen()) return;
   applyingSizeRule_ = true;
   // The window frame is the difference between outer and client sizes.
@@ -361,32 +363,33 @@ void Viewer::ApplySizeRule() {
     tonight_->SunlightCheck()->setVisible(GLOBAL.RemoteOnly != 1);
     tonight_->TonightButton()->setVisible(GLOBAL.RemoteOnly != 1);
   }
-  Panel3D1->move(frameGeometry().width() - Twips::ToPixels(kPanelFromRightEdge), Panel3D1->y());
+  controlPanel->move(frameGeometry().width() - Twips::ToPixels(kPanelFromRightEdge),
+                     controlPanel->y());
   applyingSizeRule_ = false;
 }
 
-void Viewer::Quit() {
+void MainWindow::Quit() {
   QApplication::closeAllWindows();
   QApplication::quit();
 }
 
-void Viewer::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   ApplySizeRule();
 }
 
-void Viewer::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   Quit();
 }
 
-void Viewer::focusInEvent(QFocusEvent* event) {
+void MainWindow::focusInEvent(QFocusEvent* event) {
   unsetCursor();
   QWidget::focusInEvent(event);
 }
 
-bool Viewer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Command2 && event->type() == QEvent::FocusOut) Label4->clear();
-  if (watched == Picture1 && event->type() == QEvent::MouseButtonRelease) unsetCursor();
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == aboutButton && event->type() == QEvent::FocusOut) closeUpFileLabel->clear();
+  if (watched == mapCanvas && event->type() == QEvent::MouseButtonRelease) unsetCursor();
   return QWidget::eventFilter(watched, event);
 }

@@ -1,4 +1,4 @@
-#include "location/locate.h"
+#include "location/location_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,13 +81,14 @@ void ClearPair(QRadioButton* first, QRadioButton* second) {
 
 }  // namespace
 
-Locate::Locate(InformationPanel& panel, QWidget* parent) : QDialog(parent), panel_(panel) {
+LocationDialog::LocationDialog(InformationPanel& panel, QWidget* parent)
+    : QDialog(parent), panel_(panel) {
   setObjectName(QStringLiteral("Locate"));
   BuildLayout();
   FillList();
 }
 
-void Locate::BuildLayout() {
+void LocationDialog::BuildLayout() {
   setWindowTitle(QStringLiteral("Location"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -98,50 +99,50 @@ void Locate::BuildLayout() {
   setPalette(palette);
   setAutoFillBackground(true);
 
-  Label1 = MakeLabel(this, "Label1", "Latitude", 360, 120, 855, 255);
-  Text1 = MakeBox(this, "Text1", 360, 360, 855, 285);
-  Label2 = MakeLabel(this, "Label2", "Longitude", 360, 840, 855, 255);
-  Text2 = MakeBox(this, "Text2", 360, 1080, 855, 285);
-  Label3 = MakeLabel(this, "Label3", "Time Zone", 360, 1560, 975, 255);
-  Text3 = MakeBox(this, "Text3", 1320, 1560, 495, 285);
+  latitudeCaption = MakeLabel(this, "Label1", "Latitude", 360, 120, 855, 255);
+  latitudeBox = MakeBox(this, "Text1", 360, 360, 855, 285);
+  longitudeCaption = MakeLabel(this, "Label2", "Longitude", 360, 840, 855, 255);
+  longitudeBox = MakeBox(this, "Text2", 360, 1080, 855, 285);
+  timeZoneCaption = MakeLabel(this, "Label3", "Time Zone", 360, 1560, 975, 255);
+  timeZoneBox = MakeBox(this, "Text3", 1320, 1560, 495, 285);
 
-  Frame2 = MakeFrame(this, "Frame2", 1320, 0, 1095, 735);
-  Label4 = MakeLabel(Frame2, "Label4", "N", 120, 120, 210, 255);
-  Option3D1 = MakeOption(Frame2, "Option3D1", 120, 360, 210, 255);
-  Label5 = MakeLabel(Frame2, "Label5", "S", 720, 120, 210, 255);
-  Option3D2 = MakeOption(Frame2, "Option3D2", 720, 360, 210, 255);
+  northSouthFrame = MakeFrame(this, "Frame2", 1320, 0, 1095, 735);
+  northCaption = MakeLabel(northSouthFrame, "Label4", "N", 120, 120, 210, 255);
+  northOption = MakeOption(northSouthFrame, "Option3D1", 120, 360, 210, 255);
+  southCaption = MakeLabel(northSouthFrame, "Label5", "S", 720, 120, 210, 255);
+  southOption = MakeOption(northSouthFrame, "Option3D2", 720, 360, 210, 255);
 
-  Frame1 = MakeFrame(this, "Frame1", 1320, 720, 1095, 735);
-  Label6 = MakeLabel(Frame1, "Label6", "E", 120, 120, 210, 255);
-  Option3D3 = MakeOption(Frame1, "Option3D3", 120, 360, 210, 255);
-  Label7 = MakeLabel(Frame1, "Label7", "W", 720, 120, 210, 255);
-  Option3D4 = MakeOption(Frame1, "Option3D4", 720, 360, 210, 255);
+  eastWestFrame = MakeFrame(this, "Frame1", 1320, 720, 1095, 735);
+  eastCaption = MakeLabel(eastWestFrame, "Label6", "E", 120, 120, 210, 255);
+  eastOption = MakeOption(eastWestFrame, "Option3D3", 120, 360, 210, 255);
+  westCaption = MakeLabel(eastWestFrame, "Label7", "W", 720, 120, 210, 255);
+  westOption = MakeOption(eastWestFrame, "Option3D4", 720, 360, 210, 255);
 
-  Command1 = MakeButton(this, "Command1", "OK", 3000, 120, 1455, 375);
-  Command2 = MakeButton(this, "Command2", "Cancel", 3000, 600, 1455, 375);
-  Command1->setDefault(true);
+  okButton = MakeButton(this, "Command1", "OK", 3000, 120, 1455, 375);
+  cancelButton = MakeButton(this, "Command2", "Cancel", 3000, 600, 1455, 375);
+  okButton->setDefault(true);
 
-  Label10 = MakeLabel(this, "Label10", "Daylight Saving", 2280, 1800, 1455, 255);
-  Check3D1 = new QCheckBox(this);
-  Check3D1->setObjectName(QStringLiteral("Check3D1"));
-  Place(Check3D1, 3960, 1800, 200, 200);
+  daylightSavingCaption = MakeLabel(this, "Label10", "Daylight Saving", 2280, 1800, 1455, 255);
+  daylightSavingCheck = new QCheckBox(this);
+  daylightSavingCheck->setObjectName(QStringLiteral("Check3D1"));
+  Place(daylightSavingCheck, 3960, 1800, 200, 200);
 
-  Label9 = MakeLabel(this, "Label9", "Select Location:", 360, 2040, 2055, 255);
-  Combo1 = new QComboBox(this);
-  Combo1->setObjectName(QStringLiteral("Combo1"));
-  Combo1->setEditable(true);
-  Combo1->setInsertPolicy(QComboBox::NoInsert);
-  Combo1->setMaxVisibleItems(20);
+  selectLocationCaption = MakeLabel(this, "Label9", "Select Location:", 360, 2040, 2055, 255);
+  placeList = new QComboBox(this);
+  placeList->setObjectName(QStringLiteral("Combo1"));
+  placeList->setEditable(true);
+  placeList->setInsertPolicy(QComboBox::NoInsert);
+  placeList->setMaxVisibleItems(20);
   // Typing part of a name offers the matching entries; choosing one picks it.
-  Combo1->completer()->setCompletionMode(QCompleter::PopupCompletion);
-  Combo1->completer()->setFilterMode(Qt::MatchContains);
-  Combo1->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-  Place(Combo1, 360, 2280, 4095, 315);
+  placeList->completer()->setCompletionMode(QCompleter::PopupCompletion);
+  placeList->completer()->setFilterMode(Qt::MatchContains);
+  placeList->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+  Place(placeList, 360, 2280, 4095, 315);
 
-  Label8 = MakeLabel(this, "Label8", "", 3000, 1200, 255, 255);
-  QPalette hidden = Label8->palette();
+  pickedEntryLabel = MakeLabel(this, "Label8", "", 3000, 1200, 255, 255);
+  QPalette hidden = pickedEntryLabel->palette();
   hidden.setColor(QPalette::WindowText, kFormGrey);
-  Label8->setPalette(hidden);
+  pickedEntryLabel->setPalette(hidden);
 
   ListProblem = MakeLabel(this, "ListProblem", "", 360, kProblemTop, 4095, kProblemHeight);
   ListProblem->setWordWrap(true);
@@ -150,16 +151,16 @@ void Locate::BuildLayout() {
   ListProblem->setPalette(problem);
   ListProblem->hide();
 
-  setTabOrder(Text1, Text2);
-  setTabOrder(Text2, Text3);
-  setTabOrder(Text3, Option3D1);
-  setTabOrder(Option3D1, Option3D2);
-  setTabOrder(Option3D2, Option3D3);
-  setTabOrder(Option3D3, Option3D4);
-  setTabOrder(Option3D4, Check3D1);
-  setTabOrder(Check3D1, Combo1);
-  setTabOrder(Combo1, Command1);
-  setTabOrder(Command1, Command2);
+  setTabOrder(latitudeBox, longitudeBox);
+  setTabOrder(longitudeBox, timeZoneBox);
+  setTabOrder(timeZoneBox, northOption);
+  setTabOrder(northOption, southOption);
+  setTabOrder(southOption, eastOption);
+  setTabOrder(eastOption, westOption);
+  setTabOrder(westOption, daylightSavingCheck);
+  setTabOrder(daylightSavingCheck, placeList);
+  setTabOrder(placeList, okButton);
+  setTabOrder(okButton, cancelButton);
   DescribeControls(
       this, {
                 {"Text1", "Latitude", "Degrees north or south, a point before the decimals"},
@@ -178,33 +179,33 @@ void Locate::BuildLayout() {
   move(Twips::ToPixels(kLeft), Twips::ToPixels(kTop));
   setFixedSize(Twips::Size(kClientWidth, kClientHeight));
 
-  for (QLineEdit* box : {Text1, Text2, Text3}) {
-    connect(box, &QLineEdit::textChanged, this, &Locate::EnableOkWhenComplete);
+  for (QLineEdit* box : {latitudeBox, longitudeBox, timeZoneBox}) {
+    connect(box, &QLineEdit::textChanged, this, &LocationDialog::EnableOkWhenComplete);
   }
-  connect(Combo1, qOverload<int>(&QComboBox::activated), this, &Locate::PickEntry);
-  connect(Command1, &QPushButton::clicked, this, &Locate::Confirm);
-  connect(Command2, &QPushButton::clicked, this, &Locate::reject);
+  connect(placeList, qOverload<int>(&QComboBox::activated), this, &LocationDialog::PickEntry);
+  connect(okButton, &QPushButton::clicked, this, &LocationDialog::Confirm);
+  connect(cancelButton, &QPushButton::clicked, this, &LocationDialog::reject);
 }
 
-std::string Locate::ListPath() const {
+std::string LocationDialog::ListPath() const {
   return NativePath(ProgramFolder::Join(kListFile));
 }
 
-void Locate::FillList() {
+void LocationDialog::FillList() {
   // Without the zone file a pick fills the dialog from the list alone.
   zones_ = ReadLocationZones(NativePath(ProgramFolder::Join(kZoneFile)));
   const LocationList list = ReadLocationList(ListPath());
   if (!list.ok) ShowListProblem(list.error);
   for (const LocationRecord& record : list.records) {
     entryTexts_.push_back(record.EntryText());
-    Combo1->addItem(Latin1Text(entryTexts_.back()));
+    placeList->addItem(Latin1Text(entryTexts_.back()));
   }
-  Combo1->setCurrentIndex(-1);
-  Combo1->clearEditText();
-  Command1->setEnabled(false);
+  placeList->setCurrentIndex(-1);
+  placeList->clearEditText();
+  okButton->setEnabled(false);
 }
 
-void Locate::ShowListProblem(const std::string& error) {
+void LocationDialog::ShowListProblem(const std::string& error) {
   // The message names the file by its path, which is UTF-8 like every path of the program.
   ListProblem->setText(QString::fromStdString(error) +
                        QStringLiteral(". The location can still be typed."));
@@ -213,10 +214,10 @@ void Locate::ShowListProblem(const std::string& error) {
   setFixedSize(Twips::Size(kClientWidth, kProblemTop + kProblemHeight + kProblemGap));
 }
 
-void Locate::PickEntry(int index) {
+void LocationDialog::PickEntry(int index) {
   if (index < 0 || index >= static_cast<int>(entryTexts_.size())) return;
   const std::string picked = entryTexts_[static_cast<std::size_t>(index)];
-  Label8->setText(Latin1Text(picked));
+  pickedEntryLabel->setText(Latin1Text(picked));
 
   // The file is read again, so the pick shows the list as it is now.
   const LocationList list = ReadLocationList(ListPath());
@@ -239,69 +240,70 @@ void Locate::PickEntry(int index) {
     pickedZoneId_ = *zoneId;
     entry.daylightSaving =
         KeepsDaylightTime(*zone, shownDate_.isValid() ? shownDate_ : Clock::Today());
-    Check3D1->setChecked(entry.daylightSaving);
+    daylightSavingCheck->setChecked(entry.daylightSaving);
   }
   ShowEntry(entry);
   pickedPlaceName_ = record.PlaceName;
   pickedEntry_ = entry;
 }
 
-LocationEntry Locate::CurrentEntry() const {
+LocationEntry LocationDialog::CurrentEntry() const {
   LocationEntry entry;
-  entry.latitudeText = Latin1Bytes(Text1->text());
-  entry.longitudeText = Latin1Bytes(Text2->text());
-  entry.zoneText = Latin1Bytes(Text3->text());
-  entry.northSouth = Option3D1->isChecked()   ? NorthSouthChoice::North
-                     : Option3D2->isChecked() ? NorthSouthChoice::South
-                                              : NorthSouthChoice::None;
-  entry.eastWest = Option3D3->isChecked()   ? EastWestChoice::East
-                   : Option3D4->isChecked() ? EastWestChoice::West
-                                            : EastWestChoice::None;
-  entry.daylightSaving = Check3D1->isChecked();
+  entry.latitudeText = Latin1Bytes(latitudeBox->text());
+  entry.longitudeText = Latin1Bytes(longitudeBox->text());
+  entry.zoneText = Latin1Bytes(timeZoneBox->text());
+  entry.northSouth = northOption->isChecked()   ? NorthSouthChoice::North
+                     : southOption->isChecked() ? NorthSouthChoice::South
+                                                : NorthSouthChoice::None;
+  entry.eastWest = eastOption->isChecked()   ? EastWestChoice::East
+                   : westOption->isChecked() ? EastWestChoice::West
+                                             : EastWestChoice::None;
+  entry.daylightSaving = daylightSavingCheck->isChecked();
   return entry;
 }
 
-void Locate::ShowEntry(const LocationEntry& entry) {
-  Text3->setText(Latin1Text(entry.zoneText));
-  Text1->setText(Latin1Text(entry.latitudeText));
-  Text2->setText(Latin1Text(entry.longitudeText));
+void LocationDialog::ShowEntry(const LocationEntry& entry) {
+  timeZoneBox->setText(Latin1Text(entry.zoneText));
+  latitudeBox->setText(Latin1Text(entry.latitudeText));
+  longitudeBox->setText(Latin1Text(entry.longitudeText));
   switch (entry.northSouth) {
     case NorthSouthChoice::North:
-      Option3D1->setChecked(true);
+      northOption->setChecked(true);
       break;
     case NorthSouthChoice::South:
-      Option3D2->setChecked(true);
+      southOption->setChecked(true);
       break;
     case NorthSouthChoice::None:
-      ClearPair(Option3D1, Option3D2);
+      ClearPair(northOption, southOption);
       break;
   }
   switch (entry.eastWest) {
     case EastWestChoice::East:
-      Option3D3->setChecked(true);
+      eastOption->setChecked(true);
       break;
     case EastWestChoice::West:
-      Option3D4->setChecked(true);
+      westOption->setChecked(true);
       break;
     case EastWestChoice::None:
-      ClearPair(Option3D3, Option3D4);
+      ClearPair(eastOption, westOption);
       break;
   }
 }
 
-void Locate::EnableOkWhenComplete() {
-  if (!Text1->text().isEmpty() && !Text2->text().isEmpty() && !Text3->text().isEmpty()) {
-    Command1->setEnabled(true);
+void LocationDialog::EnableOkWhenComplete() {
+  if (!latitudeBox->text().isEmpty() && !longitudeBox->text().isEmpty() &&
+      !timeZoneBox->text().isEmpty()) {
+    okButton->setEnabled(true);
   }
 }
 
-void Locate::Confirm() {
+void LocationDialog::Confirm() {
   const LocationEntry entry = CurrentEntry();
   const ConfirmedLocation confirmed = ConfirmLocation(entry);
   if (confirmed.problem != EntryProblem::None) {
-    QLineEdit* box = confirmed.problem == EntryProblem::Latitude    ? Text1
-                     : confirmed.problem == EntryProblem::Longitude ? Text2
-                                                                    : Text3;
+    QLineEdit* box = confirmed.problem == EntryProblem::Latitude    ? latitudeBox
+                     : confirmed.problem == EntryProblem::Longitude ? longitudeBox
+                                                                    : timeZoneBox;
     QString message = QString::fromLatin1(kIncorrectEntry);
     if (box->text().contains(QLatin1Char(',')))
       message += QLatin1Char('\n') + QString::fromLatin1(kDecimalPointExpected);
@@ -333,7 +335,7 @@ void Locate::Confirm() {
   QDialog::accept();
 }
 
-void Locate::reject() {
+void LocationDialog::reject() {
   Session::LocateCancelled();
   panel_.ShowMoonFacts();
   QDialog::reject();

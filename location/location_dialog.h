@@ -23,41 +23,41 @@ class InformationPanel;
 // the information panel; Cancel (and the close box) leaves the stored location alone, flags the
 // cancel and puts the fixed Moon texts back. Run it modally with exec(); every opening starts
 // afresh.
-class Locate : public QDialog {
+class LocationDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit Locate(InformationPanel& panel, QWidget* parent = nullptr);
+  explicit LocationDialog(InformationPanel& panel, QWidget* parent = nullptr);
 
   // The list file's path in table form.
   static constexpr const char* kListFile = "\\data\\latlong.dat";
   // Beside it: each listed place's time zone (location/location_zones.h).
   static constexpr const char* kZoneFile = "\\data\\latzone.dat";
 
-  QLabel* Label1 = nullptr;  // "Latitude"
-  QLineEdit* Text1 = nullptr;
-  QLabel* Label2 = nullptr;  // "Longitude"
-  QLineEdit* Text2 = nullptr;
-  QLabel* Label3 = nullptr;  // "Time Zone"
-  QLineEdit* Text3 = nullptr;
-  QFrame* Frame2 = nullptr;  // N / S
-  QLabel* Label4 = nullptr;
-  QRadioButton* Option3D1 = nullptr;  // N
-  QLabel* Label5 = nullptr;
-  QRadioButton* Option3D2 = nullptr;  // S
-  QFrame* Frame1 = nullptr;           // E / W
-  QLabel* Label6 = nullptr;
-  QRadioButton* Option3D3 = nullptr;  // E
-  QLabel* Label7 = nullptr;
-  QRadioButton* Option3D4 = nullptr;  // W
-  QPushButton* Command1 = nullptr;    // OK
-  QPushButton* Command2 = nullptr;    // Cancel
-  QLabel* Label10 = nullptr;          // "Daylight Saving"
-  QCheckBox* Check3D1 = nullptr;
-  QLabel* Label9 = nullptr;  // "Select Location:"
-  QComboBox* Combo1 = nullptr;
-  QLabel* Label8 = nullptr;       // the picked entry's text, unreadable on purpose
-  QLabel* ListProblem = nullptr;  // which list file could not be read, when one could not
+  QLabel* latitudeCaption = nullptr;  // "Latitude"
+  QLineEdit* latitudeBox = nullptr;
+  QLabel* longitudeCaption = nullptr;  // "Longitude"
+  QLineEdit* longitudeBox = nullptr;
+  QLabel* timeZoneCaption = nullptr;  // "Time Zone"
+  QLineEdit* timeZoneBox = nullptr;
+  QFrame* northSouthFrame = nullptr;  // N / S
+  QLabel* northCaption = nullptr;
+  QRadioButton* northOption = nullptr;  // N
+  QLabel* southCaption = nullptr;
+  QRadioButton* southOption = nullptr;  // S
+  QFrame* eastWestFrame = nullptr;      // E / W
+  QLabel* eastCaption = nullptr;
+  QRadioButton* eastOption = nullptr;  // E
+  QLabel* westCaption = nullptr;
+  QRadioButton* westOption = nullptr;       // W
+  QPushButton* okButton = nullptr;          // OK
+  QPushButton* cancelButton = nullptr;      // Cancel
+  QLabel* daylightSavingCaption = nullptr;  // "Daylight Saving"
+  QCheckBox* daylightSavingCheck = nullptr;
+  QLabel* selectLocationCaption = nullptr;  // "Select Location:"
+  QComboBox* placeList = nullptr;
+  QLabel* pickedEntryLabel = nullptr;  // the picked entry's text, unreadable on purpose
+  QLabel* ListProblem = nullptr;       // which list file could not be read, when one could not
 
   // What the boxes and options hold now.
   LocationEntry CurrentEntry() const;
