@@ -4,7 +4,7 @@
 
 // Angles for per-pixel texture lookups, where std::atan2 would cost more than the rest of the
 // pixel's work. Polynomial on [0, 1] after folding the octants; its largest error is about
-// 1e-5 rad (0.0006 deg), under a hundredth of a texel of the 4096-wide albedo (0.088 deg).
+// 2e-6 rad (0.0001 deg), a thousandth of a texel of the 4096-wide albedo (0.088 deg).
 namespace FastAngles {
 
 constexpr float kPi = 3.14159265358979323846f;

@@ -32,14 +32,17 @@ constexpr int kReachBlocks = 2;
 constexpr double kFirstStepCells = 0.5;
 constexpr double kStepGrowth = 0.08;
 // The shadows are marched from every other pixel once the picture has this many pixels to a
-// height cell.
+// height cell, from every fourth at twice as many, and so on up to the largest stride: the
+// lattice stays finer than the heights.
 constexpr double kPixelsPerCellForCoarseMarch = 2.0;
+constexpr int kLargestLatticeStride = 16;
 // Toward the poles a grid column spans little ground; steps never shrink below this share of
 // the equator's column.
 constexpr double kLowestColumnCosine = 0.05;
 // Two maps are one shifted by whole pixels when their plane positions agree to this share of a
 // pixel.
 constexpr double kShiftTolerancePixels = 1e-6;
+constexpr double kCornerNudgePixels = 1e-6;
 
 // Share of the Sun's disc above a straight horizon, for the disc centre x radii above it.
 float DiscShareAbove(float x) {
@@ -176,28 +179,31 @@ void ReliefRenderer::SetGround(std::size_t i, double bx, double by, double bz) {
   SampleBytes<3>(s.normals, s.normalsWidth, s.normalsHeight, across * s.normalsWidth,
                  down * s.normalsHeight, local);
   const float gain = static_cast<float>(kReliefGain);
-  const float east = (local[0] / 127.5f - 1) * gain, north = (local[1] / 127.5f - 1) * gain;
-  const float upward = std::max(kLowestNormalUp, local[2] / 127.5f - 1);
+  constexpr float kPerStep = 1.0f / 127.5f;
+  const float east = (local[0] * kPerStep - 1) * gain, north = (local[1] * kPerStep - 1) * gain;
+  const float upward = std::max(kLowestNormalUp, local[2] * kPerStep - 1);
   // Local east and north; at a pole, those of longitude 0.
-  const float eastX = r > 0 ? -y / r : 0, eastY = r > 0 ? x / r : 1;
-  const float northX = r > 0 ? -z * x / r : -z, northY = r > 0 ? -z * y / r : 0, northZ = r;
+  const float invR = r > 0 ? 1.0f / r : 0.0f;
+  const float eastX = r > 0 ? -y * invR : 0, eastY = r > 0 ? x * invR : 1;
+  const float northX = r > 0 ? -z * x * invR : -z, northY = -z * y * invR, northZ = r;
   float nx = east * eastX + north * northX + upward * x;
   float ny = east * eastY + north * northY + upward * y;
   float nz = north * northZ + upward * z;
-  float length = std::sqrt(nx * nx + ny * ny + nz * nz);
-  nx /= length, ny /= length, nz /= length;
+  float scale = 1.0f / std::sqrt(nx * nx + ny * ny + nz * nz);
   const float upView =
       static_cast<float>(x * towardObserver_.x + y * towardObserver_.y + z * towardObserver_.z);
-  const float keep = std::clamp(upView / static_cast<float>(kReliefFadeViewCosine), 0.0f, 1.0f);
-  nx = x + (nx - x) * keep, ny = y + (ny - y) * keep, nz = z + (nz - z) * keep;
-  length = std::sqrt(nx * nx + ny * ny + nz * nz);
-  normalX_[i] = nx / length;
-  normalY_[i] = ny / length;
-  normalZ_[i] = nz / length;
+  const float keep =
+      std::clamp(upView * (1.0f / static_cast<float>(kReliefFadeViewCosine)), 0.0f, 1.0f);
+  nx = x + (nx * scale - x) * keep, ny = y + (ny * scale - y) * keep,
+  nz = z + (nz * scale - z) * keep;
+  scale = 1.0f / std::sqrt(nx * nx + ny * ny + nz * nz);
+  normalX_[i] = nx * scale;
+  normalY_[i] = ny * scale;
+  normalZ_[i] = nz * scale;
   upX_[i] = x;
   upY_[i] = y;
   upZ_[i] = z;
-  albedo_[i] = albedo / 255.0f;
+  albedo_[i] = albedo * (1.0f / 255.0f);
   viewCosine_[i] = std::max(static_cast<float>(kMinimumViewCosine), upView);
   if (column_.empty()) return;
   const float column = across * s.heightsWidth, row = down * s.heightsHeight;
@@ -253,9 +259,12 @@ void ReliefRenderer::Prepare(const GlobeSurface& surface, int width, int height,
   kmPerPixel_ = kMoonRadiusKm * std::sqrt(std::fabs(determinant));
   if (!surface.Valid() || !(std::fabs(determinant) > 0)) return;
   map_ = map;
-  // The pixel holding the disc's centre (u = v = 0).
-  latticeX_ = static_cast<int>(std::lround((map.uY * map.v0 - map.u0 * map.vY) / determinant));
-  latticeY_ = static_cast<int>(std::lround((map.vX * map.u0 - map.uX * map.v0) / determinant));
+  // The pixel holding the disc's centre (u = v = 0). Centres fall on pixel corners as often as
+  // not: the nudge keeps rounding noise in the solution from picking the other side.
+  const double centreX = (map.uY * map.v0 - map.u0 * map.vY) / determinant + 0.5;
+  const double centreY = (map.vX * map.u0 - map.uX * map.v0) / determinant + 0.5;
+  latticeX_ = static_cast<int>(std::floor(centreX + kCornerNudgePixels));
+  latticeY_ = static_cast<int>(std::floor(centreY + kCornerNudgePixels));
   ParallelRows(height_, [this](int y0, int y1) { PrepareBlock(0, width_, y0, y1); });
 }
 
@@ -365,14 +374,20 @@ void ReliefRenderer::CastShadows(const BodyVector& sun, bool onlyStale) {
     return normalX_[i] * sx + normalY_[i] * sy + normalZ_[i] * sz > 0;
   };
   const auto wanted = [&](std::size_t i) { return onDisc_[i] && (!onlyStale || stale_[i]); };
-  const auto onLattice = [this](int x, int y) {
-    return ((x - latticeX_) & 1) == 0 && ((y - latticeY_) & 1) == 0;
-  };
   // Where the picture resolves the ground finer than the heights do, a shadow changes little
-  // from one pixel to the next: march from every other pixel each way, and fill the pixels
-  // between from their four marched neighbours when those agree (all lit or all dark).
+  // from one pixel to the next: march from a lattice of pixels spaced by no more than a height
+  // cell, and fill the pixels between from the four lattice corners round them when those
+  // agree (all lit or all dark).
   const double cellKm = kPi * kMoonRadiusKm / std::max(1, surface_->heightsHeight);
-  const bool coarse = kmPerPixel_ * kPixelsPerCellForCoarseMarch < cellKm;
+  int stride = 1;
+  while (stride < kLargestLatticeStride &&
+         kmPerPixel_ * kPixelsPerCellForCoarseMarch * stride < cellKm)
+    stride *= 2;
+  const bool coarse = stride > 1;
+  // Offsets from the lattice, 0 .. stride - 1 (stride is a power of two).
+  const auto offsetX = [this, stride](int x) { return (x - latticeX_) & (stride - 1); };
+  const auto offsetY = [this, stride](int y) { return (y - latticeY_) & (stride - 1); };
+  const auto onLattice = [&](int x, int y) { return offsetX(x) == 0 && offsetY(y) == 0; };
   ParallelRows(height_, [&](int y0, int y1) {
     for (int y = y0; y < y1; ++y)
       for (int x = 0; x < width_; ++x) {
@@ -394,11 +409,11 @@ void ReliefRenderer::CastShadows(const BodyVector& sun, bool onlyStale) {
           share_[i] = 0.0f;
           continue;
         }
-        const int x0 = x - ((x - latticeX_) & 1), y0 = y - ((y - latticeY_) & 1);
+        const int x0 = x - offsetX(x), y0 = y - offsetY(y);
         float low = 1.0f, high = 0.0f;
         bool all = true;
-        for (const int ny : {y0, y0 + 2})
-          for (const int nx : {x0, x0 + 2}) {
+        for (const int ny : {y0, y0 + stride})
+          for (const int nx : {x0, x0 + stride}) {
             const std::size_t j = static_cast<std::size_t>(ny) * width_ + nx;
             if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_ || !onDisc_[j]) {
               all = false;
