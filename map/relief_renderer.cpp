@@ -121,12 +121,14 @@ void ReliefRenderer::Reset(const GlobeSurface& surface, int width, int height) {
   latticeX_ = latticeY_ = 0;
   lastLighting_.reset();
   const std::size_t count = static_cast<std::size_t>(width_) * height_;
+  // Only what is read before it is written is cleared: a table is read on the disc only, and
+  // preparing writes every disc pixel.
   onDisc_.assign(count, 0);
   for (auto* v : {&normalX_, &normalY_, &normalZ_, &upX_, &upY_, &upZ_, &albedo_, &viewCosine_,
                   &share_, &light_})
-    v->assign(count, 0.0f);
+    v->resize(count);
   const bool heights = surface.Valid() && surface.HasHeights();
-  for (auto* v : {&column_, &row_, &heightKm_, &reachMax_}) v->assign(heights ? count : 0, 0.0f);
+  for (auto* v : {&column_, &row_, &heightKm_, &reachMax_}) v->resize(heights ? count : 0);
   terminator_.assign(count, 0);
   stale_.assign(count, 1);
   if (heights) BuildReachTable();
