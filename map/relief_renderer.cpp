@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "map/fast_angles.h"
 #include "map/feature_marker.h"
@@ -43,6 +44,9 @@ constexpr double kLowestColumnCosine = 0.05;
 // pixel.
 constexpr double kShiftTolerancePixels = 1e-6;
 constexpr double kCornerNudgePixels = 1e-6;
+// The Sun within a milliradian of the zenith counts as there.
+constexpr double kSmallestCosine = 1e-3;
+constexpr double kSteepestTangent = 1e3;
 
 // Share of the Sun's disc above a straight horizon, for the disc centre x radii above it.
 float DiscShareAbove(float x) {
@@ -68,8 +72,11 @@ void SampleBytes(const std::vector<std::uint8_t>& values, int width, int height,
   v = std::clamp(v - 0.5f, 0.0f, height - 1.0f);
   const float fu = std::floor(u), fv = std::floor(v);
   const float du = u - fu, dv = v - fv;
-  int c0 = static_cast<int>(fu) % width;
+  // Within a turn either way of the texture (always, for a direction's longitude): no division.
+  int c0 = static_cast<int>(fu);
   if (c0 < 0) c0 += width;
+  if (c0 >= width) c0 -= width;
+  if (c0 < 0 || c0 >= width) c0 = ((c0 % width) + width) % width;
   const int c1 = c0 + 1 == width ? 0 : c0 + 1;
   const int r0 = static_cast<int>(fv), r1 = std::min(r0 + 1, height - 1);
   const std::uint8_t* top = &values[static_cast<std::size_t>(r0) * width * channels];
@@ -295,10 +302,23 @@ bool ReliefRenderer::Shift(int dx, int dy, const OrthographicMap& map) {
     Prepare(*surface_, width_, height_, map);
     return true;
   }
-  for (auto* v : {&normalX_, &normalY_, &normalZ_, &upX_, &upY_, &upZ_, &albedo_, &viewCosine_,
-                  &column_, &row_, &heightKm_, &reachMax_, &share_, &light_})
-    ShiftGrid(*v, width_, height_, dx, dy);
-  for (auto* v : {&onDisc_, &terminator_, &stale_}) ShiftGrid(*v, width_, height_, dx, dy);
+  // One table per core at a time: each moves within itself.
+  std::vector<float>* const floats[] = {&normalX_,  &normalY_,  &normalZ_,    &upX_,    &upY_,
+                                        &upZ_,      &albedo_,   &viewCosine_, &column_, &row_,
+                                        &heightKm_, &reachMax_, &share_,      &light_};
+  std::vector<std::uint8_t>* const bytes[] = {&onDisc_, &terminator_, &stale_};
+  constexpr int kFloatTables = static_cast<int>(std::size(floats));
+  ParallelRows(
+      kFloatTables + static_cast<int>(std::size(bytes)),
+      [&](int first, int last) {
+        for (int t = first; t < last; ++t) {
+          if (t < kFloatTables)
+            ShiftGrid(*floats[t], width_, height_, dx, dy);
+          else
+            ShiftGrid(*bytes[t - kFloatTables], width_, height_, dx, dy);
+        }
+      },
+      1);
   map_ = map;
   latticeX_ += dx;
   latticeY_ += dy;
@@ -324,8 +344,15 @@ float ReliefRenderer::SunShare(std::size_t i, const BodyVector& sun) const {
   const GlobeSurface& surface = *surface_;
   const double ux = upX_[i], uy = upY_[i], uz = upZ_[i];
   const double sinElevation = std::clamp(ux * sun.x + uy * sun.y + uz * sun.z, -1.0, 1.0);
-  const double elevation = std::asin(sinElevation);
+  const double cosElevation = std::sqrt(1.0 - sinElevation * sinElevation);
+  // Angles from their tangents and the tangents of sums by the addition rule: the library's
+  // asin and tan took a third of the time (the fast arctangent's 2e-6 rad is a two-thousandth
+  // of the Sun's radius).
+  const double elevation =
+      FastAngles::Atan2(static_cast<float>(sinElevation), static_cast<float>(cosElevation));
+  const double tanElevation = sinElevation / std::max(kSmallestCosine, cosElevation);
   const double sunRadius = kSunRadiusDeg * kPi / 180.0;
+  const double tanSunRadius = std::tan(sunRadius);
   const double h0 = heightKm_[i];
   const double rise = std::max(0.0, static_cast<double>(reachMax_[i]) - h0);
   // Below the horizon by more than the tallest ground near by can reach over the curve.
@@ -338,7 +365,8 @@ float ReliefRenderer::SunShare(std::size_t i, const BodyVector& sun) const {
   const double lowEdge = elevation - sunRadius;
   if (lowEdge > 0) {
     if (rise <= 0) return 1;
-    reachKm = std::min(reachKm, rise / std::tan(lowEdge));
+    const double tanLowEdge = (tanElevation - tanSunRadius) / (1.0 + tanElevation * tanSunRadius);
+    reachKm = std::min(reachKm, rise / tanLowEdge);
   }
   // The Sun's direction along the ground, in grid cells per km.
   const double lenXY = std::sqrt(ux * ux + uy * uy);
@@ -352,7 +380,11 @@ float ReliefRenderer::SunShare(std::size_t i, const BodyVector& sun) const {
   if (along < 1e-9) return 1;
   const float columnsPerKm = static_cast<float>(sunEast / along / columnKm);
   const float rowsPerKm = static_cast<float>(-sunNorth / along / rowKm);
-  const double highEdgeTan = std::tan(std::min(elevation + sunRadius, kPi / 2 - 1e-3));
+  const double highEdgeDenominator = 1.0 - tanElevation * tanSunRadius;
+  const double highEdgeTan =
+      highEdgeDenominator > kSmallestCosine
+          ? std::min(kSteepestTangent, (tanElevation + tanSunRadius) / highEdgeDenominator)
+          : kSteepestTangent;
   double horizonTan = -1e9;
   const double firstStep = kFirstStepCells * std::min(rowKm, columnKm);
   for (double d = firstStep; d <= reachKm; d += std::max(firstStep, d * kStepGrowth)) {
@@ -365,7 +397,8 @@ float ReliefRenderer::SunShare(std::size_t i, const BodyVector& sun) const {
     }
   }
   // Nothing marched (the Sun stands high over low ground): the local horizon is level.
-  const double horizon = horizonTan > -1e8 ? std::atan(horizonTan) : 0.0;
+  const double horizon =
+      horizonTan > -1e8 ? FastAngles::Atan2(static_cast<float>(horizonTan), 1.0f) : 0.0;
   return DiscShareAbove(static_cast<float>((elevation - horizon) / sunRadius));
 }
 
