@@ -82,16 +82,20 @@ BENCHMARK(BM_RelightTonightPicture)
     ->Unit(benchmark::kMillisecond);
 
 // Rebuilding the per-pixel tables: only when libration or orientation moves the view.
+// Argument: picture size (pixels).
 void BM_PrepareTonightPicture(benchmark::State& state) {
-  DiscView view = TonightView();
+  const int size = static_cast<int>(state.range(0));
+  DiscView view = TonightView(size);
   ReliefRenderer renderer;
-  const int size = TonightMoonView::kSizePixels;
   for (auto _ : state) {
     view.subObserverLonDeg += 0.2;
     renderer.Prepare(*GlobePictures::Surface(), size, size, view.Orthographic());
   }
 }
-BENCHMARK(BM_PrepareTonightPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareTonightPicture)
+    ->Arg(TonightMoonView::kSizePixels)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond);
 
 // Zoomed in this far, about the terminator near Copernicus, for the pan and zoom steps.
 constexpr double kStepZoom = 3.0;
