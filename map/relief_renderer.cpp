@@ -86,6 +86,14 @@ void SampleBytes(const std::vector<std::uint8_t>& values, int width, int height,
              dv * ((1 - du) * bottom[c0 * channels + k] + du * bottom[c1 * channels + k]);
 }
 
+// Shares of an equirectangular texture's width and height (row 0 at the north pole) at a
+// body direction.
+void TextureShares(float x, float y, float z, float* across, float* down) {
+  const float r = std::sqrt(x * x + y * y);
+  *across = FastAngles::Atan2(y, x) / (2 * FastAngles::kPi) + 0.5f;
+  *down = 0.5f - FastAngles::Atan2(z, r) / FastAngles::kPi;
+}
+
 bool SameLighting(const ReliefRenderer::Lighting& a, const ReliefRenderer::Lighting& b) {
   return a.subsolarLatDeg == b.subsolarLatDeg && a.subsolarLonDeg == b.subsolarLonDeg &&
          a.nightLevel == b.nightLevel && a.terminatorLine == b.terminatorLine &&
@@ -135,7 +143,7 @@ void ReliefRenderer::Reset(const GlobeSurface& surface, int width, int height) {
                   &share_, &light_})
     v->resize(count);
   const bool heights = surface.Valid() && surface.HasHeights();
-  for (auto* v : {&column_, &row_, &heightKm_, &reachMax_}) v->resize(heights ? count : 0);
+  heights_ = heights;
   terminator_.assign(count, 0);
   stale_.assign(count, 1);
   if (heights) BuildReachTable();
@@ -177,10 +185,8 @@ void ReliefRenderer::SetGround(std::size_t i, double bx, double by, double bz) {
   onDisc_[i] = 1;
   const float x = static_cast<float>(bx), y = static_cast<float>(by), z = static_cast<float>(bz);
   const float r = std::sqrt(x * x + y * y);
-  const float lon = FastAngles::Atan2(y, x), lat = FastAngles::Atan2(z, r);
-  // Shares of the texture's width and height (row 0 at the north pole).
-  const float across = lon / (2 * FastAngles::kPi) + 0.5f;
-  const float down = 0.5f - lat / FastAngles::kPi;
+  float across = 0, down = 0;
+  TextureShares(x, y, z, &across, &down);
   float albedo = 0;
   SampleBytes<1>(s.albedo, s.albedoWidth, s.albedoHeight, across * s.albedoWidth,
                  down * s.albedoHeight, &albedo);
@@ -214,14 +220,13 @@ void ReliefRenderer::SetGround(std::size_t i, double bx, double by, double bz) {
   upZ_[i] = z;
   albedo_[i] = albedo * (1.0f / 255.0f);
   viewCosine_[i] = std::max(static_cast<float>(kMinimumViewCosine), upView);
-  if (column_.empty()) return;
-  const float column = across * s.heightsWidth, row = down * s.heightsHeight;
-  column_[i] = column;
-  row_[i] = row;
-  heightKm_[i] = s.HeightAtGrid(column, row);
-  const int bc = std::clamp(static_cast<int>(column), 0, s.heightsWidth - 1) / kReachBlockCells;
-  const int br = std::clamp(static_cast<int>(row), 0, s.heightsHeight - 1) / kReachBlockCells;
-  reachMax_[i] = reachTable_[static_cast<std::size_t>(br) * reachColumns_ + bc];
+}
+
+void ReliefRenderer::HeightGridPosition(std::size_t i, float* column, float* row) const {
+  float across = 0, down = 0;
+  TextureShares(upX_[i], upY_[i], upZ_[i], &across, &down);
+  *column = across * surface_->heightsWidth;
+  *row = down * surface_->heightsHeight;
 }
 
 void ReliefRenderer::Prepare(const GlobeSurface& surface, int width, int height,
@@ -303,9 +308,8 @@ bool ReliefRenderer::Shift(int dx, int dy, const OrthographicMap& map) {
     return true;
   }
   // One table per core at a time: each moves within itself.
-  std::vector<float>* const floats[] = {&normalX_,  &normalY_,  &normalZ_,    &upX_,    &upY_,
-                                        &upZ_,      &albedo_,   &viewCosine_, &column_, &row_,
-                                        &heightKm_, &reachMax_, &share_,      &light_};
+  std::vector<float>* const floats[] = {&normalX_, &normalY_, &normalZ_,    &upX_,   &upY_,
+                                        &upZ_,     &albedo_,  &viewCosine_, &share_, &light_};
   std::vector<std::uint8_t>* const bytes[] = {&onDisc_, &terminator_, &stale_};
   constexpr int kFloatTables = static_cast<int>(std::size(floats));
   ParallelRows(
@@ -353,8 +357,16 @@ float ReliefRenderer::SunShare(std::size_t i, const BodyVector& sun) const {
   const double tanElevation = sinElevation / std::max(kSmallestCosine, cosElevation);
   const double sunRadius = kSunRadiusDeg * kPi / 180.0;
   const double tanSunRadius = std::tan(sunRadius);
-  const double h0 = heightKm_[i];
-  const double rise = std::max(0.0, static_cast<double>(reachMax_[i]) - h0);
+  float column = 0, row = 0;
+  HeightGridPosition(i, &column, &row);
+  const double h0 = surface.HeightAtGrid(column, row);
+  const int blockColumn =
+      std::clamp(static_cast<int>(column), 0, surface.heightsWidth - 1) / kReachBlockCells;
+  const int blockRow =
+      std::clamp(static_cast<int>(row), 0, surface.heightsHeight - 1) / kReachBlockCells;
+  const double reachMax =
+      reachTable_[static_cast<std::size_t>(blockRow) * reachColumns_ + blockColumn];
+  const double rise = std::max(0.0, reachMax - h0);
   // Below the horizon by more than the tallest ground near by can reach over the curve.
   if (elevation + sunRadius < -std::sqrt(2 * rise / kMoonRadiusKm)) return 0;
   const double cosLat = std::max(kLowestColumnCosine, std::sqrt(ux * ux + uy * uy));
@@ -388,8 +400,8 @@ float ReliefRenderer::SunShare(std::size_t i, const BodyVector& sun) const {
   double horizonTan = -1e9;
   const double firstStep = kFirstStepCells * std::min(rowKm, columnKm);
   for (double d = firstStep; d <= reachKm; d += std::max(firstStep, d * kStepGrowth)) {
-    const float h = surface.HeightAtGrid(column_[i] + columnsPerKm * static_cast<float>(d),
-                                         row_[i] + rowsPerKm * static_cast<float>(d));
+    const float h = surface.HeightAtGrid(column + columnsPerKm * static_cast<float>(d),
+                                         row + rowsPerKm * static_cast<float>(d));
     const double tangent = (h - h0 - d * d / (2 * kMoonRadiusKm)) / d;
     if (tangent > horizonTan) {
       horizonTan = tangent;
@@ -468,7 +480,7 @@ void ReliefRenderer::Relight(const Lighting& lighting) {
               sz = static_cast<float>(sun.z);
   const float night = static_cast<float>(std::clamp(lighting.nightLevel, 0.0, 1.0));
   const bool onlyStale = lastLighting_ && SameLighting(*lastLighting_, lighting);
-  const bool shadows = lighting.shadows && surface_ && !column_.empty();
+  const bool shadows = lighting.shadows && surface_ && heights_;
   if (shadows) CastShadows(sun, onlyStale);
   ParallelRows(height_, [&](int y0, int y1) {
     const std::size_t end = static_cast<std::size_t>(y1) * width_;

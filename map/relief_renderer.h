@@ -90,6 +90,8 @@ class ReliefRenderer {
   // Fills light_ (and the terminator marks) for the lighting; only the pixels marked stale_
   // when the lighting is the last one.
   void Relight(const Lighting& lighting);
+  // Pixel i's position in the height field (cells, pixel centres at +0.5).
+  void HeightGridPosition(std::size_t i, float* column, float* row) const;
   // The share of the Sun's disc seen from pixel i, 0..1.
   float SunShare(std::size_t i, const BodyVector& sun) const;
   // Fills share_ for every (stale) disc pixel that faces the Sun.
@@ -108,9 +110,9 @@ class ReliefRenderer {
   std::vector<float> normalX_, normalY_, normalZ_;
   std::vector<float> upX_, upY_, upZ_;
   std::vector<float> albedo_, viewCosine_;
-  // For shadows: grid position in the height field, own height, the highest ground within
-  // reach of the march.
-  std::vector<float> column_, row_, heightKm_, reachMax_;
+  // Shadows are cast (the surface has heights); a pixel's place in the height field and the
+  // highest ground near it follow from its up vector when marched.
+  bool heights_ = false;
   const GlobeSurface* reachSurface_ = nullptr;
   int reachColumns_ = 0, reachRows_ = 0;
   std::vector<float> reachTable_;
