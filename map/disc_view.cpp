@@ -23,6 +23,19 @@ Flat Orient(DiscOrientation orientation, Flat p) {
   }
   return p;
 }
+
+// The disc's plane under a screen position: x toward the selenographic east, y toward the lunar
+// north, in disc radii.
+Flat Plane(const DiscView& view, double sx, double sy) {
+  const Flat shown{(sx - view.centreX) / view.radiusPixels,
+                   (view.centreY - sy) / view.radiusPixels};
+  const Flat turned = Orient(view.orientation, shown);
+  const double q = view.skyTurnDeg * kRadPerDeg;
+  const Flat sky{turned.x * std::cos(q) - turned.y * std::sin(q),
+                 turned.x * std::sin(q) + turned.y * std::cos(q)};
+  const double p = view.axisPositionAngleDeg * kRadPerDeg;
+  return {sky.x * std::cos(p) + sky.y * std::sin(p), -sky.x * std::sin(p) + sky.y * std::cos(p)};
+}
 }  // namespace
 
 DiscView::ScreenPoint DiscView::ToScreen(double latitudeDeg, double longitudeDeg) const {
@@ -44,17 +57,26 @@ DiscView::ScreenPoint DiscView::ToScreen(double latitudeDeg, double longitudeDeg
   return {centreX + shown.x * radiusPixels, centreY - shown.y * radiusPixels, z >= 0};
 }
 
+OrthographicMap DiscView::Orthographic() const {
+  OrthographicMap map = OrthographicMap::Facing(subObserverLatDeg, subObserverLonDeg);
+  // The plane is linear in the screen position: three pixel centres fix it.
+  const Flat origin = Plane(*this, 0.5, 0.5);
+  const Flat right = Plane(*this, 1.5, 0.5);
+  const Flat down = Plane(*this, 0.5, 1.5);
+  map.u0 = origin.x;
+  map.uX = right.x - origin.x;
+  map.uY = down.x - origin.x;
+  map.v0 = origin.y;
+  map.vX = right.y - origin.y;
+  map.vY = down.y - origin.y;
+  return map;
+}
+
 std::optional<SurfacePoint> DiscView::FromScreen(double sx, double sy) const {
   if (!std::isfinite(sx) || !std::isfinite(sy) || !(radiusPixels > 0)) return std::nullopt;
   const Flat shown{(sx - centreX) / radiusPixels, (centreY - sy) / radiusPixels};
   if (shown.x * shown.x + shown.y * shown.y > 1.0) return std::nullopt;
-  const Flat turned = Orient(orientation, shown);
-  const double q = skyTurnDeg * kRadPerDeg;
-  const Flat sky{turned.x * std::cos(q) - turned.y * std::sin(q),
-                 turned.x * std::sin(q) + turned.y * std::cos(q)};
-  const double p = axisPositionAngleDeg * kRadPerDeg;
-  const double x = sky.x * std::cos(p) + sky.y * std::sin(p);
-  const double y = -sky.x * std::sin(p) + sky.y * std::cos(p);
+  const auto [x, y] = Plane(*this, sx, sy);
   const double z = std::sqrt(std::max(0.0, 1.0 - x * x - y * y));
   const double b = subObserverLatDeg * kRadPerDeg;
   const double sinLat = y * std::cos(b) + z * std::sin(b);

@@ -28,6 +28,8 @@ struct DiscView {
   ScreenPoint ToScreen(double latitudeDeg, double longitudeDeg) const;
   // The selenographic point under a screen position; nothing off the disc.
   std::optional<SurfacePoint> FromScreen(double x, double y) const;
+  // FromScreen for every pixel centre as one linear map (for the relief renderer).
+  OrthographicMap Orthographic() const;
   BodyVector TowardObserver() const;
 };
 

@@ -56,9 +56,7 @@ QImage RenderMoonPicture(const MoonFigures& figures, const MoonPictureOptions& o
   const DiscView view =
       MoonPictureView(figures, options.orientation, options.skyTurnDeg, options.sizePixels);
   ReliefRenderer renderer;
-  renderer.Prepare(
-      *surface, options.sizePixels, options.sizePixels,
-      [&view](double px, double py) { return view.FromScreen(px, py); }, view.TowardObserver());
+  renderer.Prepare(*surface, options.sizePixels, options.sizePixels, view.Orthographic());
   QImage picture(options.sizePixels, options.sizePixels, QImage::Format_RGB32);
   renderer.RenderGlobe({figures.subsolarLatDeg, figures.subsolarLonDeg,
                         EarthshineLevel(figures.illuminatedFraction), false, options.shadows},

@@ -27,6 +27,18 @@ std::optional<SurfacePoint> SunlightShading::WholeDiscPixelToSurface(double px, 
   return SurfacePoint{point->latitudeDeg, point->longitudeDeg};
 }
 
+OrthographicMap SunlightShading::WholeDiscMap() {
+  using namespace MoonProjection;
+  // Unproject's east and north shares of the radius for map unit x = c and y = (r) / rows per
+  // unit at pixel (c, r); the map is drawn unturned.
+  OrthographicMap map = OrthographicMap::Facing(kSubObserverLatitudeDeg, kSubObserverLongitudeDeg);
+  map.u0 = kCentreX / kRadiusUnits;
+  map.uX = -1.0 / kRadiusUnits;
+  map.v0 = -kCentreY * kPixelsPerUnitY / kRadiusUnits;
+  map.vY = 1.0 / kRadiusUnits;
+  return map;
+}
+
 bool SunlightShading::Prepare() {
   if (renderer_.Prepared()) return true;
   if (failed_) return false;
@@ -40,9 +52,7 @@ bool SunlightShading::Prepare() {
     if (problem_) problem_(problem + QStringLiteral(" The map stays unshaded."));
     return false;
   }
-  renderer_.Prepare(*surface, wholeDisc_.width(), wholeDisc_.height(), WholeDiscPixelToSurface,
-                    BodyDirection(MoonProjection::kSubObserverLatitudeDeg,
-                                  MoonProjection::kSubObserverLongitudeDeg));
+  renderer_.Prepare(*surface, wholeDisc_.width(), wholeDisc_.height(), WholeDiscMap());
   return true;
 }
 

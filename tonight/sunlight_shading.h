@@ -39,6 +39,8 @@ class SunlightShading : public QObject {
 
   // Where a pixel centre of the whole-disc picture lies on the Moon, by the map's projection.
   static std::optional<SurfacePoint> WholeDiscPixelToSurface(double px, double py);
+  // The same as one linear map.
+  static OrthographicMap WholeDiscMap();
 
  private:
   void Update();

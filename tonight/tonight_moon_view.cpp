@@ -10,18 +10,21 @@
 #include "ephemeris/lunar_sites.h"
 #include "map/feature_marker.h"
 #include "map/globe_pictures.h"
+#include "text/constants.h"
 #include "tonight/moon_picture.h"
 
 namespace {
 // The tables are rebuilt when the view moves by more than this (about a third of a pixel).
 constexpr double kPrepareToleranceDeg = 0.1;
-constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+// A move of the centre this close to whole pixels is one (rounding of the accumulated pan).
+constexpr double kWholePixelTolerance = 1e-7;
+using Constants::kDegPerRad;
 // Small features still get a target this wide to point at.
 constexpr double kSmallestHoverRadiusKm = 6.0;
 constexpr double kDiscMarginPixels = 4.0;
 // A press that moves further than this (pixels) is a drag, not a click.
 constexpr int kClickSlopPixels = 3;
-constexpr double kPi = 3.14159265358979323846;
+using Constants::kPi;
 using FeatureMarkers::kMoonRadiusKm;
 }  // namespace
 
@@ -37,16 +40,15 @@ TonightMoonView::TonightMoonView(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::WheelFocus);
 }
 
-bool TonightMoonView::NeedsPrepare(const DiscView& view) const {
-  if (!renderer_.Prepared()) return true;
+bool TonightMoonView::SameGround(const DiscView& view) const {
+  if (!renderer_.Prepared()) return false;
   const auto moved = [](double a, double b) { return std::fabs(a - b) > kPrepareToleranceDeg; };
-  return view.orientation != preparedView_.orientation ||
-         moved(view.subObserverLatDeg, preparedView_.subObserverLatDeg) ||
-         moved(view.subObserverLonDeg, preparedView_.subObserverLonDeg) ||
-         moved(view.axisPositionAngleDeg + view.skyTurnDeg,
-               preparedView_.axisPositionAngleDeg + preparedView_.skyTurnDeg) ||
-         view.radiusPixels != preparedView_.radiusPixels || view.centreX != preparedView_.centreX ||
-         view.centreY != preparedView_.centreY;
+  return view.orientation == preparedView_.orientation &&
+         !moved(view.subObserverLatDeg, preparedView_.subObserverLatDeg) &&
+         !moved(view.subObserverLonDeg, preparedView_.subObserverLonDeg) &&
+         !moved(view.axisPositionAngleDeg + view.skyTurnDeg,
+                preparedView_.axisPositionAngleDeg + preparedView_.skyTurnDeg) &&
+         view.radiusPixels == preparedView_.radiusPixels;
 }
 
 void TonightMoonView::Show(const MoonFigures& figures, DiscOrientation orientation,
@@ -62,13 +64,24 @@ void TonightMoonView::Show(const MoonFigures& figures, DiscOrientation orientati
   view.centreX = kSizePixels / 2.0 + pan_.x();
   view.centreY = kSizePixels / 2.0 + pan_.y();
   if (!std::isfinite(view.subObserverLatDeg) || !std::isfinite(view.axisPositionAngleDeg)) return;
-  if (NeedsPrepare(view)) {
+  const double dx = view.centreX - preparedView_.centreX, dy = view.centreY - preparedView_.centreY;
+  if (!SameGround(view)) {
     const GlobeSurface* surface = GlobePictures::Surface(&problem_);
     if (!surface) return;
-    renderer_.Prepare(
-        *surface, kSizePixels, kSizePixels,
-        [&view](double px, double py) { return view.FromScreen(px, py); }, view.TowardObserver());
+    renderer_.Prepare(*surface, kSizePixels, kSizePixels, view.Orthographic());
     preparedView_ = view;
+  } else if (dx != 0 || dy != 0) {
+    // Dragged by whole pixels: the tables and the light move along, only the uncovered strips
+    // are worked out.
+    DiscView moved = preparedView_;
+    moved.centreX = view.centreX;
+    moved.centreY = view.centreY;
+    const bool whole = std::fabs(dx - std::round(dx)) < kWholePixelTolerance &&
+                       std::fabs(dy - std::round(dy)) < kWholePixelTolerance;
+    if (!whole || !renderer_.Shift(static_cast<int>(std::lround(dx)),
+                                   static_cast<int>(std::lround(dy)), moved.Orthographic()))
+      renderer_.Prepare(*GlobePictures::Surface(), kSizePixels, kSizePixels, moved.Orthographic());
+    preparedView_ = moved;
   }
   view_ = preparedView_;
   shown_ = true;
@@ -183,7 +196,7 @@ std::string TonightMoonView::NameAt(const QPoint& position) const {
   const LunarSite* best = nullptr;
   for (const LunarSite& site : *sites_) {
     const double radiusDeg = std::max(site.diameterKm / 2, kSmallestHoverRadiusKm) /
-                             FeatureMarkers::kMoonRadiusKm * kRadToDeg;
+                             FeatureMarkers::kMoonRadiusKm * kDegPerRad;
     const double distance =
         ArcDeg(point->latitudeDeg, point->longitudeDeg, site.latDeg, site.lonDeg);
     if (distance > radiusDeg) continue;

@@ -63,7 +63,8 @@ class TonightMoonView : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  bool NeedsPrepare(const DiscView& view) const;
+  // The prepared tables show the same ground as the view would, up to a move of the centre.
+  bool SameGround(const DiscView& view) const;
   void Redraw();
   // The index of the site NameAt names, or -1.
   int SiteAt(const QPoint& position) const;

@@ -46,9 +46,7 @@ void BM_RelightWholeDisc(benchmark::State& state) {
   const QImage disc = MapPictures::WholeDisc().convertToFormat(QImage::Format_RGB32);
   ReliefRenderer renderer;
   renderer.Prepare(*GlobePictures::Surface(), disc.width(), disc.height(),
-                   SunlightShading::WholeDiscPixelToSurface,
-                   BodyDirection(MoonProjection::kSubObserverLatitudeDeg,
-                                 MoonProjection::kSubObserverLongitudeDeg));
+                   SunlightShading::WholeDiscMap());
   QImage out(disc.size(), QImage::Format_RGB32);
   double subsolar = 0;
   for (auto _ : state) {
@@ -67,9 +65,7 @@ void BM_RelightTonightPicture(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   const DiscView view = TonightView(size);
   ReliefRenderer renderer;
-  renderer.Prepare(
-      *GlobePictures::Surface(), size, size,
-      [&view](double px, double py) { return view.FromScreen(px, py); }, view.TowardObserver());
+  renderer.Prepare(*GlobePictures::Surface(), size, size, view.Orthographic());
   QImage out(size, size, QImage::Format_RGB32);
   double subsolar = 0;
   for (auto _ : state) {
@@ -86,18 +82,86 @@ BENCHMARK(BM_RelightTonightPicture)
     ->Unit(benchmark::kMillisecond);
 
 // Rebuilding the per-pixel tables: only when libration or orientation moves the view.
+// Argument: picture size (pixels).
 void BM_PrepareTonightPicture(benchmark::State& state) {
-  DiscView view = TonightView();
+  const int size = static_cast<int>(state.range(0));
+  DiscView view = TonightView(size);
   ReliefRenderer renderer;
-  const int size = TonightMoonView::kSizePixels;
   for (auto _ : state) {
     view.subObserverLonDeg += 0.2;
-    renderer.Prepare(
-        *GlobePictures::Surface(), size, size,
-        [&view](double px, double py) { return view.FromScreen(px, py); }, view.TowardObserver());
+    renderer.Prepare(*GlobePictures::Surface(), size, size, view.Orthographic());
   }
 }
-BENCHMARK(BM_PrepareTonightPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrepareTonightPicture)
+    ->Arg(TonightMoonView::kSizePixels)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond);
+
+// Zoomed in this far, about the terminator near Copernicus, for the pan and zoom steps.
+constexpr double kStepZoom = 3.0;
+constexpr double kDragStepPixels = 6;
+
+DiscView ZoomedView(int size, double zoom) {
+  DiscView view = TonightView(size);
+  view.radiusPixels *= zoom;
+  // Copernicus (9.6 N, 20.1 W) brought to the picture's centre.
+  const DiscView::ScreenPoint at = view.ToScreen(9.6, -20.1);
+  view.centreX += size / 2.0 - at.x;
+  view.centreY += size / 2.0 - at.y;
+  return view;
+}
+
+// The Sun just risen over Copernicus for a view with libration (-6.2, 7.1).
+constexpr ReliefRenderer::Lighting kCopernicusSunrise{1.2, 66.0, 0.0, false, true};
+
+// One drag step of a zoomed picture with shadows, as Tonight's picture takes it: the tables and
+// the light move, the uncovered strip is worked out, and the picture is written.
+// Argument: picture size (pixels).
+void BM_PanStep(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  DiscView view = ZoomedView(size, kStepZoom);
+  ReliefRenderer renderer;
+  renderer.Prepare(*GlobePictures::Surface(), size, size, view.Orthographic());
+  QImage out(size, size, QImage::Format_RGB32);
+  const auto render = [&] {
+    renderer.RenderGlobe(kCopernicusSunrise, reinterpret_cast<std::uint32_t*>(out.bits()),
+                         out.bytesPerLine() / 4);
+  };
+  render();
+  double direction = 1;
+  for (auto _ : state) {
+    direction = -direction;  // to and fro: the same ground, no drift off the disc
+    view.centreX += direction * kDragStepPixels;
+    view.centreY += direction * kDragStepPixels;
+    const int step = static_cast<int>(direction * kDragStepPixels);
+    if (!renderer.Shift(step, step, view.Orthographic())) {
+      state.SkipWithError("not a whole-pixel shift");
+      break;
+    }
+    render();
+    benchmark::DoNotOptimize(out.constBits());
+  }
+}
+BENCHMARK(BM_PanStep)->Arg(TonightMoonView::kSizePixels)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// One zoom step (a wheel notch) of a picture with shadows: new tables, new light, the picture.
+// Argument: picture size (pixels).
+void BM_ZoomStep(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const DiscView in = ZoomedView(size, kStepZoom * TonightMoonView::kZoomStep);
+  const DiscView out = ZoomedView(size, kStepZoom);
+  ReliefRenderer renderer;
+  QImage picture(size, size, QImage::Format_RGB32);
+  bool zoomIn = false;
+  for (auto _ : state) {
+    zoomIn = !zoomIn;
+    renderer.Prepare(*GlobePictures::Surface(), size, size, (zoomIn ? in : out).Orthographic());
+    renderer.RenderGlobe(kCopernicusSunrise, reinterpret_cast<std::uint32_t*>(picture.bits()),
+                         picture.bytesPerLine() / 4);
+    benchmark::DoNotOptimize(picture.constBits());
+  }
+}
+BENCHMARK(BM_ZoomStep)->Arg(TonightMoonView::kSizePixels)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 // `selenara --render` at 1024 pixels, start-up and writing included.
 void BM_RenderCommand(benchmark::State& state) {

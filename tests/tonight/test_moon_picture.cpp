@@ -86,6 +86,9 @@ class MoonPictureTest : public QObject {
     QTest::addColumn<double>("sunAltitudeDeg");
     QTest::addColumn<bool>("rising");
     QTest::addColumn<QString>("searchFrom");
+    // Clavius (230 km) is no row: in the height field its east wall's shadow covers only the
+    // eastern 0.4 of the radius while the west inner wall is lit (Sun 1.1-1.8 deg over the
+    // centre); the floor from 0.1 to 0.6 of the radius keeps 9-12 % of the wall's light.
     // clang-format off
     QTest::newRow("Copernicus at sunrise") << 9.62 << -20.08 << 48.0 << 4.0 << true << "2026-01-01T00:00:00Z";
     QTest::newRow("Copernicus at sunset") << 9.62 << -20.08 << 48.0 << 4.0 << false << "2026-01-01T00:00:00Z";
