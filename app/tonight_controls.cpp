@@ -11,10 +11,10 @@
 
 #include "app/main_window.h"
 #include "app/remembered_settings.h"
-#include "ephemeris/moon_date_controls.h"
 #include "map/close_up_window.h"
 #include "map/map_canvas.h"
 #include "map/map_selection.h"
+#include "panel/moon_date_controls.h"
 #include "settings/remembered_place.h"
 #include "state/global.h"
 #include "text/month_names.h"

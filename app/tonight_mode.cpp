@@ -2,10 +2,10 @@
 
 #include <ostream>
 
-#include "ephemeris/tonight_report.h"
 #include "features/feature_catalog.h"
 #include "map/shipped_feature_table.h"
 #include "tonight/tonight_day.h"
+#include "tonight/tonight_report.h"
 #include "widgets/clock.h"
 #include "widgets/program_folder.h"
 

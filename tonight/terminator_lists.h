@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ephemeris/lunar_sites.h"
-#include "ephemeris/tonight_report.h"
+#include "tonight/tonight_report.h"
 
 class QCheckBox;
 class QLabel;

@@ -4,8 +4,8 @@
 
 #include "ephemeris/lunar_sites.h"
 #include "ephemeris/night_events.h"
-#include "ephemeris/tonight_report.h"
 #include "features/feature_catalog.h"
+#include "tonight/tonight_report.h"
 
 // Everything the Tonight window shows for one instant, worked out in one go.
 struct TonightDay {

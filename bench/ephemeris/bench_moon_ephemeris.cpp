@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "ephemeris/moon_ephemeris.h"
-#include "ephemeris/panel_ephemeris.h"
+#include "panel/moon_ephemeris.h"
+#include "panel/panel_ephemeris.h"
 #include "text/date_fields.h"
 #include "text/number_text.h"
 

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "ephemeris/precise_moon.h"
-#include "ephemeris/tonight_report.h"
 #include "ephemeris/utc_instant.h"
 #include "tests/support/tonight_report_keys.h"
+#include "tonight/tonight_report.h"
 
 namespace {
 

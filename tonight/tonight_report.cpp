@@ -1,4 +1,4 @@
-#include "ephemeris/tonight_report.h"
+#include "tonight/tonight_report.h"
 
 #include <charconv>
 #include <cmath>

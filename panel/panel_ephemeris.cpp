@@ -1,7 +1,7 @@
-#include "ephemeris/panel_ephemeris.h"
+#include "panel/panel_ephemeris.h"
 
-#include "ephemeris/fixed_dates.h"
-#include "ephemeris/moon_ephemeris.h"
+#include "panel/fixed_dates.h"
+#include "panel/moon_ephemeris.h"
 #include "text/number_text.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "app/main_window.h"
-#include "ephemeris/panel_ephemeris.h"
+#include "panel/panel_ephemeris.h"
 #include "state/global.h"
 #include "tests/support/fresh_program.h"
 #include "tests/support/user_locales.h"

@@ -1,4 +1,4 @@
-#include "ephemeris/moon_date_controls.h"
+#include "panel/moon_date_controls.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -6,9 +6,9 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "ephemeris/date_stepper.h"
-#include "ephemeris/moon_ephemeris.h"
-#include "ephemeris/panel_ephemeris.h"
+#include "panel/date_stepper.h"
+#include "panel/moon_ephemeris.h"
+#include "panel/panel_ephemeris.h"
 #include "state/global.h"
 #include "state/session.h"
 #include "text/number_text.h"

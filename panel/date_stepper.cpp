@@ -1,4 +1,4 @@
-#include "ephemeris/date_stepper.h"
+#include "panel/date_stepper.h"
 
 #include <string>
 

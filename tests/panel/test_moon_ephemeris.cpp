@@ -4,9 +4,9 @@
 #include <QtTest>
 #include <cmath>
 
-#include "ephemeris/fixed_dates.h"
-#include "ephemeris/moon_ephemeris.h"
-#include "ephemeris/panel_ephemeris.h"
+#include "panel/fixed_dates.h"
+#include "panel/moon_ephemeris.h"
+#include "panel/panel_ephemeris.h"
 #include "tests/support/user_locales.h"
 #include "text/date_fields.h"
 #include "text/number_text.h"

@@ -1,7 +1,7 @@
 #include <QDate>
 #include <QtTest>
 
-#include "ephemeris/date_stepper.h"
+#include "panel/date_stepper.h"
 #include "text/number_text.h"
 
 namespace {

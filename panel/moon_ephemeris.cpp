@@ -1,4 +1,4 @@
-#include "ephemeris/moon_ephemeris.h"
+#include "panel/moon_ephemeris.h"
 
 #include <cmath>
 #include <cstdio>

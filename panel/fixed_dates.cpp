@@ -1,4 +1,4 @@
-#include "ephemeris/fixed_dates.h"
+#include "panel/fixed_dates.h"
 
 namespace {
 
