@@ -6,11 +6,12 @@
 class HelpWindow;
 class QPoint;
 class Viewer;
+class WindowSize;
 
 // What a desktop user expects around the main window's designed controls: Ctrl+Q, F1 help,
-// Ctrl+P and Ctrl+Shift+S for the print dialog and PDF, Alt keys for the command buttons, a
-// Tab order that follows the panel, a name and a tooltip for every control, and the panel's
-// context menu. None of it moves a control or changes a caption.
+// Ctrl+P and Ctrl+Shift+S for the print dialog and PDF, the window's size, Alt keys for the command
+// buttons, a Tab order that follows the panel, a name and a tooltip for every control, and the
+// panel's context menu. None of it moves a control or changes a caption.
 class DesktopKeys : public QObject {
   Q_OBJECT
 
@@ -18,6 +19,7 @@ class DesktopKeys : public QObject {
   explicit DesktopKeys(Viewer& viewer);
 
   void ShowHelp();
+  WindowSize& Size() const { return *size_; }
 
  private:
   void AddShortcuts();
@@ -27,4 +29,5 @@ class DesktopKeys : public QObject {
 
   Viewer& viewer_;
   QPointer<HelpWindow> help_;
+  WindowSize* size_ = nullptr;
 };

@@ -1,0 +1,88 @@
+#include "app/window_size.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QScreen>
+#include <QShortcut>
+#include <algorithm>
+
+#include "app/viewer.h"
+#include "settings/settings_store.h"
+
+namespace {
+const QString kSizeKey = QStringLiteral("View/sizePercent");
+
+bool Known(int percent) {
+  return std::find(WindowSize::kPercents.begin(), WindowSize::kPercents.end(), percent) !=
+         WindowSize::kPercents.end();
+}
+}  // namespace
+
+WindowSize::WindowSize(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {
+  const auto add = [this](const QKeySequence& keys, auto action) {
+    auto* shortcut = new QShortcut(keys, &viewer_);
+    connect(shortcut, &QShortcut::activated, this, action);
+  };
+  add(QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { Step(+1); });
+  add(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { Step(+1); });  // + without Shift
+  add(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { Step(-1); });
+  add(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { Choose(kPercents.front()); });
+
+  const int remembered = SettingsStore::Program()
+                             .Integer(kSizeKey, kPercents.front(), kPercents.back())
+                             .value_or(kPercents.front());
+  if (!Known(remembered) || remembered == kPercents.front()) return;
+  // A smaller screen than last time gets the largest size that fits; the choice is kept.
+  for (auto it = kPercents.rbegin(); it != kPercents.rend(); ++it) {
+    if (*it <= remembered && Fits(*it)) {
+      Apply(*it, true);
+      return;
+    }
+  }
+}
+
+bool WindowSize::Fits(int percent) const {
+  if (percent == kPercents.front()) return true;  // the designed window is never refused
+  const QScreen* screen = viewer_.screen() ? viewer_.screen() : QGuiApplication::primaryScreen();
+  if (!screen) return false;
+  const QSize room = screen->availableGeometry().size();
+  const QSize needed = Viewer::MinimumOuterSize(percent / 100.0);
+  return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
+bool WindowSize::Choose(int percent) {
+  if (!Known(percent) || !Fits(percent)) return false;
+  Apply(percent, true);
+  SettingsStore::Program().SetInteger(kSizeKey, percent);
+  return true;
+}
+
+void WindowSize::Apply(int percent, bool designedSize) {
+  percent_ = percent;
+  viewer_.SetFormScale(percent / 100.0, designedSize);
+}
+
+void WindowSize::Step(int direction) {
+  const auto at = std::find(kPercents.begin(), kPercents.end(), percent_);
+  const auto index = static_cast<int>(at - kPercents.begin()) + direction;
+  if (index < 0 || index >= static_cast<int>(kPercents.size())) return;
+  Choose(kPercents[static_cast<std::size_t>(index)]);
+}
+
+void WindowSize::AddMenu(QMenu& menu) {
+  QMenu* sizes = menu.addMenu(QStringLiteral("Size"));
+  sizes->setObjectName(QStringLiteral("SizeMenu"));
+  auto* group = new QActionGroup(sizes);
+  for (const int percent : kPercents) {
+    QAction* action = sizes->addAction(QStringLiteral("%1 %").arg(percent));
+    action->setObjectName(QStringLiteral("Size%1").arg(percent));
+    action->setCheckable(true);
+    action->setChecked(percent == percent_);
+    action->setEnabled(Fits(percent));
+    group->addAction(action);
+    connect(action, &QAction::triggered, this, [this, percent] { Choose(percent); });
+  }
+}
