@@ -404,6 +404,7 @@ void Viewer::SetFormScale(double scale, bool designedSize) {
     dateControls_->SetPictureScale(scale);
   }
   if (designedSize && !isMaximized() && !isFullScreen()) {
+    ApplySizeRule();  // the smallest size of this scale first: a smaller one may be asked for
     resize(Twips::Size(ScaledTwips(kClientWidth, scale), ScaledTwips(kClientHeight, scale)));
   }
   ApplySizeRule();
