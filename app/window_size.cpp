@@ -11,6 +11,7 @@
 
 #include "app/viewer.h"
 #include "settings/settings_store.h"
+#include "widgets/screen_fit.h"
 
 namespace {
 const QString kSizeKey = QStringLiteral("View/sizePercent");
@@ -63,6 +64,8 @@ bool WindowSize::Choose(int percent) {
 void WindowSize::Apply(int percent, bool designedSize) {
   percent_ = percent;
   viewer_.SetFormScale(percent / 100.0, designedSize);
+  // Grown down and to the right, the window is moved back onto its screen.
+  if (viewer_.isVisible()) ScreenFit::FitOnScreen(&viewer_);
 }
 
 void WindowSize::Step(int direction) {
