@@ -367,7 +367,7 @@ void Viewer::ApplySizeRule() {
     setMinimumSize(outer - frameExtra);
     setMaximumSize(outer - frameExtra);
   } else {
-    const QSize minimum = MinimumOuterSize(s);
+    const QSize minimum = MinimumOuterSize(scaleFollowsWindow_ ? 1.0 : s);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setMinimumSize(minimum - frameExtra);
     outer = outer.expandedTo(minimum);
@@ -386,6 +386,11 @@ void Viewer::ApplySizeRule() {
 QSize Viewer::MinimumOuterSize(double scale) {
   return Twips::Size(ScaledTwips(kMinimumOuterWidth, scale),
                      ScaledTwips(kMinimumOuterHeight, scale));
+}
+
+void Viewer::SetScaleFollowsWindow(bool on) {
+  scaleFollowsWindow_ = on;
+  ApplySizeRule();
 }
 
 void Viewer::SetFormScale(double scale, bool designedSize) {

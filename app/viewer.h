@@ -61,6 +61,9 @@ class Viewer : public QWidget {
   double FormScale() const { return formScale_; }
   // The smallest outer size the size rule allows at a scale, in pixels.
   static QSize MinimumOuterSize(double scale);
+  // While on, the window may be made as small as the designed form allows at 100 %, whatever
+  // the scale (the scale then follows the window).
+  void SetScaleFollowsWindow(bool on);
 
   // The map's hover and selection: features found by name, Clear, the overlay options.
   MapSelection& Map() const { return *mapSelection_; }
@@ -166,5 +169,6 @@ class Viewer : public QWidget {
   MoonDateControls* dateControls_ = nullptr;
   bool applyingSizeRule_ = false;
   double formScale_ = 1.0;
+  bool scaleFollowsWindow_ = false;
   std::unique_ptr<FormScaler> scaler_;
 };

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/viewer.h"
@@ -15,6 +16,7 @@
 
 namespace {
 const QString kSizeKey = QStringLiteral("View/sizePercent");
+const QString kScaleWithWindowKey = QStringLiteral("View/scaleWithWindow");
 
 bool Known(int percent) {
   return std::find(WindowSize::kPercents.begin(), WindowSize::kPercents.end(), percent) !=
@@ -32,6 +34,11 @@ WindowSize::WindowSize(Viewer& viewer) : QObject(&viewer), viewer_(viewer) {
   add(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { Step(-1); });
   add(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { Choose(kPercents.front()); });
 
+  viewer_.installEventFilter(this);
+  if (SettingsStore::Program().Flag(kScaleWithWindowKey).value_or(false)) {
+    scaleWithWindow_ = true;
+    viewer_.SetScaleFollowsWindow(true);
+  }
   const int remembered = SettingsStore::Program()
                              .Integer(kSizeKey, kPercents.front(), kPercents.back())
                              .value_or(kPercents.front());
@@ -65,7 +72,7 @@ void WindowSize::Apply(int percent, bool designedSize) {
   percent_ = percent;
   viewer_.SetFormScale(percent / 100.0, designedSize);
   // Grown down and to the right, the window is moved back onto its screen.
-  if (viewer_.isVisible()) ScreenFit::FitOnScreen(&viewer_);
+  if (designedSize && viewer_.isVisible()) ScreenFit::FitOnScreen(&viewer_);
 }
 
 void WindowSize::Step(int direction) {
@@ -73,6 +80,37 @@ void WindowSize::Step(int direction) {
   const auto index = static_cast<int>(at - kPercents.begin()) + direction;
   if (index < 0 || index >= static_cast<int>(kPercents.size())) return;
   Choose(kPercents[static_cast<std::size_t>(index)]);
+}
+
+void WindowSize::SetScaleWithWindow(bool on) {
+  scaleWithWindow_ = on;
+  SettingsStore::Program().SetFlag(kScaleWithWindowKey, on);
+  viewer_.SetScaleFollowsWindow(on);
+  if (on) FollowWindow();
+}
+
+bool WindowSize::eventFilter(QObject* watched, QEvent* event) {
+  // After the resize is done: the new scale lays the form out in the window's new size.
+  if (watched == &viewer_ && event->type() == QEvent::Resize && scaleWithWindow_ &&
+      !followPending_) {
+    followPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+      followPending_ = false;
+      FollowWindow();
+    });
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void WindowSize::FollowWindow() {
+  if (!scaleWithWindow_) return;
+  const QSize outer = viewer_.frameGeometry().size();
+  int best = kPercents.front();
+  for (const int percent : kPercents) {
+    const QSize needed = Viewer::MinimumOuterSize(percent / 100.0);
+    if (needed.width() <= outer.width() && needed.height() <= outer.height()) best = percent;
+  }
+  if (best != percent_) Apply(best, false);
 }
 
 void WindowSize::AddMenu(QMenu& menu) {
@@ -88,4 +126,10 @@ void WindowSize::AddMenu(QMenu& menu) {
     group->addAction(action);
     connect(action, &QAction::triggered, this, [this, percent] { Choose(percent); });
   }
+  sizes->addSeparator();
+  QAction* follow = sizes->addAction(QStringLiteral("Scale with window"));
+  follow->setObjectName(QStringLiteral("ScaleWithWindow"));
+  follow->setCheckable(true);
+  follow->setChecked(scaleWithWindow_);
+  connect(follow, &QAction::toggled, this, &WindowSize::SetScaleWithWindow);
 }

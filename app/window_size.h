@@ -10,7 +10,9 @@ class Viewer;
 
 // The main window's size: the whole form at 100 % (as designed), 150 % or 200 %, chosen from
 // the control panel's "Size" menu or with Ctrl++, Ctrl+- and Ctrl+0, and remembered. A size
-// whose smallest window would not fit the screen is offered greyed and never taken.
+// whose smallest window would not fit the screen is offered greyed and never taken. With
+// "Scale with window" (off at first, remembered) the size follows the window as it is resized:
+// the largest size whose smallest window fits inside it.
 class WindowSize : public QObject {
   Q_OBJECT
 
@@ -30,10 +32,20 @@ class WindowSize : public QObject {
   // Whether the window at that size fits the screen it is on.
   bool Fits(int percent) const;
 
+  void SetScaleWithWindow(bool on);
+  bool ScaleWithWindow() const { return scaleWithWindow_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void Step(int direction);
   void Apply(int percent, bool designedSize);
+  // The size for the window as it now is, while the size follows the window.
+  void FollowWindow();
 
   Viewer& viewer_;
   int percent_ = 100;
+  bool scaleWithWindow_ = false;
+  bool followPending_ = false;
 };

@@ -233,7 +233,8 @@ class TestWindowSize : public QObject {
     QCOMPARE(sizes->title(), QStringLiteral("Size"));
     QStringList texts;
     for (const QAction* action : sizes->actions()) texts << action->text();
-    QCOMPARE(texts, (QStringList{"100 %", "150 %", "200 %"}));
+    QCOMPARE(texts, (QStringList{"100 %", "150 %", "200 %", "", "Scale with window"}));
+    QVERIFY(!sizes->actions().at(4)->isChecked());
     QVERIFY(sizes->actions().at(0)->isChecked());
     // The offscreen screen is too small for the larger sizes: they are greyed and refused.
     for (int i = 1; i < 3; ++i) {
@@ -244,6 +245,40 @@ class TestWindowSize : public QObject {
     QTest::keyClick(viewer_.get(), Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(viewer_->FormScale(), 1.0);
     QCOMPARE(size->Percent(), 100);
+  }
+
+  void scaleFollowsTheWindow_data() {
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<double>("scale");
+    // Smallest windows: 640 x 480 at 100 %, 960 x 720 at 150 %, 1280 x 960 at 200 %.
+    QTest::newRow("room for 150 %") << QSize(1000, 760) << 1.5;
+    QTest::newRow("room for 200 %") << QSize(1300, 1000) << 2.0;
+    QTest::newRow("wide but low: 100 %") << QSize(1300, 700) << 1.0;
+    QTest::newRow("one pixel short of 150 %") << QSize(959, 720) << 1.0;
+  }
+  // "Scale with window" (off for a new user, remembered) picks the largest size whose smallest
+  // window fits in the window as it is resized, and lets it be made small again.
+  void scaleFollowsTheWindow() {
+    QFETCH(QSize, outer);
+    QFETCH(double, scale);
+    Open();
+    auto* size = viewer_->findChild<WindowSize*>();
+    QVERIFY(!size->ScaleWithWindow());
+    const QSize frame = viewer_->frameGeometry().size() - viewer_->size();
+    // Off, the window's size does not change the form.
+    viewer_->resize(outer - frame);
+    QTest::qWait(20);
+    QCOMPARE(viewer_->FormScale(), 1.0);
+
+    size->SetScaleWithWindow(true);
+    QTRY_COMPARE(viewer_->FormScale(), scale);
+    QCOMPARE(viewer_->frameGeometry().size(), outer);  // the window keeps the user's size
+    viewer_->resize(Viewer::MinimumOuterSize(1.0) - frame);
+    QTRY_COMPARE(viewer_->FormScale(), 1.0);
+
+    viewer_.reset();
+    Open();  // the next window remembers the toggle
+    QVERIFY(viewer_->findChild<WindowSize*>()->ScaleWithWindow());
   }
 
  private:
