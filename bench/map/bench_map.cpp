@@ -138,6 +138,19 @@ void BM_EnlargedDisc(benchmark::State& state) {
 }
 BENCHMARK(BM_EnlargedDisc)->Arg(150)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
+// Its larger part: the albedo sampled through the projection at every pixel.
+void BM_AlbedoPicture(benchmark::State& state) {
+  const GlobeSurface* surface = GlobePictures::Surface();
+  if (!surface) {
+    state.SkipWithError("the globe pictures cannot be read");
+    return;
+  }
+  const QSize disc = MapPictures::WholeDisc().size();
+  const double factor = state.range(0) / 100.0;
+  for (auto _ : state) benchmark::DoNotOptimize(SharpDisc::AlbedoPicture(*surface, disc, factor));
+}
+BENCHMARK(BM_AlbedoPicture)->Arg(200)->Unit(benchmark::kMillisecond);
+
 // Size 200 % chosen for the first time on a fresh window, with the Chart drawn: the form laid
 // out again, the sharp disc made, the overlay drawn again.
 void BM_FirstSwitchTo200Percent(benchmark::State& state) {

@@ -5,6 +5,7 @@
 
 #include "map/globe_pictures.h"
 #include "map/map_pictures.h"
+#include "map/moon_projection.h"
 #include "map/sharp_disc.h"
 
 namespace {
@@ -19,6 +20,12 @@ constexpr double kMostLimbMismatch = 0.02;
 // Averaged back to the designed size, the enlarged picture keeps the designed tones to within
 // this many grey levels on average (the albedo's detail averages out, not quite exactly).
 constexpr double kMostMeanToneDifference = 3.0;
+// The fast sampling against the projection's own inverse and the texture's own sample, pixel
+// by pixel: single precision and straight lines between exact points move a sample by at most
+// a tenth of a texel, a few grey levels on the texture's steepest edges (80 levels a texel) and
+// a small fraction of one on average.
+constexpr int kMostSamplingDifference = 8;
+constexpr double kMostMeanSamplingDifference = 0.1;
 // Enlarged from the albedo, the picture has at least this much more pixel-to-pixel detail than
 // the designed picture smoothly enlarged.
 constexpr double kLeastDetailGain = 1.3;
@@ -110,6 +117,45 @@ class SharpDiscTest : public QObject {
     }
     qInfo("limb: %ld of %ld disc pixels differ", mismatched, discPixels);
     QVERIFY(mismatched < kMostLimbMismatch * discPixels);
+  }
+
+  void albedoFollowsTheProjectionExactly_data() {
+    QTest::addColumn<double>("factor");
+    QTest::newRow("150 %") << 1.5;
+    QTest::newRow("200 %") << 2.0;
+  }
+  void albedoFollowsTheProjectionExactly() {
+    QFETCH(double, factor);
+    const QImage fast = SharpDisc::AlbedoPicture(*surface_, disc_.size(), factor);
+    int most = 0;
+    double sum = 0;
+    long pixels = 0, skyDiffers = 0;
+    for (int j = 0; j < fast.height(); ++j) {
+      for (int i = 0; i < fast.width(); ++i) {
+        // Disc pixel (px, py) is map unit (px - 0.5, (py - 0.5) / rows per unit).
+        const double px = (i + 0.5) / factor, py = (j + 0.5) / factor;
+        const auto point =
+            MoonProjection::Unproject(px - 0.5, (py - 0.5) / MoonProjection::kPixelsPerUnitY);
+        const int got = fast.constScanLine(j)[i];
+        if (!point) {
+          skyDiffers += got != 0;
+          continue;
+        }
+        const int exact = std::max(
+            1, static_cast<int>(
+                   std::lround(surface_->Albedo(point->latitudeDeg, point->longitudeDeg) * 255.0)));
+        // A pixel on the limb itself may fall either side in single precision.
+        if (got == 0) continue;
+        most = std::max(most, std::abs(got - exact));
+        sum += std::abs(got - exact);
+        ++pixels;
+      }
+    }
+    qInfo("max %d, mean %.3f grey levels over %ld pixels; %ld sky pixels drawn", most, sum / pixels,
+          pixels, skyDiffers);
+    QVERIFY(most <= kMostSamplingDifference);
+    QVERIFY(sum / pixels < kMostMeanSamplingDifference);
+    QVERIFY(skyDiffers < 0.001 * pixels);
   }
 
   void enlargedKeepsTheTonesAndAddsDetail_data() {
