@@ -97,6 +97,7 @@ void MapSelection::SelectFeature(const MapFeature& feature) {
                    QString::fromStdString(feature.LongitudeLine));
   closeUp_ = new Vquad(window_, feature, *overlays_, status_);
   connect(closeUp_, &Vquad::Unloaded, this, [this] { closeUp_ = nullptr; });
+  closeUp_->ShowAtScale(canvas_.ViewScale());
   closeUp_->show();
   if (overlays_->MapOff()) return;
   LoadRegionalMap(feature.RegionMapPath);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "map/caption_lookup.h"
@@ -122,13 +123,29 @@ void Vquad::LoadPicture() {
   SizeToPicture();
 }
 
+void Vquad::ShowAtScale(double scale) {
+  if (!std::isfinite(scale) || scale <= 1.0) return;
+  scale_ = scale;
+  QFont font = Fonts::Window();
+  font.setPointSizeF(font.pointSizeF() * scale);
+  setFont(font);
+  const QPixmap shown = Image1->pixmap();
+  if (!shown.isNull()) {
+    const QSize target = (QSizeF(shown.size()) * scale).toSize().boundedTo(kLargestPicturePixels);
+    const QPixmap enlarged = shown.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    Image1->setPixmap(enlarged);
+    Image1->resize(enlarged.size());
+  }
+  SizeToPicture();
+}
+
 void Vquad::SizeToPicture() {
   const double pictureWidth = Twips::FromPixels(Image1->width());  // inner units across
   const double pictureHeight = Twips::FromPixels(Image1->height()) / kTwipsPerInnerUnitY;
   const double outerWidth = pictureWidth + kExtraOuterWidth;
   const double outerHeight = pictureHeight + kExtraOuterHeight;
   const double textTop = (pictureHeight + kTextBelowPicture) * kTwipsPerInnerUnitY;
-  Text1->setGeometry(Px(kTextLeft), Px(textTop), Px(pictureWidth), Px(kTextHeight));
+  Text1->setGeometry(Px(kTextLeft), Px(textTop), Px(pictureWidth), Px(kTextHeight * scale_));
   const int clientWidth =
       std::max(Px(outerWidth - kDesignFrameWidth), Text1->geometry().right() + 1 + Px(kEdgeMargin));
   const int clientHeight = std::max(Px(outerHeight - kDesignFrameHeight),

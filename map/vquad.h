@@ -21,6 +21,10 @@ class Vquad : public QWidget {
   // `owner` is the main window it belongs to.
   Vquad(QWidget& owner, const MapFeature& feature, OverlayOptions& overlays, MapStatusRow& status);
 
+  // With the main window enlarged: the picture (smoothly: it has no larger source, and never
+  // beyond the largest picture shown), the text and the window that much larger.
+  void ShowAtScale(double scale);
+
   QLabel* Image1 = nullptr;
   QPlainTextEdit* Text1 = nullptr;
 
@@ -41,4 +45,5 @@ class Vquad : public QWidget {
   OverlayOptions& overlays_;
   MapStatusRow& status_;
   bool unloaded_ = false;
+  double scale_ = 1.0;
 };

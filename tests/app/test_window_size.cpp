@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -15,6 +16,7 @@
 #include "map/map_canvas.h"
 #include "map/map_selection.h"
 #include "map/map_units.h"
+#include "map/vquad.h"
 #include "state/global.h"
 #include "tests/support/fresh_program.h"
 #include "widgets/information_panel.h"
@@ -59,6 +61,8 @@ struct ClickResult {
   QString hoverName;
   QStringList panel;
   std::string selectedImage;
+  QSize closeUpPicture;
+  double closeUpFontPoints = 0;
 };
 
 }  // namespace
@@ -194,6 +198,12 @@ class TestWindowSize : public QObject {
     QCOMPARE(scaled.hoverName, designed.hoverName);
     QCOMPARE(scaled.selectedImage, designed.selectedImage);
     QCOMPARE(scaled.panel, designed.panel);
+    // The close-up at the same scale, its picture enlarged (the shipped ones stay well within
+    // the largest shown).
+    QVERIFY(!designed.closeUpPicture.isEmpty());
+    QCOMPARE(scaled.closeUpPicture, (QSizeF(designed.closeUpPicture) * scale).toSize());
+    QVERIFY(std::fabs(scaled.closeUpFontPoints - designed.closeUpFontPoints * scale) <
+            kFontPointTolerance);
   }
 
   // Overlays drawn before the window grows are drawn again at the new size, on the sharp map.
@@ -300,6 +310,10 @@ class TestWindowSize : public QObject {
     QCoreApplication::sendEvent(viewer_->Picture1, &up);
     result.panel = viewer_->Information->Lines();
     result.selectedImage = GLOBAL.SelectedImagePath;
+    if (const Vquad* closeUp = viewer_->Map().CloseUp()) {
+      result.closeUpPicture = closeUp->Image1->pixmap().size();
+      result.closeUpFontPoints = closeUp->Text1->font().pointSizeF();
+    }
     return result;
   }
 
