@@ -3,7 +3,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <unordered_set>
 #include <utility>
 
 #include "widgets/fonts.h"
@@ -255,7 +258,7 @@ void MapCanvas::Line(double x1, double y1, double x2, double y2, Rgb colour) {
     drawing.y2 = y2;
     drawing.colour = colour;
     Draw(drawing);
-    drawings_.push_back(std::move(drawing));
+    Keep(std::move(drawing));
     update();
   }
   textPosition_ = {x2, y2};
@@ -272,7 +275,7 @@ void MapCanvas::Box(double x1, double y1, double x2, double y2, Rgb colour) {
     drawing.y2 = y2;
     drawing.colour = colour;
     Draw(drawing);
-    drawings_.push_back(std::move(drawing));
+    Keep(std::move(drawing));
     update();
   }
   textPosition_ = {x2, y2};
@@ -284,7 +287,7 @@ void MapCanvas::Arc(const EllipticArc& arc, Rgb colour) {
   drawing.arc = arc;
   drawing.colour = colour;
   Draw(drawing);
-  drawings_.push_back(std::move(drawing));
+  Keep(std::move(drawing));
   update();
 }
 
@@ -296,8 +299,46 @@ void MapCanvas::Print(const std::string& text) {
   drawing.at = textPosition_;
   drawing.fontPoints = fontPoints_;
   Draw(drawing);
-  drawings_.push_back(std::move(drawing));
+  Keep(std::move(drawing));
   update();
+}
+
+void MapCanvas::Keep(Drawing drawing) {
+  drawings_.push_back(std::move(drawing));
+  if (drawings_.size() < keepLimit_) return;
+  // An overlay chosen again and again draws the same lines again. Every drawing covers what
+  // it covers in its own colour, so only the last of identical drawings matters: the earlier
+  // ones go, and the picture drawn again is the same.
+  std::unordered_set<std::string> seen;
+  std::vector<Drawing> kept;
+  for (auto it = drawings_.rbegin(); it != drawings_.rend(); ++it) {
+    if (seen.insert(Key(*it)).second) kept.push_back(std::move(*it));
+  }
+  drawings_.assign(std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
+  // Nothing repeated: no more room is made than the growth asks for.
+  keepLimit_ = std::max(keepLimit_, 2 * drawings_.size());
+}
+
+std::string MapCanvas::Key(const Drawing& drawing) {
+  const double numbers[] = {static_cast<double>(drawing.kind),
+                            drawing.x1,
+                            drawing.y1,
+                            drawing.x2,
+                            drawing.y2,
+                            static_cast<double>(drawing.colour.r),
+                            static_cast<double>(drawing.colour.g),
+                            static_cast<double>(drawing.colour.b),
+                            drawing.arc.centreX,
+                            drawing.arc.centreY,
+                            drawing.arc.radius,
+                            drawing.arc.startRad,
+                            drawing.arc.endRad,
+                            drawing.arc.aspect,
+                            drawing.at.x,
+                            drawing.at.y,
+                            drawing.fontPoints};
+  std::string key(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  return key + drawing.text;
 }
 
 void MapCanvas::Draw(const Drawing& drawing) {

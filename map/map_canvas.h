@@ -107,6 +107,8 @@ class MapCanvas : public QWidget, public MapDrawing {
   void NewImage();
   void DrawBackground();
   void Draw(const Drawing& drawing);
+  void Keep(Drawing drawing);
+  static std::string Key(const Drawing& drawing);
   // The picture drawn at one picture pixel per designed pixel on a fresh device image.
   QImage DevicePicture(const QImage& picture);
   // The default picture at the device factor, sharp where an enlarger is set.
@@ -134,7 +136,8 @@ class MapCanvas : public QWidget, public MapDrawing {
   bool shadingApplies_ = false;
   Strokes marker_;
   std::vector<Drawing> drawings_;
-  QImage shadedPicture_;  // the shading as given, to draw again at another scale
+  std::size_t keepLimit_ = 4096;  // before repeated drawings are let go
+  QImage shadedPicture_;          // the shading as given, to draw again at another scale
   double viewScale_ = 1.0;
   Enlarger enlarger_;
   std::map<long, QImage> enlargedDefaults_;  // by device factor in hundredths
