@@ -19,7 +19,6 @@ class DesktopKeys : public QObject {
   explicit DesktopKeys(Viewer& viewer);
 
   void ShowHelp();
-  WindowSize& Size() const { return *size_; }
 
  private:
   void AddShortcuts();

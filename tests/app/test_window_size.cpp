@@ -231,6 +231,20 @@ class TestWindowSize : public QObject {
     QCOMPARE(viewer_->Picture1->Image(), designed);
   }
 
+  // The phase picture grows with its box, before and after the date is stepped.
+  void phasePictureGrowsWithTheForm() {
+    Open();
+    viewer_->Command5->click();  // Current: the phase picture for today
+    const QSize designed = viewer_->Picture2->pixmap().size();
+    QVERIFY(!designed.isEmpty());
+    viewer_->SetFormScale(2.0, true);
+    QCOMPARE(viewer_->Picture2->pixmap().size(), designed * 2);
+    viewer_->Command7->click();  // d+
+    QCOMPARE(viewer_->Picture2->pixmap().size(), designed * 2);
+    viewer_->SetFormScale(1.0, true);
+    QCOMPARE(viewer_->Picture2->pixmap().size(), designed);
+  }
+
   // The Size menu names the three sizes and ticks the one shown; Ctrl+0 goes back to 100 %.
   void sizeMenuAndKeys() {
     Open();
