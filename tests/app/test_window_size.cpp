@@ -1,6 +1,9 @@
 // The main window enlarged: the whole designed form at 150 and 200 %, its size rule in scaled
 // units, and hover and click naming the same feature at the same place on the Moon.
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -13,6 +16,7 @@
 
 #include "app/viewer.h"
 #include "app/window_size.h"
+#include "map/feature_finder.h"
 #include "map/map_canvas.h"
 #include "map/map_selection.h"
 #include "map/map_units.h"
@@ -243,6 +247,21 @@ class TestWindowSize : public QObject {
     QCOMPARE(viewer_->Picture2->pixmap().size(), designed * 2);
     viewer_->SetFormScale(1.0, true);
     QCOMPARE(viewer_->Picture2->pixmap().size(), designed);
+  }
+
+  // The find box's list of names is written as large as the box.
+  void findListGrowsWithTheForm() {
+    Open();
+    const auto listPoints = [this] {
+      viewer_->FindFeature->clear();
+      QTest::keyClicks(viewer_->FindFeature, QStringLiteral("tycho"));
+      auto* finder = viewer_->findChild<FeatureFinder*>();
+      return finder ? finder->Completer()->popup()->font().pointSizeF() : 0.0;
+    };
+    const double designed = listPoints();
+    QVERIFY(designed > 0);
+    viewer_->SetFormScale(2.0, true);
+    QVERIFY(std::fabs(listPoints() - 2 * designed) < kFontPointTolerance);
   }
 
   // The Size menu names the three sizes and ticks the one shown; Ctrl+0 goes back to 100 %.
