@@ -14,6 +14,7 @@
 #include "app/help_window.h"
 #include "app/main_window.h"
 #include "app/view_document.h"
+#include "app/window_size.h"
 #include "map/map_canvas.h"
 #include "widgets/control_descriptions.h"
 
@@ -35,6 +36,7 @@ constexpr ButtonKey kButtonKeys[] = {
 
 DesktopKeys::DesktopKeys(MainWindow& viewer) : QObject(&viewer), viewer_(viewer) {
   AddShortcuts();
+  size_ = new WindowSize(viewer_);
   SetTabOrder();
   DescribeMainWindow();
   viewer_.controlPanel->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -151,6 +153,8 @@ void DesktopKeys::ShowPanelMenu(const QPoint& at) {
                  [this] { ViewOutput::PrintWithDialog(viewer_); });
   menu.addAction(QStringLiteral("Save view as PDF..."), this,
                  [this] { ViewOutput::SaveAsPdfWithDialog(viewer_); });
+  menu.addSeparator();
+  size_->AddMenu(menu);
   menu.addSeparator();
   menu.addAction(QStringLiteral("Help"), this, [this] { ShowHelp(); });
   menu.exec(viewer_.controlPanel->mapToGlobal(at));

@@ -35,6 +35,9 @@ instant; its caption names that instant.</p>
 <tr><td>Ctrl+Shift+N</td><td>night vision on and off</td></tr>
 <tr><td>Ctrl+P</td><td>print the current view, with the print dialog</td></tr>
 <tr><td>Ctrl+Shift+S</td><td>save the current view as PDF</td></tr>
+<tr><td>Ctrl++ / Ctrl+-</td><td>the main window larger or smaller: 100, 150 or 200 %
+(also on the control panel's right-click menu)</td></tr>
+<tr><td>Ctrl+0</td><td>the main window at 100 %</td></tr>
 <tr><td>Ctrl+Q</td><td>quit</td></tr>
 <tr><td>Esc</td><td>close the close-up, Tonight, Database, Options, About or Location window;
 on the start window, start</td></tr>

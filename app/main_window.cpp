@@ -13,6 +13,7 @@
 #include <QShortcut>
 #include <QWindow>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "app/desktop_keys.h"
@@ -23,11 +24,13 @@
 #include "app/window_launcher.h"
 #include "location/rise_set_handler.h"
 #include "map/feature_finder.h"
+#include "map/globe_pictures.h"
 #include "map/map_canvas.h"
 #include "map/map_pictures.h"
 #include "map/map_selection.h"
 #include "map/map_status.h"
 #include "map/overlay_options.h"
+#include "map/sharp_disc.h"
 #include "panel/moon_date_controls.h"
 #include "state/global.h"
 #include "text/date_fields.h"
@@ -35,6 +38,7 @@
 #include "widgets/displayed_date.h"
 #include "widgets/fonts.h"
 #include "widgets/form_controls.h"
+#include "widgets/form_scaler.h"
 #include "widgets/information_panel.h"
 #include "widgets/messages.h"
 #include "widgets/program_folder.h"
@@ -64,6 +68,11 @@ constexpr int kFindWidth = 1785;
 constexpr int kFindHeight = 300;
 
 const QColor kPanelGrey(192, 192, 192);
+
+// Twips at a form scale, whole.
+int ScaledTwips(int twips, double scale) {
+  return static_cast<int>(std::lround(twips * scale));
+}
 
 void SetColours(QWidget* widget, const QColor& text, const QColor* background) {
   QPalette palette = widget->palette();
@@ -134,6 +143,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   connect(nightVision, &QShortcut::activated, this, [] { NightVision::Instance().Toggle(); });
   Remembered::Restore(*this, *launcher);
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildLayout() {
   setFont(Fonts::Window());
@@ -302,6 +313,11 @@ void MainWindow::StartUp() {
   const QImage disc = MapPictures::WholeDisc();
   builtInMapPicture->setPixmap(QPixmap::fromImage(disc));
   mapCanvas->SetDefaultPicture(disc);
+  // The globe's texture is read only when the map is first drawn larger than designed.
+  mapCanvas->SetDefaultEnlarger([](const QImage& picture, double factor) {
+    const GlobeSurface* surface = GlobePictures::Surface();
+    return surface ? SharpDisc::Enlarged(picture, *surface, factor) : QImage();
+  });
   mapCanvas->RestoreDefaultMap();
   mapCanvas->setCursor(Qt::ArrowCursor);
   Information->ShowMoonFacts();
@@ -347,12 +363,13 @@ void MainWindow::ApplySizeRule() {
   // The window frame is the difference between outer and client sizes.
   const QSize frameExtra = frameGeometry().size() - geometry().size();
   QSize outer = frameGeometry().size();
+  const double s = formScale_;
   if (GLOBAL.RemoteOnly == 1) {
-    outer = Twips::Size(kRemoteOuterWidth, kRemoteOuterHeight);
+    outer = Twips::Size(ScaledTwips(kRemoteOuterWidth, s), ScaledTwips(kRemoteOuterHeight, s));
     setMinimumSize(outer - frameExtra);
     setMaximumSize(outer - frameExtra);
   } else {
-    const QSize minimum = Twips::Size(kMinimumOuterWidth, kMinimumOuterHeight);
+    const QSize minimum = MinimumOuterSize(scaleFollowsWindow_ ? 1.0 : s);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setMinimumSize(minimum - frameExtra);
     outer = outer.expandedTo(minimum);
@@ -363,9 +380,42 @@ void MainWindow::ApplySizeRule() {
     tonight_->SunlightCheck()->setVisible(GLOBAL.RemoteOnly != 1);
     tonight_->TonightButton()->setVisible(GLOBAL.RemoteOnly != 1);
   }
-  controlPanel->move(frameGeometry().width() - Twips::ToPixels(kPanelFromRightEdge),
+  controlPanel->move(frameGeometry().width() - Twips::ToPixels(ScaledTwips(kPanelFromRightEdge, s)),
                      controlPanel->y());
   applyingSizeRule_ = false;
+}
+
+QSize MainWindow::MinimumOuterSize(double scale) {
+  return Twips::Size(ScaledTwips(kMinimumOuterWidth, scale),
+                     ScaledTwips(kMinimumOuterHeight, scale));
+}
+
+void MainWindow::SetScaleFollowsWindow(bool on) {
+  scaleFollowsWindow_ = on;
+  ApplySizeRule();
+}
+
+void MainWindow::SetFormScale(double scale, bool designedSize) {
+  if (!std::isfinite(scale) || scale <= 0) return;
+  if (scale != formScale_) {
+    // The design is read when first needed, with every control made (the strip under the
+    // map is added after the layout). The phase box's picture belongs to its owner.
+    if (!scaler_)
+      scaler_ = std::make_unique<FormScaler>(
+          this, QList<const QWidget*>{phasePicture, builtInMapPicture});
+    formScale_ = scale;
+    QFont font = Fonts::Window();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    setFont(font);
+    scaler_->Apply(scale);
+    mapCanvas->SetViewScale(scale);
+    dateControls_->SetPictureScale(scale);
+  }
+  if (designedSize && !isMaximized() && !isFullScreen()) {
+    ApplySizeRule();  // the smallest size of this scale first: a smaller one may be asked for
+    resize(Twips::Size(ScaledTwips(kClientWidth, scale), ScaledTwips(kClientHeight, scale)));
+  }
+  ApplySizeRule();
 }
 
 void MainWindow::Quit() {

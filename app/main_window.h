@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QFrame;
@@ -11,6 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class DisplayedDate;
+class FormScaler;
 class InformationPanel;
 class MapCanvas;
 class MapSelection;
@@ -28,6 +30,7 @@ class MainWindow : public QWidget {
 
  public:
   explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // Deselects Labels, Images and Chart; erases nothing.
   void DeselectOverlayOptions();
@@ -49,6 +52,18 @@ class MainWindow : public QWidget {
 
   // Outer (frame) size in twips.
   QSize OuterSizeTwips() const;
+
+  // Lays the whole form out `scale` times its designed size (1 as designed): every control's
+  // place, size and font, the map and the phase picture; the size rule works in scaled units.
+  // With `designedSize` the window takes the form's designed size at that scale; otherwise it
+  // keeps its size where the rule allows.
+  void SetFormScale(double scale, bool designedSize);
+  double FormScale() const { return formScale_; }
+  // The smallest outer size the size rule allows at a scale, in pixels.
+  static QSize MinimumOuterSize(double scale);
+  // While on, the window may be made as small as the designed form allows at 100 %, whatever
+  // the scale (the scale then follows the window).
+  void SetScaleFollowsWindow(bool on);
 
   // The map's hover and selection: features found by name, Clear, the overlay options.
   MapSelection& Map() const { return *mapSelection_; }
@@ -153,4 +168,7 @@ class MainWindow : public QWidget {
   TonightControls* tonight_ = nullptr;
   MoonDateControls* dateControls_ = nullptr;
   bool applyingSizeRule_ = false;
+  double formScale_ = 1.0;
+  bool scaleFollowsWindow_ = false;
+  std::unique_ptr<FormScaler> scaler_;
 };

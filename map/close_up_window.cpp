@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "map/caption_lookup.h"
@@ -122,13 +123,30 @@ void CloseUpWindow::LoadPicture() {
   SizeToPicture();
 }
 
+void CloseUpWindow::ShowAtScale(double scale) {
+  if (!std::isfinite(scale) || scale <= 1.0) return;
+  scale_ = scale;
+  QFont font = Fonts::Window();
+  font.setPointSizeF(font.pointSizeF() * scale);
+  setFont(font);
+  const QPixmap shown = closeUpPicture->pixmap();
+  if (!shown.isNull()) {
+    const QSize target = (QSizeF(shown.size()) * scale).toSize().boundedTo(kLargestPicturePixels);
+    const QPixmap enlarged = shown.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    closeUpPicture->setPixmap(enlarged);
+    closeUpPicture->resize(enlarged.size());
+  }
+  SizeToPicture();
+}
+
 void CloseUpWindow::SizeToPicture() {
   const double pictureWidth = Twips::FromPixels(closeUpPicture->width());  // inner units across
   const double pictureHeight = Twips::FromPixels(closeUpPicture->height()) / kTwipsPerInnerUnitY;
   const double outerWidth = pictureWidth + kExtraOuterWidth;
   const double outerHeight = pictureHeight + kExtraOuterHeight;
   const double textTop = (pictureHeight + kTextBelowPicture) * kTwipsPerInnerUnitY;
-  descriptionBox->setGeometry(Px(kTextLeft), Px(textTop), Px(pictureWidth), Px(kTextHeight));
+  descriptionBox->setGeometry(Px(kTextLeft), Px(textTop), Px(pictureWidth),
+                              Px(kTextHeight * scale_));
   const int clientWidth = std::max(Px(outerWidth - kDesignFrameWidth),
                                    descriptionBox->geometry().right() + 1 + Px(kEdgeMargin));
   const int clientHeight = std::max(Px(outerHeight - kDesignFrameHeight),

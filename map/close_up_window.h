@@ -22,6 +22,10 @@ class CloseUpWindow : public QWidget {
   CloseUpWindow(QWidget& owner, const MapFeature& feature, OverlayOptions& overlays,
                 MapStatusRow& status);
 
+  // With the main window enlarged: the picture (smoothly: it has no larger source, and never
+  // beyond the largest picture shown), the text and the window that much larger.
+  void ShowAtScale(double scale);
+
   QLabel* closeUpPicture = nullptr;
   QPlainTextEdit* descriptionBox = nullptr;
 
@@ -42,4 +46,5 @@ class CloseUpWindow : public QWidget {
   OverlayOptions& overlays_;
   MapStatusRow& status_;
   bool unloaded_ = false;
+  double scale_ = 1.0;
 };

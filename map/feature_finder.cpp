@@ -96,6 +96,9 @@ void FeatureFinder::Offer(const QString& text) {
   const std::vector<NamedFeature>& features = map_.Catalog().features;
   QCompleter* completer = Completer();
   auto* list = static_cast<QTreeView*>(completer->popup());
+  // The list's type follows the box's size (larger in an enlarged window), not its weight.
+  const QFont font = Fonts::Window(box_->font().pointSizeF(), false);
+  if (list->font() != font) list->setFont(font);
   const QFontMetrics metrics(list->font());
   int nameWidth = 0;
   int whereWidth = 0;

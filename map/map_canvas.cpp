@@ -3,7 +3,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <unordered_set>
 #include <utility>
 
 #include "widgets/fonts.h"
@@ -17,6 +20,8 @@ const QColor kMarkerEdge(0, 0, 0);
 constexpr double kMarkerEdgeWidth = 3.0;  // logical pixels
 // Arc points no further apart than this many pixels make a gap-free curve.
 constexpr double kArcStepPixels = 0.75;
+// A light share of 1 as stored in a colour channel: up to 255 / 64 brightening fits.
+constexpr double kUnitLight = 64.0;
 
 QColor ToQColor(Rgb colour) {
   return QColor(colour.r, colour.g, colour.b);
@@ -30,39 +35,62 @@ MapCanvas::MapCanvas(QWidget* parent) : QWidget(parent) {
 }
 
 void MapCanvas::NewImage() {
-  scale_ = MapUnits(Twips::LogicalDpi(), devicePixelRatioF());
+  scale_ = MapUnits(Twips::LogicalDpi(), devicePixelRatioF(), viewScale_);
   const int width = static_cast<int>(std::lround(scale_.ToDeviceX(MapUnits::kWidthUnits)));
   const int height = static_cast<int>(std::lround(scale_.ToDeviceY(MapUnits::kHeightUnits)));
   image_ = QImage(width, height, QImage::Format_RGB32);
   // Point sizes of the canvas font follow the screen's logical resolution.
   const int dotsPerMetre = static_cast<int>(
-      std::lround(scale_.LogicalDpi() * scale_.DevicePixelRatio() / kMetresPerInch));
+      std::lround(scale_.LogicalDpi() * scale_.DevicePerDesignPixel() / kMetresPerInch));
   image_.setDotsPerMeterX(dotsPerMetre);
   image_.setDotsPerMeterY(dotsPerMetre);
   image_.fill(Qt::black);
 }
 
 void MapCanvas::SetPicture(const QImage& picture) {
-  NewImage();
   marker_.clear();  // it marks a place on the picture it was set over
-  if (!picture.isNull()) {
-    QPainter painter(&image_);
-    const double ratio = scale_.DevicePixelRatio();
-    // One picture pixel per logical pixel: the overlays are laid out on the picture's grid.
-    painter.drawImage(QRectF(0, 0, picture.width() * ratio, picture.height() * ratio), picture);
-  }
+  drawings_.clear();
   background_ = picture;
-  pristine_ = image_;
+  DrawBackground();
   UpdateShadingApplies();
   update();
 }
 
-QImage MapCanvas::DevicePicture(const QImage& picture) const {
+void MapCanvas::DrawBackground() {
+  NewImage();
+  if (!background_.isNull()) image_ = DevicePicture(background_);
+  pristine_ = image_;
+}
+
+const QImage& MapCanvas::EnlargedDefault(double factor) {
+  const long key = std::lround(factor * 100.0);
+  auto found = enlargedDefaults_.find(key);
+  if (found == enlargedDefaults_.end()) {
+    QImage enlarged = enlarger_ ? enlarger_(defaultPicture_, factor) : QImage();
+    found = enlargedDefaults_.emplace(key, enlarged.convertToFormat(QImage::Format_RGB32)).first;
+  }
+  return found->second;
+}
+
+QImage MapCanvas::DevicePicture(const QImage& picture) {
   QImage device(image_.size(), QImage::Format_RGB32);
+  device.setDotsPerMeterX(image_.dotsPerMeterX());
+  device.setDotsPerMeterY(image_.dotsPerMeterY());
   device.fill(Qt::black);
   QPainter painter(&device);
-  const double ratio = scale_.DevicePixelRatio();
-  painter.drawImage(QRectF(0, 0, picture.width() * ratio, picture.height() * ratio), picture);
+  const double ratio = scale_.DevicePerDesignPixel();
+  // One picture pixel per designed pixel: the overlays are laid out on the picture's grid.
+  const QRectF target(0, 0, picture.width() * ratio, picture.height() * ratio);
+  if (viewScale_ > 1.0 && picture.cacheKey() == defaultPicture_.cacheKey()) {
+    const QImage& enlarged = EnlargedDefault(ratio);
+    if (!enlarged.isNull()) {
+      painter.drawImage(target, enlarged);
+      return device;
+    }
+  }
+  // Every other picture has no better source than itself.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, viewScale_ > 1.0);
+  painter.drawImage(target, picture);
   return device;
 }
 
@@ -70,6 +98,22 @@ void MapCanvas::SetDefaultPicture(const QImage& picture) {
   // Kept in the canvas's own format: the shading test compares it with the background on
   // every relight, and same-format copies share their data and compare at once.
   defaultPicture_ = picture.convertToFormat(QImage::Format_RGB32);
+  enlargedDefaults_.clear();
+}
+
+void MapCanvas::SetDefaultEnlarger(Enlarger enlarger) {
+  enlarger_ = std::move(enlarger);
+  enlargedDefaults_.clear();
+}
+
+void MapCanvas::SetViewScale(double scale) {
+  if (!std::isfinite(scale) || scale <= 0 || scale == viewScale_) return;
+  viewScale_ = scale;
+  DrawBackground();
+  for (const Drawing& drawing : drawings_) Draw(drawing);
+  shadedDevice_ = ShadedDevice();
+  UpdateShadingApplies();
+  update();
 }
 
 void MapCanvas::RestoreDefaultMap() {
@@ -79,9 +123,57 @@ void MapCanvas::RestoreDefaultMap() {
 void MapCanvas::SetBackgroundShading(const QImage& source, const QImage& shaded) {
   // Compared by content: the same picture may arrive in another pixel format.
   shadingSource_ = source.convertToFormat(QImage::Format_RGB32);
-  shadedDevice_ = source.isNull() || shaded.isNull() ? QImage() : DevicePicture(shaded);
+  shadedPicture_ = source.isNull() ? QImage() : shaded;
+  shadedDevice_ = ShadedDevice();
   UpdateShadingApplies();
   update();
+}
+
+QImage MapCanvas::ShadedDevice() {
+  if (shadedPicture_.isNull()) return QImage();
+  const double factor = scale_.DevicePerDesignPixel();
+  const bool sharp = viewScale_ > 1.0 && shadingSource_.size() == defaultPicture_.size() &&
+                     shadedPicture_.size() == shadingSource_.size() &&
+                     shadingSource_ == defaultPicture_ && !EnlargedDefault(factor).isNull();
+  if (!sharp) return DevicePicture(shadedPicture_);
+  // The light falls smoothly; the sharp picture under it keeps its detail. The light's share
+  // of each channel is worked out on the designed grid, enlarged, and laid over the sharp disc.
+  QImage light(shadedPicture_.size(), QImage::Format_RGB32);
+  const QImage shaded = shadedPicture_.convertToFormat(QImage::Format_RGB32);
+  const auto share = [](int from, int to) {
+    if (from == 0) return static_cast<int>(kUnitLight);
+    return std::min(255, static_cast<int>(std::lround(to * kUnitLight / from)));
+  };
+  for (int y = 0; y < light.height(); ++y) {
+    const auto* before = reinterpret_cast<const QRgb*>(shadingSource_.constScanLine(y));
+    const auto* after = reinterpret_cast<const QRgb*>(shaded.constScanLine(y));
+    auto* out = reinterpret_cast<QRgb*>(light.scanLine(y));
+    for (int x = 0; x < light.width(); ++x) {
+      out[x] =
+          qRgb(share(qRed(before[x]), qRed(after[x])), share(qGreen(before[x]), qGreen(after[x])),
+               share(qBlue(before[x]), qBlue(after[x])));
+    }
+  }
+  const QImage& enlarged = EnlargedDefault(factor);
+  const QImage spread =
+      light.scaled(enlarged.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  const auto lit = [](int value, int part) {
+    return std::min(255, static_cast<int>(std::lround(value * part / kUnitLight)));
+  };
+  QImage device(image_.size(), QImage::Format_RGB32);
+  device.fill(Qt::black);
+  const int rows = std::min(device.height(), enlarged.height());
+  const int columns = std::min(device.width(), enlarged.width());
+  for (int y = 0; y < rows; ++y) {
+    const auto* base = reinterpret_cast<const QRgb*>(enlarged.constScanLine(y));
+    const auto* part = reinterpret_cast<const QRgb*>(spread.constScanLine(y));
+    auto* out = reinterpret_cast<QRgb*>(device.scanLine(y));
+    for (int x = 0; x < columns; ++x) {
+      out[x] = qRgb(lit(qRed(base[x]), qRed(part[x])), lit(qGreen(base[x]), qGreen(part[x])),
+                    lit(qBlue(base[x]), qBlue(part[x])));
+    }
+  }
+  return device;
 }
 
 void MapCanvas::UpdateShadingApplies() {
@@ -116,23 +208,23 @@ void MapCanvas::SetFontSize(double points) {
 }
 
 QPoint MapCanvas::LogicalPixel(double x, double y) const {
-  const double ratio = scale_.DevicePixelRatio();
+  const double ratio = scale_.DevicePerDesignPixel();
   return QPoint(static_cast<int>(std::lround(scale_.ToDeviceX(x) / ratio)),
                 static_cast<int>(std::lround(scale_.ToDeviceY(y) / ratio)));
 }
 
 QPoint MapCanvas::Device(double x, double y) const {
   const QPointF logical = LogicalPixel(x, y);
-  return (logical * scale_.DevicePixelRatio()).toPoint();
+  return (logical * scale_.DevicePerDesignPixel()).toPoint();
 }
 
 QPointF MapCanvas::StrokePoint(double x, double y) const {
   const QPointF logical = LogicalPixel(x, y);
-  return (logical + QPointF(0.5, 0.5)) * scale_.DevicePixelRatio();
+  return (logical + QPointF(0.5, 0.5)) * scale_.DevicePerDesignPixel();
 }
 
-QFont MapCanvas::CanvasFont() const {
-  QFont font = Fonts::Window(fontPoints_);
+QFont MapCanvas::CanvasFont(double points) {
+  QFont font = Fonts::Window(points);
   // Crisp one-colour text, as on the 256-colour picture.
   font.setStyleStrategy(QFont::NoAntialias);
   return font;
@@ -158,8 +250,15 @@ void StrokePolyline(QImage& image, const QPolygonF& points, Rgb colour, double r
 void MapCanvas::Line(double x1, double y1, double x2, double y2, Rgb colour) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
   if (x1 != x2 || y1 != y2) {
-    StrokePolyline(image_, QPolygonF({StrokePoint(x1, y1), StrokePoint(x2, y2)}), colour,
-                   scale_.DevicePixelRatio());
+    Drawing drawing;
+    drawing.kind = Drawing::Kind::Line;
+    drawing.x1 = x1;
+    drawing.y1 = y1;
+    drawing.x2 = x2;
+    drawing.y2 = y2;
+    drawing.colour = colour;
+    Draw(drawing);
+    Keep(std::move(drawing));
     update();
   }
   textPosition_ = {x2, y2};
@@ -168,43 +267,126 @@ void MapCanvas::Line(double x1, double y1, double x2, double y2, Rgb colour) {
 void MapCanvas::Box(double x1, double y1, double x2, double y2, Rgb colour) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
   if (x1 != x2 || y1 != y2) {
-    const QPointF a = StrokePoint(x1, y1);
-    const QPointF b = StrokePoint(x2, y2);
-    // A box of zero width or height is the straight line between its corners.
-    const QPolygonF outline =
-        (a.x() == b.x() || a.y() == b.y())
-            ? QPolygonF({a, b})
-            : QPolygonF({a, QPointF(b.x(), a.y()), b, QPointF(a.x(), b.y()), a});
-    StrokePolyline(image_, outline, colour, scale_.DevicePixelRatio());
+    Drawing drawing;
+    drawing.kind = Drawing::Kind::Box;
+    drawing.x1 = x1;
+    drawing.y1 = y1;
+    drawing.x2 = x2;
+    drawing.y2 = y2;
+    drawing.colour = colour;
+    Draw(drawing);
+    Keep(std::move(drawing));
     update();
   }
   textPosition_ = {x2, y2};
 }
 
 void MapCanvas::Arc(const EllipticArc& arc, Rgb colour) {
-  const double unitsPerLogicalPixel = scale_.DevicePixelRatio() / scale_.ToDeviceX(1.0);
-  const std::vector<UnitPoint> samples = arc.Sample(kArcStepPixels * unitsPerLogicalPixel);
-  if (samples.empty()) return;
-  QPolygonF points;
-  points.reserve(static_cast<int>(samples.size()));
-  for (const UnitPoint& sample : samples) {
-    const QPointF point = StrokePoint(sample.x, sample.y);
-    if (points.isEmpty() || points.back() != point) points.append(point);
-  }
-  StrokePolyline(image_, points, colour, scale_.DevicePixelRatio());
+  Drawing drawing;
+  drawing.kind = Drawing::Kind::Arc;
+  drawing.arc = arc;
+  drawing.colour = colour;
+  Draw(drawing);
+  Keep(std::move(drawing));
   update();
 }
 
 void MapCanvas::Print(const std::string& text) {
-  QPainter painter(&image_);
-  painter.setFont(CanvasFont());
-  painter.setPen(ToQColor(foreColour_));
-  const QPoint at = Device(textPosition_.x, textPosition_.y);
-  // Top-left corner at the text position; long enough for any line, clipped at the edge.
-  const QRect box(at, QSize(image_.width() + 1, image_.height() + 1));
-  painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                   QString::fromUtf8(text.c_str()));
+  Drawing drawing;
+  drawing.kind = Drawing::Kind::Print;
+  drawing.colour = foreColour_;
+  drawing.text = text;
+  drawing.at = textPosition_;
+  drawing.fontPoints = fontPoints_;
+  Draw(drawing);
+  Keep(std::move(drawing));
   update();
+}
+
+void MapCanvas::Keep(Drawing drawing) {
+  drawings_.push_back(std::move(drawing));
+  if (drawings_.size() < keepLimit_) return;
+  // An overlay chosen again and again draws the same lines again. Every drawing covers what
+  // it covers in its own colour, so only the last of identical drawings matters: the earlier
+  // ones go, and the picture drawn again is the same.
+  std::unordered_set<std::string> seen;
+  std::vector<Drawing> kept;
+  for (auto it = drawings_.rbegin(); it != drawings_.rend(); ++it) {
+    if (seen.insert(Key(*it)).second) kept.push_back(std::move(*it));
+  }
+  drawings_.assign(std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
+  // Nothing repeated: no more room is made than the growth asks for.
+  keepLimit_ = std::max(keepLimit_, 2 * drawings_.size());
+}
+
+std::string MapCanvas::Key(const Drawing& drawing) {
+  const double numbers[] = {static_cast<double>(drawing.kind),
+                            drawing.x1,
+                            drawing.y1,
+                            drawing.x2,
+                            drawing.y2,
+                            static_cast<double>(drawing.colour.r),
+                            static_cast<double>(drawing.colour.g),
+                            static_cast<double>(drawing.colour.b),
+                            drawing.arc.centreX,
+                            drawing.arc.centreY,
+                            drawing.arc.radius,
+                            drawing.arc.startRad,
+                            drawing.arc.endRad,
+                            drawing.arc.aspect,
+                            drawing.at.x,
+                            drawing.at.y,
+                            drawing.fontPoints};
+  std::string key(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  return key + drawing.text;
+}
+
+void MapCanvas::Draw(const Drawing& drawing) {
+  const double ratio = scale_.DevicePerDesignPixel();
+  switch (drawing.kind) {
+    case Drawing::Kind::Line:
+      StrokePolyline(
+          image_,
+          QPolygonF({StrokePoint(drawing.x1, drawing.y1), StrokePoint(drawing.x2, drawing.y2)}),
+          drawing.colour, ratio);
+      return;
+    case Drawing::Kind::Box: {
+      const QPointF a = StrokePoint(drawing.x1, drawing.y1);
+      const QPointF b = StrokePoint(drawing.x2, drawing.y2);
+      // A box of zero width or height is the straight line between its corners.
+      const QPolygonF outline =
+          (a.x() == b.x() || a.y() == b.y())
+              ? QPolygonF({a, b})
+              : QPolygonF({a, QPointF(b.x(), a.y()), b, QPointF(a.x(), b.y()), a});
+      StrokePolyline(image_, outline, drawing.colour, ratio);
+      return;
+    }
+    case Drawing::Kind::Arc: {
+      const double unitsPerDesignPixel = ratio / scale_.ToDeviceX(1.0);
+      const std::vector<UnitPoint> samples =
+          drawing.arc.Sample(kArcStepPixels * unitsPerDesignPixel);
+      if (samples.empty()) return;
+      QPolygonF points;
+      points.reserve(static_cast<int>(samples.size()));
+      for (const UnitPoint& sample : samples) {
+        const QPointF point = StrokePoint(sample.x, sample.y);
+        if (points.isEmpty() || points.back() != point) points.append(point);
+      }
+      StrokePolyline(image_, points, drawing.colour, ratio);
+      return;
+    }
+    case Drawing::Kind::Print: {
+      QPainter painter(&image_);
+      painter.setFont(CanvasFont(drawing.fontPoints));
+      painter.setPen(ToQColor(drawing.colour));
+      const QPoint at = Device(drawing.at.x, drawing.at.y);
+      // Top-left corner at the text position; long enough for any line, clipped at the edge.
+      const QRect box(at, QSize(image_.width() + 1, image_.height() + 1));
+      painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                       QString::fromUtf8(drawing.text.c_str()));
+      return;
+    }
+  }
 }
 
 void MapCanvas::Repaint() {
@@ -225,7 +407,7 @@ void MapCanvas::ClearMarker() {
 void MapCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);
-  const double ratio = scale_.DevicePixelRatio();
+  const double ratio = scale_.DevicePixelRatio();  // device pixels per widget pixel
   const QRectF target(0, 0, image_.width() / ratio, image_.height() / ratio);
   painter.drawImage(target, shadingApplies_ ? ShownImage() : image_);
   if (marker_.empty()) return;
@@ -236,8 +418,8 @@ void MapCanvas::paintEvent(QPaintEvent*) {
     lines.push_back(line);
   }
   painter.setRenderHint(QPainter::Antialiasing, false);  // whole pixels, as the overlays draw
-  for (const auto& [colour, width] :
-       {std::pair{kMarkerEdge, kMarkerEdgeWidth}, std::pair{kMarkerColour, 1.0}}) {
+  for (const auto& [colour, width] : {std::pair{kMarkerEdge, kMarkerEdgeWidth * viewScale_},
+                                      std::pair{kMarkerColour, viewScale_}}) {
     painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     for (const QPolygonF& line : lines) painter.drawPolyline(line);
   }

@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "map/elliptic_arc.h"
@@ -12,7 +15,9 @@
 
 // The map canvas. Its content (background picture plus everything drawn on it) lives in a
 // persistent image in device pixels that the widget repaints from; drawings stay until the
-// background picture is replaced. Positions are map units (MapUnits).
+// background picture is replaced. Positions are map units (MapUnits). At a view scale above 1
+// (an enlarged window) the same content is drawn that much larger: the drawings since the
+// picture was set are kept as a list and drawn again at the new scale.
 class MapCanvas : public QWidget, public MapDrawing {
   Q_OBJECT
 
@@ -31,6 +36,16 @@ class MapCanvas : public QWidget, public MapDrawing {
   const QImage& DefaultPicture() const { return defaultPicture_; }
   // Makes the default picture the background again, discarding every drawing.
   void RestoreDefaultMap();
+
+  // Draws everything `scale` times its designed size (1 as designed); the widget's own size is
+  // its owner's to set. Map positions, hover and clicks keep their meaning.
+  void SetViewScale(double scale);
+  double ViewScale() const { return scale_.ViewScale(); }
+  // Makes the default picture at a device factor above 1 (device pixels per designed pixel);
+  // asked once per factor, the answer kept. A null answer, or none set, enlarges it smoothly,
+  // as every other picture is.
+  using Enlarger = std::function<QImage(const QImage& picture, double factor)>;
+  void SetDefaultEnlarger(Enlarger enlarger);
 
   // Display-only shading of one background picture: while the background is `source`, the
   // pixels nothing has been drawn over show `shaded` (same size) instead. The persistent image,
@@ -79,16 +94,34 @@ class MapCanvas : public QWidget, public MapDrawing {
   void leaveEvent(QEvent* event) override;
 
  private:
+  // A drawing since the picture was set, to draw again at another scale.
+  struct Drawing {
+    enum class Kind { Line, Box, Arc, Print } kind = Kind::Line;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    Rgb colour{};
+    EllipticArc arc;
+    std::string text;
+    UnitPoint at;
+    double fontPoints = kStartFontPoints;
+  };
   void NewImage();
-  // The picture drawn at one picture pixel per logical pixel on a fresh device image.
-  QImage DevicePicture(const QImage& picture) const;
+  void DrawBackground();
+  void Draw(const Drawing& drawing);
+  void Keep(Drawing drawing);
+  static std::string Key(const Drawing& drawing);
+  // The picture drawn at one picture pixel per designed pixel on a fresh device image.
+  QImage DevicePicture(const QImage& picture);
+  // The default picture at the device factor, sharp where an enlarger is set.
+  const QImage& EnlargedDefault(double factor);
+  // The shading in device pixels, over the sharp default picture where there is one.
+  QImage ShadedDevice();
   void UpdateShadingApplies();
   // The logical pixel a map position falls in, and its top-left device pixel.
   QPoint LogicalPixel(double x, double y) const;
   QPoint Device(double x, double y) const;
   // Where a stroke through that logical pixel runs, in device coordinates: its centre.
   QPointF StrokePoint(double x, double y) const;
-  QFont CanvasFont() const;
+  static QFont CanvasFont(double points);
 
   MapUnits scale_;
   QImage image_;
@@ -102,4 +135,10 @@ class MapCanvas : public QWidget, public MapDrawing {
   QImage shadedDevice_;   // the shaded picture in device pixels
   bool shadingApplies_ = false;
   Strokes marker_;
+  std::vector<Drawing> drawings_;
+  std::size_t keepLimit_ = 4096;  // before repeated drawings are let go
+  QImage shadedPicture_;          // the shading as given, to draw again at another scale
+  double viewScale_ = 1.0;
+  Enlarger enlarger_;
+  std::map<long, QImage> enlargedDefaults_;  // by device factor in hundredths
 };

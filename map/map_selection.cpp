@@ -98,6 +98,7 @@ void MapSelection::SelectFeature(const MapFeature& feature) {
                    QString::fromStdString(feature.LongitudeLine));
   closeUp_ = new CloseUpWindow(window_, feature, *overlays_, status_);
   connect(closeUp_, &CloseUpWindow::Unloaded, this, [this] { closeUp_ = nullptr; });
+  closeUp_->ShowAtScale(canvas_.ViewScale());
   closeUp_->show();
   if (overlays_->MapOff()) return;
   LoadRegionalMap(feature.RegionMapPath);

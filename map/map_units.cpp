@@ -8,8 +8,9 @@ double PositiveOr(double value, double fallback) {
 }
 }  // namespace
 
-MapUnits::MapUnits(double logicalDpi, double devicePixelRatio)
+MapUnits::MapUnits(double logicalDpi, double devicePixelRatio, double viewScale)
     : logicalDpi_(PositiveOr(logicalDpi, kDesignDpi)),
       devicePixelRatio_(PositiveOr(devicePixelRatio, 1.0)),
-      deviceX_(kTwipsPerUnitX * logicalDpi_ / kTwipsPerInch * devicePixelRatio_),
-      deviceY_(kTwipsPerUnitY * logicalDpi_ / kTwipsPerInch * devicePixelRatio_) {}
+      viewScale_(PositiveOr(viewScale, 1.0)),
+      deviceX_(kTwipsPerUnitX * logicalDpi_ / kTwipsPerInch * devicePixelRatio_ * viewScale_),
+      deviceY_(kTwipsPerUnitY * logicalDpi_ / kTwipsPerInch * devicePixelRatio_ * viewScale_) {}

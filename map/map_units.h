@@ -2,7 +2,8 @@
 
 // The canvas's own coordinates: 15 twips per unit across and 14.85185 down, origin at the
 // top-left, y downwards. At 96 logical dots per inch one unit is one pixel across and
-// 0.990 pixel down; the device pixel ratio of a high-density screen multiplies both.
+// 0.990 pixel down; the device pixel ratio of a high-density screen multiplies both, and so
+// does the view scale of an enlarged window (2 for a map drawn at twice its designed size).
 class MapUnits {
  public:
   static constexpr double kTwipsPerUnitX = 15.0;      // designed scale across
@@ -14,10 +15,13 @@ class MapUnits {
   static constexpr double kHeightUnits = 407.0;
 
   // Non-finite or non-positive values fall back to the design screen.
-  MapUnits(double logicalDpi = kDesignDpi, double devicePixelRatio = 1.0);
+  MapUnits(double logicalDpi = kDesignDpi, double devicePixelRatio = 1.0, double viewScale = 1.0);
 
   double LogicalDpi() const { return logicalDpi_; }
   double DevicePixelRatio() const { return devicePixelRatio_; }
+  double ViewScale() const { return viewScale_; }
+  // Device pixels per pixel of the designed map: the picture grid the overlays are laid on.
+  double DevicePerDesignPixel() const { return devicePixelRatio_ * viewScale_; }
 
   // Units to device pixels (of the canvas's persistent image).
   double ToDeviceX(double x) const { return x * deviceX_; }
@@ -33,6 +37,7 @@ class MapUnits {
  private:
   double logicalDpi_;
   double devicePixelRatio_;
+  double viewScale_;
   double deviceX_;  // device pixels per unit across
   double deviceY_;  // device pixels per unit down
 };

@@ -75,7 +75,11 @@ void MoonDateControls::ShowPhasePicture() {
   const QString path = QString::fromStdString(NativePath(GLOBAL.PhaseFolder + file));
   QLabel* box = &phasePicture_;
   box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  const PictureLoad picture = LoadPictureFile(path.toStdString());
+  PictureLoad picture = LoadPictureFile(path.toStdString());
+  if (picture.ok() && pictureScale_ != 1.0) {
+    picture.image = picture.image.scaled(picture.image.size() * pictureScale_, Qt::KeepAspectRatio,
+                                         Qt::SmoothTransformation);
+  }
   if (picture.ok()) {
     box->setToolTip(QString());
     // A picture larger than its box would show only its corner.
@@ -95,6 +99,13 @@ void MoonDateControls::ShowPhasePicture() {
   box->setWordWrap(true);
   box->setText(shortName + QLatin1Char('\n') + problem);
   box->setToolTip(QStringLiteral("Phase picture %1: %2").arg(path, picture.reason));
+}
+
+void MoonDateControls::SetPictureScale(double scale) {
+  if (!(scale > 0) || scale == pictureScale_) return;
+  pictureScale_ = scale;
+  // Only a box that shows a picture (or names a missing one) is shown again.
+  if (!phasePicture_.pixmap().isNull() || !phasePicture_.text().isEmpty()) ShowPhasePicture();
 }
 
 DateStepState MoonDateControls::ReadState() const {

@@ -43,6 +43,10 @@ class MoonDateControls : public QObject {
   // missing or unreadable file leaves the box black with the file's name in it.
   void ShowPhasePicture();
 
+  // Shows the phase picture `scale` times its own size (the box grown with an enlarged window),
+  // smoothly: the pictures have no larger source. 1 shows them as they are.
+  void SetPictureScale(double scale);
+
  signals:
   // A date button has stepped the date fields to this date (as the fields read, unchecked).
   void DateStepped(int day, int month, int year);
@@ -55,4 +59,5 @@ class MoonDateControls : public QObject {
   DisplayedDate& date_;
   InformationPanel& panel_;
   QLabel& phasePicture_;
+  double pictureScale_ = 1.0;
 };

@@ -10,10 +10,11 @@ int Scaled(int value, double scale) {
 }
 }  // namespace
 
-FormScaler::FormScaler(QWidget* form) {
+FormScaler::FormScaler(QWidget* form, const QList<const QWidget*>& ownPictures) {
   for (QWidget* widget : form->findChildren<QWidget*>()) {
     if (widget->isWindow()) continue;
-    const auto* label = qobject_cast<QLabel*>(widget);
+    const auto* label =
+        ownPictures.contains(widget) ? nullptr : qobject_cast<const QLabel*>(widget);
     controls_.push_back({widget, widget->geometry(), widget->font(),
                          widget->testAttribute(Qt::WA_SetFont),
                          label ? label->pixmap() : QPixmap()});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QPixmap>
 #include <QRect>
 #include <QWidget>
@@ -8,10 +9,11 @@
 
 // Lays a form out again at a uniform scale: every control's designed place and size and its
 // font's size multiplied by the same factor, pictures drawn to their scaled boxes. The design
-// is read once, when the scaler is made, so scaling never drifts.
+// is read once, when the scaler is made, so scaling never drifts. The pictures of
+// `ownPictures` are their owners' to scale (they change as the program runs).
 class FormScaler {
  public:
-  explicit FormScaler(QWidget* form);
+  explicit FormScaler(QWidget* form, const QList<const QWidget*>& ownPictures = {});
 
   void Apply(double scale);
   double Scale() const { return scale_; }

@@ -3,13 +3,17 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRadioButton>
 #include <random>
 
 #include "app/main_window.h"
 #include "bench/support/widget_bench_main.h"
+#include "map/globe_pictures.h"
 #include "map/map_canvas.h"
+#include "map/map_pictures.h"
 #include "map/map_selection.h"
 #include "map/overlay_painter.h"
+#include "map/sharp_disc.h"
 #include "map/shipped_feature_table.h"
 #include "tests/support/fresh_program.h"
 
@@ -119,6 +123,64 @@ void BM_SelectionToCloseUp(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SelectionToCloseUp)->Unit(benchmark::kMillisecond);
+
+// The whole disc drawn from the globe's albedo at a size in per cent (the first time a size is
+// chosen; the canvas keeps the picture after that).
+void BM_EnlargedDisc(benchmark::State& state) {
+  const GlobeSurface* surface = GlobePictures::Surface();
+  if (!surface) {
+    state.SkipWithError("the globe pictures cannot be read");
+    return;
+  }
+  const QImage disc = MapPictures::WholeDisc();
+  const double factor = state.range(0) / 100.0;
+  for (auto _ : state) benchmark::DoNotOptimize(SharpDisc::Enlarged(disc, *surface, factor));
+}
+BENCHMARK(BM_EnlargedDisc)->Arg(150)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// Its larger part: the albedo sampled through the projection at every pixel.
+void BM_AlbedoPicture(benchmark::State& state) {
+  const GlobeSurface* surface = GlobePictures::Surface();
+  if (!surface) {
+    state.SkipWithError("the globe pictures cannot be read");
+    return;
+  }
+  const QSize disc = MapPictures::WholeDisc().size();
+  const double factor = state.range(0) / 100.0;
+  for (auto _ : state) benchmark::DoNotOptimize(SharpDisc::AlbedoPicture(*surface, disc, factor));
+}
+BENCHMARK(BM_AlbedoPicture)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// Size 200 % chosen for the first time on a fresh window, with the Chart drawn: the form laid
+// out again, the sharp disc made, the overlay drawn again.
+void BM_FirstSwitchTo200Percent(benchmark::State& state) {
+  GlobePictures::Surface();  // read once per run, as the program does
+  for (auto _ : state) {
+    state.PauseTiming();
+    Window window;
+    window.viewer->chartOption->click();
+    state.ResumeTiming();
+    window.viewer->SetFormScale(2.0, true);
+    state.PauseTiming();
+    window.viewer.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstSwitchTo200Percent)->Unit(benchmark::kMillisecond);
+
+// Back to 200 % after 100 %: the sharp disc comes from the canvas's keeping.
+void BM_SwitchBackTo200Percent(benchmark::State& state) {
+  Window window;
+  window.viewer->chartOption->click();
+  window.viewer->SetFormScale(2.0, true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    window.viewer->SetFormScale(1.0, true);
+    state.ResumeTiming();
+    window.viewer->SetFormScale(2.0, true);
+  }
+}
+BENCHMARK(BM_SwitchBackTo200Percent)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -18,7 +18,9 @@
 #include "app/options_window.h"
 #include "app/tonight_controls.h"
 #include "app/window_launcher.h"
+#include "app/window_size.h"
 #include "location/location_dialog.h"
+#include "map/map_canvas.h"
 #include "settings/settings_store.h"
 #include "state/global.h"
 #include "tonight/tonight_instant.h"
@@ -36,6 +38,7 @@ constexpr char kStepVariable[] = "SELENARA_REMEMBERED_STEP";
 const QDate kToday(2026, 12, 13);
 const QPoint kMainWindowAt(300, 200);
 constexpr int kMirroredOrientation = 2;
+constexpr int kChosenPercent = 150;  // fits the test's 1280 x 1024 screen
 constexpr int kRemoteWidthTwips = 2600;
 constexpr int kRemoteHeightTwips = 7200;
 constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
@@ -75,6 +78,30 @@ class TestRememberedRuns : public QObject {
     // Nothing but the one settings file is left in the home folder.
     QCOMPARE(QDir(home.path() + QStringLiteral("/.config/Selenara")).entryList(QDir::Files),
              QStringList{QStringLiteral("Selenara.ini")});
+  }
+
+  // The window's size, chosen in one run, is the size of the next.
+  void sizeComesBack() {
+    if (!qEnvironmentVariableIsEmpty(kStepVariable)) QSKIP("a run of the test below");
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    for (const char* step : {"chooseSize", "sizeIsBack"}) Run(home.path(), step);
+  }
+
+  void chooseSize() {
+    if (!viewer_) QSKIP("played by sizeComesBack");
+    QCOMPARE(viewer_->FormScale(), 1.0);
+    QVERIFY(viewer_->findChild<WindowSize*>()->Choose(kChosenPercent));
+    QTest::mouseClick(viewer_->quitButton, Qt::LeftButton);  // Quit
+  }
+
+  void sizeIsBack() {
+    if (!viewer_) QSKIP("played by sizeComesBack");
+    QCOMPARE(viewer_->findChild<WindowSize*>()->Percent(), kChosenPercent);
+    QCOMPARE(viewer_->FormScale(), kChosenPercent / 100.0);
+    // The whole form at that size: the map's picture with it.
+    QCOMPARE(viewer_->mapCanvas->ViewScale(), kChosenPercent / 100.0);
+    QTest::mouseClick(viewer_->quitButton, Qt::LeftButton);
   }
 
   // The first run asks for the place; OK remembers it; the options change.
