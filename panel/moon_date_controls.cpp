@@ -71,7 +71,7 @@ void MoonDateControls::ShowEphemerisForFields() {
 }
 
 void MoonDateControls::ShowPhasePicture() {
-  const std::string file = PhasePictureFile(PhasePictureNumber(GLOBAL.AgeDay));
+  const std::string file = PhasePictureFile(shownPicture_);
   const QString path = QString::fromStdString(NativePath(GLOBAL.PhaseFolder + file));
   QLabel* box = &phasePicture_;
   box->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -125,5 +125,6 @@ void MoonDateControls::Show(const PanelEphemeris& panel) {
                    QString::fromStdString(panel.ageLine), QString::fromStdString(panel.radiiLine),
                    QString::fromStdString(panel.kmLine));
   Session::EphemerisComputed(panel.calcYear, panel.ageDay);
+  shownPicture_ = panel.pictureNumber;
   ShowPhasePicture();
 }

@@ -59,5 +59,6 @@ class MoonDateControls : public QObject {
   DisplayedDate& date_;
   InformationPanel& panel_;
   QLabel& phasePicture_;
+  int shownPicture_ = 0;  // the phase picture the last ephemeris chose
   double pictureScale_ = 1.0;
 };
