@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "map/parallel_rows.h"
 
@@ -28,30 +29,43 @@ Mapping MappingInto(const DiscFrame& frame, const DiscPlacement& placement) {
   return m;
 }
 
-std::uint32_t Blend(const DiscFrame& f, int x0, int y0, float fx, float fy) {
-  const std::uint32_t* row0 = f.pixels + static_cast<std::ptrdiff_t>(y0) * f.strideWords + x0;
-  const std::uint32_t* row1 = row0 + f.strideWords;
-  const std::uint32_t p00 = row0[0], p10 = row0[1], p01 = row1[0], p11 = row1[1];
-  const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
-  std::uint32_t result = kSky;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const float c = w00 * static_cast<float>((p00 >> shift) & 0xFF) +
-                    w10 * static_cast<float>((p10 >> shift) & 0xFF) +
-                    w01 * static_cast<float>((p01 >> shift) & 0xFF) +
-                    w11 * static_cast<float>((p11 >> shift) & 0xFF);
-    result |= static_cast<std::uint32_t>(c + 0.5f) << shift;
-  }
-  return result;
+// Bilinear weights in 1/256ths; positions in 1/65536ths of a pixel.
+constexpr int kWeightOne = 256;
+constexpr double kFixedOne = 65536.0;
+
+// Blends two pixels, weight w (0..256) on b, red and blue in one word, green in another.
+inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+  const std::uint32_t rb = (((a & 0x00FF00FFu) * (kWeightOne - w) + (b & 0x00FF00FFu) * w) >> 8);
+  const std::uint32_t g = (((a & 0x0000FF00u) * (kWeightOne - w) + (b & 0x0000FF00u) * w) >> 8);
+  return (rb & 0x00FF00FFu) | (g & 0x0000FF00u);
 }
 
-// The frame's colour at source position (sx, sy), or false where its 2x2 neighbourhood leaves
-// the frame.
-bool Sample(const DiscFrame& f, double sx, double sy, std::uint32_t* colour) {
-  const double fx0 = std::floor(sx), fy0 = std::floor(sy);
-  if (fx0 < 0 || fy0 < 0 || fx0 > f.width - 2 || fy0 > f.height - 2) return false;
-  *colour = Blend(f, static_cast<int>(fx0), static_cast<int>(fy0), static_cast<float>(sx - fx0),
-                  static_cast<float>(sy - fy0));
-  return true;
+// One row of the destination, [xBegin, xEnd), from a frame: pixels whose 2x2 source
+// neighbourhood leaves the frame are left alone and reported in `missed`.
+void SampleRow(const DiscFrame& f, const Mapping& m, int y, int xBegin, int xEnd,
+               std::uint32_t* row, std::vector<std::uint8_t>& missed) {
+  const double sy = m.offsetY + y * m.scale;
+  const double y0d = std::floor(sy);
+  if (y0d < 0 || y0d > f.height - 2) return;
+  const int y0 = static_cast<int>(y0d);
+  const auto wy = static_cast<std::uint32_t>((sy - y0d) * kWeightOne);
+  const std::uint32_t* row0 = f.pixels + static_cast<std::ptrdiff_t>(y0) * f.strideWords;
+  const std::uint32_t* row1 = row0 + f.strideWords;
+  // x positions in fixed point, offset so that they stay positive over the row.
+  const double sxBegin = m.offsetX + xBegin * m.scale;
+  const double firstColumn = std::floor(sxBegin) - 1;
+  auto position = static_cast<std::int64_t>((sxBegin - firstColumn) * kFixedOne);
+  const auto step = static_cast<std::int64_t>(m.scale * kFixedOne);
+  const int lastColumn = f.width - 2;
+  for (int x = xBegin; x < xEnd; ++x, position += step) {
+    const std::int64_t column = static_cast<std::int64_t>(firstColumn) + (position >> 16);
+    if (column < 0 || column > lastColumn) continue;
+    const auto wx = static_cast<std::uint32_t>((position >> 8) & 0xFF);
+    const std::uint32_t top = Mix(row0[column], row0[column + 1], wx);
+    const std::uint32_t bottom = Mix(row1[column], row1[column + 1], wx);
+    row[x] = 0xFF000000u | Mix(top, bottom, wy);
+    missed[static_cast<std::size_t>(x)] = 0;
+  }
 }
 }  // namespace
 
@@ -60,6 +74,7 @@ void DrawScaledDisc(const DiscFrame& sharp, const DiscFrame& whole, const DiscPl
   const Mapping toSharp = MappingInto(sharp, placement), toWhole = MappingInto(whole, placement);
   const double radius = placement.radiusPixels;
   ParallelRows(height, [&](int rowBegin, int rowEnd) {
+    std::vector<std::uint8_t> missed(static_cast<std::size_t>(std::max(0, width)));
     for (int y = rowBegin; y < rowEnd; ++y) {
       std::uint32_t* row = out + static_cast<std::ptrdiff_t>(y) * strideWords;
       const double dy = y + 0.5 - placement.centreY;
@@ -73,17 +88,21 @@ void DrawScaledDisc(const DiscFrame& sharp, const DiscFrame& whole, const DiscPl
         xBegin = std::max(0, std::min(width, xBegin));
         xEnd = std::max(xBegin, std::min(width, xEnd));
       }
-      for (int x = 0; x < xBegin; ++x) row[x] = kSky;
-      for (int x = xEnd; x < width; ++x) row[x] = kSky;
-      const double sharpY = toSharp.offsetY + y * toSharp.scale;
-      const double wholeY = toWhole.offsetY + y * toWhole.scale;
-      for (int x = xBegin; x < xEnd; ++x) {
-        std::uint32_t colour = kSky;
-        if (!(toSharp.usable &&
-              Sample(sharp, toSharp.offsetX + x * toSharp.scale, sharpY, &colour)) &&
-            toWhole.usable)
-          Sample(whole, toWhole.offsetX + x * toWhole.scale, wholeY, &colour);
-        row[x] = colour;
+      std::fill(row, row + width, kSky);
+      if (xBegin == xEnd) continue;
+      std::fill(missed.begin() + xBegin, missed.begin() + xEnd, std::uint8_t{1});
+      if (toSharp.usable) SampleRow(sharp, toSharp, y, xBegin, xEnd, row, missed);
+      if (!toWhole.usable) continue;
+      // What the sharp picture does not cover comes from the whole disc, in runs.
+      for (int x = xBegin; x < xEnd;) {
+        if (!missed[static_cast<std::size_t>(x)]) {
+          ++x;
+          continue;
+        }
+        int runEnd = x;
+        while (runEnd < xEnd && missed[static_cast<std::size_t>(runEnd)]) ++runEnd;
+        SampleRow(whole, toWhole, y, x, runEnd, row, missed);
+        x = runEnd;
       }
     }
   });

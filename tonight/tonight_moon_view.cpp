@@ -127,7 +127,7 @@ void TonightMoonView::Show(const MoonFigures& figures, DiscOrientation orientati
   const ReliefRenderer::Lighting lighting{figures.subsolarLatDeg, figures.subsolarLonDeg,
                                           EarthshineLevel(figures.illuminatedFraction), false,
                                           shadows_};
-  picture_ = QImage();  // globe_ alone: written in place
+  picture_ = exact_ = QImage();  // globe_ alone: written in place
   renderer_.RenderGlobe(lighting, reinterpret_cast<std::uint32_t*>(globe_.bits()),
                         globe_.bytesPerLine() / 4);
   globeView_ = view_;
@@ -138,6 +138,7 @@ void TonightMoonView::Show(const MoonFigures& figures, DiscOrientation orientati
     QPainter painter(&picture_);
     DrawMoonLabels(painter, view_, *sites_, picture_.width(), picture_.height());
   }
+  exact_ = picture_;
   update();
 }
 
@@ -170,14 +171,11 @@ void TonightMoonView::Preview() {
   if (!shown_) return;
   view_ = ZoomedView();
   QImage preview(kSizePixels, kSizePixels, QImage::Format_RGB32);
-  DrawScaledDisc(FrameOf(globe_, globeView_), FrameOf(wholeDisc_, wholeDiscView_),
+  // The names scale along: placing them afresh costs more than the step may.
+  DrawScaledDisc(FrameOf(exact_, globeView_), FrameOf(wholeDisc_, wholeDiscView_),
                  {view_.centreX, view_.centreY, view_.radiusPixels},
                  reinterpret_cast<std::uint32_t*>(preview.bits()), preview.width(),
                  preview.height(), preview.bytesPerLine() / 4);
-  if (zoom_ > 1.0 && sites_) {
-    QPainter painter(&preview);
-    DrawMoonLabels(painter, view_, *sites_, preview.width(), preview.height());
-  }
   picture_ = preview;
   update();
   refineTimer_->start();

@@ -93,8 +93,8 @@ class TonightMoonView : public QWidget {
   ReliefRenderer renderer_;
   MoonFigures figures_;
   QImage picture_;
-  // The last exact picture without names, and the view it was drawn for.
-  QImage globe_;
+  // The last exact picture without names and as shown, and the view it was drawn for.
+  QImage globe_, exact_;
   DiscView globeView_;
   // The whole disc for the same ground and light, small; empty until needed.
   QImage wholeDisc_;
