@@ -88,7 +88,9 @@ void DrawMoonLabels(QPainter& painter, const DiscView& view, const std::vector<L
   painter.setRenderHint(QPainter::Antialiasing);
   for (const LunarSite* site : order) {
     const DiscView::ScreenPoint at = view.ToScreen(site->latDeg, site->lonDeg);
-    if (!at.visible) continue;
+    // A label is centred on its feature: one whose centre is outside cannot fit.
+    if (!at.visible || at.x < -1 || at.y < -1 || at.x > widthPixels + 1 || at.y > heightPixels + 1)
+      continue;
     const QString name = QString::fromStdString(site->name);
     QRect box = metrics.boundingRect(name);
     box.moveCenter(

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "ephemeris/lunar_sites.h"
 #include "map/feature_marker.h"
 #include "map/globe_pictures.h"
+#include "map/scaled_disc.h"
 #include "text/constants.h"
 #include "tonight/moon_picture.h"
 
@@ -26,6 +28,32 @@ constexpr double kDiscMarginPixels = 4.0;
 constexpr int kClickSlopPixels = 3;
 using Constants::kPi;
 using FeatureMarkers::kMoonRadiusKm;
+// The whole-disc picture behind a zoomed-out preview: a quarter of the picture's size is
+// enough for the moment it shows, and costs a sixteenth of the work.
+constexpr int kWholeDiscDivisor = 4;
+
+bool SameLighting(const ReliefRenderer::Lighting& a, const ReliefRenderer::Lighting& b) {
+  return a.subsolarLatDeg == b.subsolarLatDeg && a.subsolarLonDeg == b.subsolarLonDeg &&
+         a.nightLevel == b.nightLevel && a.terminatorLine == b.terminatorLine &&
+         a.shadows == b.shadows;
+}
+
+bool SameGroundExactly(const DiscView& a, const DiscView& b) {
+  return a.orientation == b.orientation && a.subObserverLatDeg == b.subObserverLatDeg &&
+         a.subObserverLonDeg == b.subObserverLonDeg &&
+         a.axisPositionAngleDeg + a.skyTurnDeg == b.axisPositionAngleDeg + b.skyTurnDeg;
+}
+
+DiscFrame FrameOf(const QImage& image, const DiscView& view) {
+  if (image.isNull()) return {};
+  return {reinterpret_cast<const std::uint32_t*>(image.constBits()),
+          image.width(),
+          image.height(),
+          image.bytesPerLine() / 4,
+          view.centreX,
+          view.centreY,
+          view.radiusPixels};
+}
 }  // namespace
 
 TonightMoonView::TonightMoonView(QWidget* parent) : QWidget(parent) {
@@ -35,9 +63,22 @@ TonightMoonView::TonightMoonView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   picture_ = QImage(kSizePixels, kSizePixels, QImage::Format_RGB32);
   picture_.fill(Qt::black);
+  globe_ = picture_;
   view_.centreX = view_.centreY = kSizePixels / 2.0;
   view_.radiusPixels = kSizePixels / 2.0 - kDiscMarginPixels;
   setFocusPolicy(Qt::WheelFocus);
+  refineTimer_ = new QTimer(this);
+  refineTimer_->setSingleShot(true);
+  refineTimer_->setInterval(kRefineDelayMs);
+  connect(refineTimer_, &QTimer::timeout, this, &TonightMoonView::Redraw);
+}
+
+DiscView TonightMoonView::ZoomedView() const {
+  DiscView view = view_;
+  view.radiusPixels = (kSizePixels / 2.0 - kDiscMarginPixels) * zoom_;
+  view.centreX = kSizePixels / 2.0 + pan_.x();
+  view.centreY = kSizePixels / 2.0 + pan_.y();
+  return view;
 }
 
 bool TonightMoonView::SameGround(const DiscView& view) const {
@@ -53,16 +94,14 @@ bool TonightMoonView::SameGround(const DiscView& view) const {
 
 void TonightMoonView::Show(const MoonFigures& figures, DiscOrientation orientation,
                            double skyTurnDeg) {
+  refineTimer_->stop();
   figures_ = figures;
-  DiscView view = view_;
+  DiscView view = ZoomedView();
   view.subObserverLatDeg = figures.librationLatDeg;
   view.subObserverLonDeg = figures.librationLonDeg;
   view.axisPositionAngleDeg = figures.axisPositionAngleDeg;
   view.skyTurnDeg = skyTurnDeg;
   view.orientation = orientation;
-  view.radiusPixels = (kSizePixels / 2.0 - kDiscMarginPixels) * zoom_;
-  view.centreX = kSizePixels / 2.0 + pan_.x();
-  view.centreY = kSizePixels / 2.0 + pan_.y();
   if (!std::isfinite(view.subObserverLatDeg) || !std::isfinite(view.axisPositionAngleDeg)) return;
   const double dx = view.centreX - preparedView_.centreX, dy = view.centreY - preparedView_.centreY;
   if (!SameGround(view)) {
@@ -85,16 +124,69 @@ void TonightMoonView::Show(const MoonFigures& figures, DiscOrientation orientati
   }
   view_ = preparedView_;
   shown_ = true;
-  renderer_.RenderGlobe({figures.subsolarLatDeg, figures.subsolarLonDeg,
-                         EarthshineLevel(figures.illuminatedFraction), false, shadows_},
-                        reinterpret_cast<std::uint32_t*>(picture_.bits()),
-                        picture_.bytesPerLine() / 4);
+  const ReliefRenderer::Lighting lighting{figures.subsolarLatDeg, figures.subsolarLonDeg,
+                                          EarthshineLevel(figures.illuminatedFraction), false,
+                                          shadows_};
+  picture_ = exact_ = QImage();  // globe_ alone: written in place
+  renderer_.RenderGlobe(lighting, reinterpret_cast<std::uint32_t*>(globe_.bits()),
+                        globe_.bytesPerLine() / 4);
+  globeView_ = view_;
+  picture_ = globe_;
+  UpdateWholeDisc(lighting);
   // Names only once zoomed in: the whole disc stays as it always looked.
   if (zoom_ > 1.0 && sites_) {
     QPainter painter(&picture_);
     DrawMoonLabels(painter, view_, *sites_, picture_.width(), picture_.height());
   }
+  exact_ = picture_;
   update();
+}
+
+void TonightMoonView::UpdateWholeDisc(const ReliefRenderer::Lighting& lighting) {
+  if (zoom_ == 1.0) {
+    wholeDisc_ = globe_;
+    wholeDiscView_ = globeView_;
+    wholeDiscLighting_ = lighting;
+    return;
+  }
+  if (wholeDiscLighting_ && SameLighting(*wholeDiscLighting_, lighting) &&
+      SameGroundExactly(wholeDiscView_, globeView_))
+    return;
+  const GlobeSurface* surface = GlobePictures::Surface();
+  if (!surface) return;
+  const int size = std::max(2, kSizePixels / kWholeDiscDivisor);
+  DiscView view = globeView_;
+  view.centreX = view.centreY = size / 2.0;
+  view.radiusPixels = (kSizePixels / 2.0 - kDiscMarginPixels) / kWholeDiscDivisor;
+  wholeDiscRenderer_.Prepare(*surface, size, size, view.Orthographic());
+  QImage disc(size, size, QImage::Format_RGB32);
+  wholeDiscRenderer_.RenderGlobe(lighting, reinterpret_cast<std::uint32_t*>(disc.bits()),
+                                 disc.bytesPerLine() / 4);
+  wholeDisc_ = disc;
+  wholeDiscView_ = view;
+  wholeDiscLighting_ = lighting;
+}
+
+void TonightMoonView::Preview() {
+  if (!shown_) return;
+  view_ = ZoomedView();
+  QImage preview(kSizePixels, kSizePixels, QImage::Format_RGB32);
+  // The names scale along: placing them afresh costs more than the step may.
+  DrawScaledDisc(FrameOf(exact_, globeView_), FrameOf(wholeDisc_, wholeDiscView_),
+                 {view_.centreX, view_.centreY, view_.radiusPixels},
+                 reinterpret_cast<std::uint32_t*>(preview.bits()), preview.width(),
+                 preview.height(), preview.bytesPerLine() / 4);
+  picture_ = preview;
+  update();
+  refineTimer_->start();
+}
+
+bool TonightMoonView::Refining() const {
+  return refineTimer_->isActive();
+}
+
+void TonightMoonView::Refine() {
+  if (refineTimer_->isActive()) Redraw();
 }
 
 void TonightMoonView::SetShadows(bool on) {
@@ -121,18 +213,28 @@ void TonightMoonView::ZoomAt(double zoom, const QPointF& anchor) {
   const QPointF centre(kSizePixels / 2.0, kSizePixels / 2.0);
   // The disc centre moves so that the ground under the anchor stays there.
   const QPointF discCentre = centre + pan_;
+  const QPointF oldPan = pan_;
+  const double oldZoom = zoom_;
   pan_ = anchor - (anchor - discCentre) * (zoom / zoom_) - centre;
   zoom_ = zoom;
-  PanBy(QPointF());
+  ClampPan();
+  if (zoom_ == oldZoom && pan_ == oldPan) return;
+  // Wheel notches come faster than a large picture is prepared: the new scale is shown at once
+  // and the exact picture once the wheel rests.
+  Preview();
 }
 
-void TonightMoonView::PanBy(const QPointF& offset) {
+void TonightMoonView::ClampPan() {
   const double radius = (kSizePixels / 2.0 - kDiscMarginPixels) * zoom_;
   // At zoom 1 the disc stays centred; zoomed in, its edge may come to the widget's centre.
   const double reach = std::max(0.0, radius - (kSizePixels / 2.0 - kDiscMarginPixels));
-  pan_ += offset;
   pan_.setX(std::clamp(pan_.x(), -reach, reach));
   pan_.setY(std::clamp(pan_.y(), -reach, reach));
+}
+
+void TonightMoonView::PanBy(const QPointF& offset) {
+  pan_ += offset;
+  ClampPan();
   Redraw();
 }
 

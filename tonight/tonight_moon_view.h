@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 // and the + and - keys zoom (up to the albedo texture's own resolution), dragging pans,
 // a double-click centres the point, a click selects the feature as the lists do; zoomed in,
 // features are named as the scale allows.
+class QTimer;
+
 class TonightMoonView : public QWidget {
   Q_OBJECT
 
@@ -22,6 +25,9 @@ class TonightMoonView : public QWidget {
   static constexpr int kSizePixels = 360;
   // One wheel notch or key press zooms by this factor.
   static constexpr double kZoomStep = 1.25;
+  // The exact picture follows this long after the last zoom step (ms); until then the last
+  // picture is shown resampled to the new scale.
+  static constexpr int kRefineDelayMs = 100;
 
   explicit TonightMoonView(QWidget* parent = nullptr);
 
@@ -39,6 +45,10 @@ class TonightMoonView : public QWidget {
   double MaxZoom() const;
   // Moves the picture by a widget offset (the disc stays partly in view).
   void PanBy(const QPointF& offset);
+  // A zoom step shows the resampled picture and the exact one is still to come.
+  bool Refining() const;
+  // Draws the exact picture now if it is still to come.
+  void Refine();
 
   // The feature named at a widget position, or "" for none; the widget's own hover uses it.
   std::string NameAt(const QPoint& position) const;
@@ -66,6 +76,14 @@ class TonightMoonView : public QWidget {
   // The prepared tables show the same ground as the view would, up to a move of the centre.
   bool SameGround(const DiscView& view) const;
   void Redraw();
+  // Keeps the disc partly in view at the current zoom.
+  void ClampPan();
+  // The view for the current zoom and pan, the ground as last shown.
+  DiscView ZoomedView() const;
+  // At once: the last exact picture resampled to the current zoom and pan.
+  void Preview();
+  // A small picture of the whole disc for what the exact picture does not cover.
+  void UpdateWholeDisc(const ReliefRenderer::Lighting& lighting);
   // The index of the site NameAt names, or -1.
   int SiteAt(const QPoint& position) const;
 
@@ -75,6 +93,15 @@ class TonightMoonView : public QWidget {
   ReliefRenderer renderer_;
   MoonFigures figures_;
   QImage picture_;
+  // The last exact picture without names and as shown, and the view it was drawn for.
+  QImage globe_, exact_;
+  DiscView globeView_;
+  // The whole disc for the same ground and light, small; empty until needed.
+  QImage wholeDisc_;
+  DiscView wholeDiscView_;
+  std::optional<ReliefRenderer::Lighting> wholeDiscLighting_;
+  ReliefRenderer wholeDiscRenderer_;
+  QTimer* refineTimer_ = nullptr;
   QString problem_;
   bool shadows_ = true;
   bool shown_ = false;

@@ -14,6 +14,7 @@
 #include "map/globe_pictures.h"
 #include "map/map_pictures.h"
 #include "map/relief_renderer.h"
+#include "map/scaled_disc.h"
 #include "map/shipped_feature_table.h"
 #include "state/global.h"
 #include "tonight/moon_picture.h"
@@ -144,8 +145,82 @@ void BM_PanStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PanStep)->Arg(TonightMoonView::kSizePixels)->Arg(1024)->Unit(benchmark::kMillisecond);
 
-// One zoom step (a wheel notch) of a picture with shadows: new tables, new light, the picture.
+// What a zoom step shows at once: the last exact picture resampled to the new scale about a
+// point off the centre, with a small whole-disc picture behind it (the names scale along).
 // Argument: picture size (pixels).
+void BM_ZoomPreview(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const DiscView view = ZoomedView(size, kStepZoom);
+  ReliefRenderer renderer;
+  renderer.Prepare(*GlobePictures::Surface(), size, size, view.Orthographic());
+  QImage sharp(size, size, QImage::Format_RGB32);
+  renderer.RenderGlobe(kCopernicusSunrise, reinterpret_cast<std::uint32_t*>(sharp.bits()),
+                       sharp.bytesPerLine() / 4);
+  const int wholeSize = size / 4;
+  DiscView wholeView = TonightView(wholeSize);
+  wholeView.radiusPixels = (size / 2.0 - 4) / 4;
+  ReliefRenderer wholeRenderer;
+  wholeRenderer.Prepare(*GlobePictures::Surface(), wholeSize, wholeSize, wholeView.Orthographic());
+  QImage whole(wholeSize, wholeSize, QImage::Format_RGB32);
+  wholeRenderer.RenderGlobe(kCopernicusSunrise, reinterpret_cast<std::uint32_t*>(whole.bits()),
+                            whole.bytesPerLine() / 4);
+  const auto frame = [](const QImage& image, const DiscView& v) {
+    return DiscFrame{reinterpret_cast<const std::uint32_t*>(image.constBits()),
+                     image.width(),
+                     image.height(),
+                     image.bytesPerLine() / 4,
+                     v.centreX,
+                     v.centreY,
+                     v.radiusPixels};
+  };
+  const double anchorX = size * 0.3, anchorY = size * 0.6;
+  QImage out(size, size, QImage::Format_RGB32);
+  bool zoomIn = false;
+  for (auto _ : state) {
+    zoomIn = !zoomIn;
+    const double scale = zoomIn ? TonightMoonView::kZoomStep : 1 / TonightMoonView::kZoomStep;
+    DiscView shown = view;
+    shown.radiusPixels *= scale;
+    shown.centreX = anchorX + (view.centreX - anchorX) * scale;
+    shown.centreY = anchorY + (view.centreY - anchorY) * scale;
+    DrawScaledDisc(frame(sharp, view), frame(whole, wholeView),
+                   {shown.centreX, shown.centreY, shown.radiusPixels},
+                   reinterpret_cast<std::uint32_t*>(out.bits()), size, size,
+                   out.bytesPerLine() / 4);
+    benchmark::DoNotOptimize(out.constBits());
+  }
+}
+BENCHMARK(BM_ZoomPreview)
+    ->Arg(TonightMoonView::kSizePixels)
+    ->Arg(1024)
+    ->Unit(benchmark::kMillisecond);
+
+// A wheel notch in Tonight's own picture, in and out in turn, before the wheel rests.
+void BM_ZoomPreviewInView(benchmark::State& state) {
+  ResetGlobal();
+  ProgramFolder::Set(SELENARA_SOURCE_DIR);
+  const FeatureCatalog catalog =
+      LoadFeatureCatalog(SELENARA_SOURCE_DIR, ShippedFeatureTable::Load().rows);
+  const std::vector<LunarSite> sites = LunarSitesFrom(catalog.features);
+  TonightMoonView view;
+  view.SetSites(&sites);
+  view.Show(ComputeMoonFigures(kInstant, {50, 10}), DiscOrientation::NorthUp, 0);
+  const QPointF anchor(TonightMoonView::kSizePixels * 0.3, TonightMoonView::kSizePixels * 0.6);
+  view.ZoomAt(kStepZoom, anchor);
+  view.Refine();
+  bool zoomIn = false;
+  for (auto _ : state) {
+    zoomIn = !zoomIn;
+    view.ZoomAt(
+        view.Zoom() * (zoomIn ? TonightMoonView::kZoomStep : 1 / TonightMoonView::kZoomStep),
+        anchor);
+    benchmark::DoNotOptimize(view.Picture().constBits());
+  }
+}
+BENCHMARK(BM_ZoomPreviewInView)->Unit(benchmark::kMillisecond);
+
+// The exact picture after a zoom step (once the wheel rests): new tables, new light, the
+// picture. Argument: picture size (pixels).
 void BM_ZoomStep(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   const DiscView in = ZoomedView(size, kStepZoom * TonightMoonView::kZoomStep);

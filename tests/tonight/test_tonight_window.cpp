@@ -20,6 +20,17 @@
 namespace {
 // 20 hours after first quarter (2024-03-17 04:11): the terminator runs by Ptolemaeus.
 const QDateTime kNearFirstQuarter(QDate(2024, 3, 18), QTime(0, 0, 30), Qt::UTC);
+// A zoom preview keeps the ground under the cursor: the view's own rounding only.
+constexpr double kAnchorTolerancePixels = 0.01;
+// Half the side of the picture patch matched between a zoom preview and the exact picture, and
+// how far (pixels) the match is sought; the preview may be off by a pixel through resampling.
+constexpr int kPatchRadius = 20;
+constexpr int kSearchPixels = 4;
+// Resampling blurs the preview and the whole-disc picture behind a zoom out is coarse: the
+// mean difference from the exact picture (grey levels) stays small all the same.
+constexpr double kPreviewMeanDifferenceLevels = 6;
+// A patch with less spread of grey (levels) than this has nothing to match.
+constexpr int kLeastContrast = 40;
 
 QString Text(const QWidget* window, const char* name) {
   auto* label = window->findChild<QLabel*>(QString::fromLatin1(name));
@@ -421,7 +432,111 @@ class TonightWindowTest : public QObject {
     for (int i = 0; i < 20 && moon->Zoom() > 1.0; ++i) QTest::keyClick(moon, Qt::Key_Minus);
     QTest::keyClick(moon, Qt::Key_Minus);
     QCOMPARE(moon->Zoom(), 1.0);
+    // The exact picture follows once the keys rest.
+    QVERIFY(moon->Refining());
+    QTRY_VERIFY(!moon->Refining());
     QCOMPARE(moon->Picture(), whole);
+  }
+
+  void aZoomStepShowsTheNewScaleAtOnceThenTheExactPicture_data() {
+    QTest::addColumn<double>("fromZoom");
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<double>("latDeg");
+    QTest::addColumn<double>("lonDeg");
+    QTest::newRow("in over Copernicus") << 1.0 << 1 << 9.62 << -20.08;
+    QTest::newRow("in three notches over Plato") << 2.0 << 3 << 51.6 << -9.4;
+    QTest::newRow("out over Tycho") << 3.0 << -1 << -43.3 << -11.2;
+    QTest::newRow("out, beyond the last picture, over Ptolemaeus") << 1.5625 << -1 << -9.3 << -1.9;
+    QTest::newRow("out two notches over Theophilus") << 4.0 << -2 << -11.4 << 26.4;
+  }
+  void aZoomStepShowsTheNewScaleAtOnceThenTheExactPicture() {
+    QFETCH(double, fromZoom);
+    QFETCH(int, notches);
+    QFETCH(double, latDeg);
+    QFETCH(double, lonDeg);
+    // Waxing gibbous: every feature of the table in sunlight, with shadows to match on.
+    const MoonFigures figures = ComputeMoonFigures(
+        QDateTime(QDate(2024, 3, 21), QTime(0, 0), Qt::UTC).toSecsSinceEpoch(), {50, 10});
+    const QPointF centre(TonightMoonView::kSizePixels / 2.0, TonightMoonView::kSizePixels / 2.0);
+    TonightMoonView moon;
+    moon.Show(figures, DiscOrientation::NorthUp, 0);
+    const DiscView::ScreenPoint at = moon.View().ToScreen(latDeg, lonDeg);
+    QVERIFY(at.visible);
+    const QPointF anchor(at.x, at.y);
+    moon.ZoomAt(fromZoom, anchor);
+    moon.Refine();
+    QVERIFY(!moon.Refining());
+    // The same zoom and pan reached before anything is shown: prepared fresh, no preview.
+    TonightMoonView fresh;
+    fresh.ZoomAt(fromZoom, anchor);
+    for (int i = 0; i < std::abs(notches); ++i) {
+      QWheelEvent wheel(anchor, moon.mapToGlobal(anchor), QPoint(),
+                        QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&moon, &wheel);
+      fresh.ZoomAt(fresh.Zoom() * std::pow(TonightMoonView::kZoomStep, notches > 0 ? 1 : -1),
+                   anchor);
+    }
+    fresh.Show(figures, DiscOrientation::NorthUp, 0);
+    QVERIFY(moon.Refining());
+    QCOMPARE(moon.Zoom(), fresh.Zoom());
+    const QImage preview = moon.Picture();
+    const DiscView view = moon.View();
+    QCOMPARE(view.centreX, fresh.View().centreX);
+    QCOMPARE(view.radiusPixels, fresh.View().radiusPixels);
+    // The ground under the cursor stays there.
+    const DiscView::ScreenPoint now = view.ToScreen(latDeg, lonDeg);
+    QVERIFY(std::hypot(now.x - anchor.x(), now.y - anchor.y()) < kAnchorTolerancePixels);
+    // The feature in the preview stands where the exact picture has it: the best match of the
+    // patch about the anchor is at no offset, within a pixel.
+    const QImage& exact = fresh.Picture();
+    const QRect patch = QRect(anchor.toPoint() - QPoint(kPatchRadius, kPatchRadius),
+                              QSize(2 * kPatchRadius + 1, 2 * kPatchRadius + 1))
+                            .intersected(preview.rect().adjusted(kSearchPixels, kSearchPixels,
+                                                                 -kSearchPixels, -kSearchPixels));
+    QVERIFY(patch.width() > kPatchRadius && patch.height() > kPatchRadius);
+    int darkest = 255, brightest = 0;
+    for (int y = patch.top(); y <= patch.bottom(); ++y)
+      for (int x = patch.left(); x <= patch.right(); ++x) {
+        darkest = std::min(darkest, qGray(exact.pixel(x, y)));
+        brightest = std::max(brightest, qGray(exact.pixel(x, y)));
+      }
+    QVERIFY2(brightest - darkest > kLeastContrast, "the patch shows no feature to match");
+    QPoint best;
+    double bestDifference = -1;
+    for (int dy = -kSearchPixels; dy <= kSearchPixels; ++dy)
+      for (int dx = -kSearchPixels; dx <= kSearchPixels; ++dx) {
+        double difference = 0;
+        for (int y = patch.top(); y <= patch.bottom(); ++y)
+          for (int x = patch.left(); x <= patch.right(); ++x)
+            difference += std::abs(qGray(preview.pixel(x + dx, y + dy)) - qGray(exact.pixel(x, y)));
+        if (bestDifference < 0 || difference < bestDifference) {
+          bestDifference = difference;
+          best = QPoint(dx, dy);
+        }
+      }
+    qInfo("best match at (%d, %d), mean difference %.1f grey levels", best.x(), best.y(),
+          bestDifference / (patch.width() * patch.height()));
+    QVERIFY(std::abs(best.x()) <= 1 && std::abs(best.y()) <= 1);
+    // Elsewhere too the preview looks like the exact picture, where the last picture did not
+    // reach as well.
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < preview.height(); ++y)
+      for (int x = 0; x < preview.width(); ++x) {
+        sum += std::abs(qGray(preview.pixel(x, y)) - qGray(exact.pixel(x, y)));
+        ++count;
+      }
+    qInfo("mean difference over the picture %.1f grey levels", sum / count);
+    QVERIFY(sum / count < kPreviewMeanDifferenceLevels);
+    // Off the disc the preview is sky.
+    for (int y = 0; y < preview.height(); ++y)
+      for (int x = 0; x < preview.width(); ++x)
+        if (std::hypot(x + 0.5 - view.centreX, y + 0.5 - view.centreY) > view.radiusPixels + 1)
+          QCOMPARE(qGray(preview.pixel(x, y)), 0);
+    // Once the wheel rests, the picture is the exact one.
+    QTRY_VERIFY(!moon.Refining());
+    QCOMPARE(moon.Picture(), exact);
   }
 
   void aClickOnThePictureSelectsAsTheListDoes() {
