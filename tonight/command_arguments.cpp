@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "ephemeris/utc_instant.h"
+#include "text/message_excerpt.h"
 #include "text/number_text.h"
 
 std::optional<CommandArguments> ReadCommandArguments(const std::vector<std::string>& args,
@@ -29,7 +30,7 @@ std::optional<CommandArguments> ReadCommandArguments(const std::vector<std::stri
       continue;
     }
     if (!withValue.count(name)) {
-      err << "selenara: unknown argument " << args[i] << '\n';
+      err << "selenara: unknown argument " << MessageExcerpt(args[i]) << '\n';
       return std::nullopt;
     }
     if (!value) {
@@ -58,7 +59,7 @@ std::optional<double> ReadDegreesOption(const CommandArguments& a, const std::st
   if (parsed.ec != std::errc() || parsed.ptr != end || !std::isfinite(value) ||
       std::fabs(value) > limit) {
     err << "selenara: " << name << ": expected degrees from " << -limit << " to " << limit
-        << ", got \"" << text << "\"\n";
+        << ", got \"" << MessageExcerpt(text) << "\"\n";
     return std::nullopt;
   }
   return value;
@@ -73,7 +74,7 @@ std::optional<int> ReadWholeOption(const CommandArguments& a, const std::string&
   const auto parsed = std::from_chars(text.data(), end, value);
   if (parsed.ec != std::errc() || parsed.ptr != end || value < lowest || value > highest) {
     err << "selenara: " << name << ": expected a whole number from " << lowest << " to " << highest
-        << ", got \"" << text << "\"\n";
+        << ", got \"" << MessageExcerpt(text) << "\"\n";
     return std::nullopt;
   }
   return value;
@@ -87,7 +88,8 @@ std::optional<long long> ReadDateOption(const CommandArguments& a, const std::st
   const std::optional<double> midnight =
       text.size() == 10 ? ParseUtcInstant(text + "T00:00:00Z") : std::nullopt;
   if (!midnight || UtcInstantText(*midnight).substr(0, 10) != text) {
-    err << "selenara: " << name << ": expected a date YYYY-MM-DD, got \"" << text << "\"\n";
+    err << "selenara: " << name << ": expected a date YYYY-MM-DD, got \"" << MessageExcerpt(text)
+        << "\"\n";
     return std::nullopt;
   }
   return static_cast<long long>(std::floor(*midnight / 86400));
@@ -103,11 +105,12 @@ std::optional<int> ReadClockOption(const CommandArguments& a, const std::string&
     const int minutes = (text[3] - '0') * 10 + (text[4] - '0');
     if (hours < 24 && minutes < 60) return hours * 60 + minutes;
   }
-  err << "selenara: " << name << ": expected a time HH:MM, got \"" << text << "\"\n";
+  err << "selenara: " << name << ": expected a time HH:MM, got \"" << MessageExcerpt(text)
+      << "\"\n";
   return std::nullopt;
 }
 
-std::string JsonText(const std::string& text) {
+std::string JsonText(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);

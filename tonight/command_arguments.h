@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Arguments of the planning commands: "--name value", "--name=value" or a bare "--flag". Every
@@ -35,5 +36,5 @@ std::optional<int> ReadClockOption(const CommandArguments& a, const std::string&
                                    std::ostream& err);
 
 // JSON text of a string and of a number (null when not finite).
-std::string JsonText(const std::string& text);
+std::string JsonText(std::string_view text);
 std::string JsonNumberText(double value, int decimals);

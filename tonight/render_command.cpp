@@ -12,6 +12,7 @@
 #include "ephemeris/utc_instant.h"
 #include "features/feature_catalog.h"
 #include "map/shipped_feature_table.h"
+#include "text/message_excerpt.h"
 #include "tonight/tonight_day.h"
 #include "widgets/program_folder.h"
 
@@ -66,7 +67,7 @@ std::optional<RenderRequest> ParseRenderRequest(const std::vector<std::string>& 
     }
     if (name != kRenderFlag && name != "--at" && name != "--lat" && name != "--lon" &&
         name != "--size" && name != "--orientation") {
-      err << "selenara: unknown argument " << args[i] << '\n';
+      err << "selenara: unknown argument " << MessageExcerpt(args[i]) << '\n';
       return std::nullopt;
     }
     if (!value) {
@@ -85,7 +86,8 @@ std::optional<RenderRequest> ParseRenderRequest(const std::vector<std::string>& 
     } else if (name == "--at") {
       const std::optional<double> at = ParseUtcInstant(*value);
       if (!at) {
-        err << "selenara: --at: expected YYYY-MM-DDTHH:MM:SSZ, got \"" << *value << "\"\n";
+        err << "selenara: --at: expected YYYY-MM-DDTHH:MM:SSZ, got \"" << MessageExcerpt(*value)
+            << "\"\n";
         return std::nullopt;
       }
       request.unixSecondsUtc = *at;
@@ -94,7 +96,7 @@ std::optional<RenderRequest> ParseRenderRequest(const std::vector<std::string>& 
       const std::optional<int> size = ParseSize(*value);
       if (!size) {
         err << "selenara: --size: expected a whole number of pixels from " << kSmallestRenderPixels
-            << " to " << kLargestRenderPixels << ", got \"" << *value << "\"\n";
+            << " to " << kLargestRenderPixels << ", got \"" << MessageExcerpt(*value) << "\"\n";
         return std::nullopt;
       }
       request.options.sizePixels = *size;
@@ -106,8 +108,8 @@ std::optional<RenderRequest> ParseRenderRequest(const std::vector<std::string>& 
       } else if (*value == "mirrored") {
         request.options.orientation = DiscOrientation::Mirrored;
       } else {
-        err << "selenara: --orientation: expected north, south or mirrored, got \"" << *value
-            << "\"\n";
+        err << "selenara: --orientation: expected north, south or mirrored, got \""
+            << MessageExcerpt(*value) << "\"\n";
         return std::nullopt;
       }
     } else {
@@ -116,7 +118,7 @@ std::optional<RenderRequest> ParseRenderRequest(const std::vector<std::string>& 
       const std::optional<double> degrees = ParseDegrees(*value, limit);
       if (!degrees) {
         err << "selenara: " << name << ": expected degrees from " << -limit << " to " << limit
-            << ", got \"" << *value << "\"\n";
+            << ", got \"" << MessageExcerpt(*value) << "\"\n";
         return std::nullopt;
       }
       (latitude ? request.site.latitudeDeg : request.site.longitudeDeg) = *degrees;

@@ -9,6 +9,7 @@
 #include "text/constants.h"
 #include "text/message_excerpt.h"
 #include "text/number_text.h"
+#include "tonight/command_arguments.h"
 
 namespace {
 
@@ -22,34 +23,10 @@ struct ReportRequest {
   bool json = false;
 };
 
-// "null" stands in for a missing number in JSON.
-std::string JsonNumber(double value, int decimals) {
-  return std::isfinite(value) ? FixedNumberText(value, decimals) : "null";
-}
-
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + '"';
-}
-
 std::string JsonInstant(const std::optional<double>& unix) {
   if (!unix) return "null";
   const std::string text = UtcInstantText(*unix);
-  return text.empty() ? "null" : JsonString(text);
+  return text.empty() ? "null" : JsonText(text);
 }
 
 std::optional<double> ParseDegrees(const std::string& text, double limit) {
@@ -167,10 +144,10 @@ void WriteNightText(const NightEvents& n, std::ostream& out) {
 
 // The fields every listed feature has: where, what and whether it has a close-up.
 std::string JsonSite(const LunarSite& site) {
-  return "\"name\":" + JsonString(site.name) + ",\"lat_deg\":" + JsonNumber(site.latDeg, 2) +
-         ",\"lon_deg\":" + JsonNumber(site.lonDeg, 2) + ",\"kind\":\"" +
+  return "\"name\":" + JsonText(site.name) + ",\"lat_deg\":" + JsonNumberText(site.latDeg, 2) +
+         ",\"lon_deg\":" + JsonNumberText(site.lonDeg, 2) + ",\"kind\":\"" +
          FeatureKindName(site.kind) + "\",\"diameter_km\":" +
-         (site.diameterKm > 0 ? JsonNumber(site.diameterKm, 1) : std::string("null")) +
+         (site.diameterKm > 0 ? JsonNumberText(site.diameterKm, 1) : std::string("null")) +
          ",\"closeup\":" + (site.tableRow >= 0 ? "true" : "false");
 }
 
@@ -180,7 +157,7 @@ std::string JsonEntries(const std::vector<TerminatorEntry>& entries,
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const TerminatorEntry& e = entries[i];
     out += (i ? ",{" : "{") + JsonSite(sites[e.siteIndex]) +
-           ",\"sun_altitude_deg\":" + JsonNumber(e.sunAltitudeDeg, 2) + ",\"side\":\"" +
+           ",\"sun_altitude_deg\":" + JsonNumberText(e.sunAltitudeDeg, 2) + ",\"side\":\"" +
            SideName(e.side) + "\"}";
   }
   return out;
@@ -191,31 +168,31 @@ void WriteJson(const TonightSummary& s, const ObserverSite& site,
   const MoonFigures& m = s.figures;
   out << "{\"instant\":" << JsonInstant(m.unixSecondsUtc);
   if (const auto note = PrecisionNote(m.unixSecondsUtc))
-    out << ",\"precision_note\":" << JsonString(*note);
-  out << ",\"observer\":{\"lat_deg\":" << JsonNumber(site.latitudeDeg, 4)
-      << ",\"lon_deg\":" << JsonNumber(site.longitudeDeg, 4) << '}'
-      << ",\"illuminated_fraction\":" << JsonNumber(m.illuminatedFraction, 4)
-      << ",\"phase_angle_deg\":" << JsonNumber(m.phaseAngleDeg, 3)
-      << ",\"elongation_deg\":" << JsonNumber(m.elongationDeg, 3)
-      << ",\"age_days\":" << JsonNumber(m.ageDays, 3)
-      << ",\"distance_km\":" << JsonNumber(m.distanceKm, 1)
-      << ",\"diameter_arcmin\":" << JsonNumber(m.diameterArcmin, 3)
-      << ",\"libration_lat_deg\":" << JsonNumber(m.librationLatDeg, 3)
-      << ",\"libration_lon_deg\":" << JsonNumber(m.librationLonDeg, 3) << ",\"favoured_limb\":";
+    out << ",\"precision_note\":" << JsonText(*note);
+  out << ",\"observer\":{\"lat_deg\":" << JsonNumberText(site.latitudeDeg, 4)
+      << ",\"lon_deg\":" << JsonNumberText(site.longitudeDeg, 4) << '}'
+      << ",\"illuminated_fraction\":" << JsonNumberText(m.illuminatedFraction, 4)
+      << ",\"phase_angle_deg\":" << JsonNumberText(m.phaseAngleDeg, 3)
+      << ",\"elongation_deg\":" << JsonNumberText(m.elongationDeg, 3)
+      << ",\"age_days\":" << JsonNumberText(m.ageDays, 3)
+      << ",\"distance_km\":" << JsonNumberText(m.distanceKm, 1)
+      << ",\"diameter_arcmin\":" << JsonNumberText(m.diameterArcmin, 3)
+      << ",\"libration_lat_deg\":" << JsonNumberText(m.librationLatDeg, 3)
+      << ",\"libration_lon_deg\":" << JsonNumberText(m.librationLonDeg, 3) << ",\"favoured_limb\":";
   if (s.limb.limb.empty()) {
     out << "null";
   } else {
-    out << "{\"name\":" << JsonString(s.limb.limb)
-        << ",\"by_deg\":" << JsonNumber(s.limb.amountDeg, 3)
-        << ",\"position_angle_deg\":" << JsonNumber(s.limb.positionAngleDeg, 3) << '}';
+    out << "{\"name\":" << JsonText(s.limb.limb)
+        << ",\"by_deg\":" << JsonNumberText(s.limb.amountDeg, 3)
+        << ",\"position_angle_deg\":" << JsonNumberText(s.limb.positionAngleDeg, 3) << '}';
   }
-  out << ",\"axis_position_angle_deg\":" << JsonNumber(m.axisPositionAngleDeg, 3)
-      << ",\"bright_limb_position_angle_deg\":" << JsonNumber(m.brightLimbPositionAngleDeg, 3)
-      << ",\"subsolar_lat_deg\":" << JsonNumber(m.subsolarLatDeg, 3)
-      << ",\"subsolar_lon_deg\":" << JsonNumber(m.subsolarLonDeg, 3)
-      << ",\"colongitude_deg\":" << JsonNumber(m.colongitudeDeg, 3)
-      << ",\"altitude_deg\":" << JsonNumber(m.altitudeDeg, 3)
-      << ",\"azimuth_deg\":" << JsonNumber(m.azimuthDeg, 3)
+  out << ",\"axis_position_angle_deg\":" << JsonNumberText(m.axisPositionAngleDeg, 3)
+      << ",\"bright_limb_position_angle_deg\":" << JsonNumberText(m.brightLimbPositionAngleDeg, 3)
+      << ",\"subsolar_lat_deg\":" << JsonNumberText(m.subsolarLatDeg, 3)
+      << ",\"subsolar_lon_deg\":" << JsonNumberText(m.subsolarLonDeg, 3)
+      << ",\"colongitude_deg\":" << JsonNumberText(m.colongitudeDeg, 3)
+      << ",\"altitude_deg\":" << JsonNumberText(m.altitudeDeg, 3)
+      << ",\"azimuth_deg\":" << JsonNumberText(m.azimuthDeg, 3)
       << ",\"next_rise\":" << JsonInstant(s.nextRise)
       << ",\"next_transit\":" << JsonInstant(s.nextTransit)
       << ",\"next_set\":" << JsonInstant(s.nextSet)

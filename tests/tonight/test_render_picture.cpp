@@ -10,6 +10,8 @@
 
 namespace {
 constexpr double kRadToDeg = 180.0 / Constants::kPi;
+// A refusal quotes at most an excerpt of the argument (80 characters) beside its own words.
+constexpr int kLongestRefusalChars = 200;
 constexpr int kPicturePixels = 512;
 // A disc pixel counts as sunlit above this grey: without earthshine the night side is black;
 // with it (crescent rows), the brightest earthshine stays below kLitGreyWithEarthshine.
@@ -100,6 +102,12 @@ class RenderPictureTest : public QObject {
     QTest::newRow("bad orientation") << QStringList{"--orientation", "east"} << "--orientation";
     QTest::newRow("latitude out of range") << QStringList{"--lat", "91"} << "--lat";
     QTest::newRow("unknown switch") << QStringList{"--zoom"} << "--zoom";
+    // A huge value with a line break is quoted short and on one line.
+    QTest::newRow("long instant with a line break")
+        << QStringList{"--at", QStringLiteral("2024\n") + QString(5000, QLatin1Char('9'))}
+        << "--at";
+    QTest::newRow("long orientation")
+        << QStringList{"--orientation", QString(5000, QLatin1Char('e'))} << "--orientation";
   }
   void badArgumentsAreRefusedWithOneLine() {
     QFETCH(QStringList, args);
@@ -114,6 +122,7 @@ class RenderPictureTest : public QObject {
     const QString message = QString::fromUtf8(run.err).trimmed();
     QVERIFY2(message.contains(named), qPrintable(message));
     QVERIFY2(!message.contains(QLatin1Char('\n')), qPrintable(message));
+    QVERIFY2(message.size() < kLongestRefusalChars, qPrintable(message));
     QVERIFY(QDir(folder.path()).isEmpty());
   }
 
@@ -125,6 +134,7 @@ class RenderPictureTest : public QObject {
     const QString message = QString::fromUtf8(run.err).trimmed();
     QVERIFY2(message.contains(path), qPrintable(message));
     QVERIFY2(!message.contains(QLatin1Char('\n')), qPrintable(message));
+    QVERIFY2(message.size() < kLongestRefusalChars, qPrintable(message));
     QVERIFY(QDir(folder.path()).isEmpty());
   }
 };
