@@ -310,9 +310,10 @@ void MainWindow::StartUp() {
                                            "will report what they cannot find.")
                                 .arg(dataPath, problem));
   }
-  const QImage disc = MapPictures::WholeDisc();
-  builtInMapPicture->setPixmap(QPixmap::fromImage(disc));
-  mapCanvas->SetDefaultPicture(disc);
+  // One copy of the picture: the canvas's default shares the hidden label's pixels.
+  builtInMapPicture->setPixmap(
+      QPixmap::fromImage(MapPictures::WholeDisc().convertToFormat(QImage::Format_RGB32)));
+  mapCanvas->SetDefaultPicture(builtInMapPicture->pixmap().toImage());
   // The globe's texture is read only when the map is first drawn larger than designed.
   mapCanvas->SetDefaultEnlarger([](const QImage& picture, double factor) {
     const GlobeSurface* surface = GlobePictures::Surface();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Start-up time and peak memory of Selenara beside a bare Qt window, in one run.
+# Start-up time and peak memory of Selenara beside two bare Qt windows, one empty and one
+# that lays out a line of text (loading the font database, as every window with text does).
 #   bench/startup/run.sh [build-dir] [runs]
-# Both programs show their window and exit once it is shown. Prints the median wall time of
-# each, their ratio, and the peak resident memory of each (kB).
+# Each program shows its window and exits once it is shown. Prints the median wall time of
+# each, the ratios, and the peak resident memory of each (kB).
 set -euo pipefail
 build=${1:-build/release}
 runs=${2:-15}
@@ -23,18 +24,20 @@ measure() {  # prints "<milliseconds> <maxrss_kB>" per run
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Warm the file cache once so neither side pays for the first read.
-"$build/bare_window" >/dev/null 2>&1 || true
 SELENARA_EXIT_WHEN_SHOWN=1 "$build/selenara" >/dev/null 2>&1 || true
 
-bare=$(measure "$build/bare_window")
 sel=$(measure "$build/selenara")
-bare_t=$(echo "$bare" | awk '{print $1}' | median)
 sel_t=$(echo "$sel" | awk '{print $1}' | median)
-bare_m=$(echo "$bare" | awk '{print $2}' | sort -n | tail -1)
 sel_m=$(echo "$sel" | awk '{print $2}' | sort -n | tail -1)
 echo "runs per program:        $runs ($QT_QPA_PLATFORM)"
-echo "bare Qt window, median:  ${bare_t} ms, peak RSS ${bare_m} kB"
 echo "Selenara, median:        ${sel_t} ms, peak RSS ${sel_m} kB"
-awk -v a="$bare_t" -v b="$sel_t" -v ma="$bare_m" -v mb="$sel_m" 'BEGIN {
-  printf "start-up ratio b/a:      %.2f\n", b / a
-  printf "extra peak memory:       %.1f MB\n", (mb - ma) / 1024 }'
+for yardstick in bare_window bare_text_window; do
+  "$build/$yardstick" >/dev/null 2>&1 || true
+  bare=$(measure "$build/$yardstick")
+  bare_t=$(echo "$bare" | awk '{print $1}' | median)
+  bare_m=$(echo "$bare" | awk '{print $2}' | sort -n | tail -1)
+  echo "$yardstick, median: ${bare_t} ms, peak RSS ${bare_m} kB"
+  awk -v a="$bare_t" -v b="$sel_t" -v ma="$bare_m" -v mb="$sel_m" 'BEGIN {
+    printf "  start-up ratio:        %.2f\n", b / a
+    printf "  extra peak memory:     %.1f MB\n", (mb - ma) / 1024 }'
+done
