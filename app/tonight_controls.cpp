@@ -65,8 +65,12 @@ TonightControls::TonightControls(MainWindow& viewer) : QObject(&viewer), viewer_
   button_->setToolTip(QStringLiteral("Tonight's Moon (Ctrl+T)"));
 
   instant_ = new TonightInstant([] { return Clock::NowUtc(); }, StoredPlace, this);
+  MapCanvas* canvas = viewer.mapCanvas;
   shading_ = new SunlightShading(
-      *viewer.mapCanvas, [&viewer] { return viewer.DefaultPicture(); }, *instant_,
+      [canvas](const QImage& background, const QImage& shaded) {
+        canvas->SetBackgroundShading(background, shaded);
+      },
+      [&viewer] { return viewer.DefaultPicture(); }, *instant_,
       [this](const QString& text) { Messages::Problem(&viewer_, text); }, this);
 
   connect(sunlight_, &QCheckBox::toggled, shading_, &SunlightShading::SetEnabled);

@@ -3,14 +3,13 @@
 #include "ephemeris/precise_moon.h"
 #include "features/moon_projection.h"
 #include "map/globe_pictures.h"
-#include "map/map_canvas.h"
 #include "tonight/tonight_instant.h"
 
-SunlightShading::SunlightShading(MapCanvas& canvas, std::function<QImage()> wholeDisc,
+SunlightShading::SunlightShading(Show show, std::function<QImage()> wholeDisc,
                                  TonightInstant& instant,
                                  std::function<void(const QString&)> problem, QObject* parent)
     : QObject(parent),
-      canvas_(canvas),
+      show_(std::move(show)),
       wholeDiscSource_(std::move(wholeDisc)),
       instant_(instant),
       problem_(std::move(problem)) {
@@ -84,13 +83,13 @@ void SunlightShading::SetTerminatorLine(bool on) {
 
 void SunlightShading::Update() {
   if (!enabled_) {
-    canvas_.SetBackgroundShading(QImage(), QImage());
+    show_(QImage(), QImage());
     return;
   }
   const QImage shaded = ShadedPicture();
   if (shaded.isNull()) {
-    canvas_.SetBackgroundShading(QImage(), QImage());
+    show_(QImage(), QImage());
     return;
   }
-  canvas_.SetBackgroundShading(wholeDisc_, shaded);
+  show_(wholeDisc_, shaded);
 }

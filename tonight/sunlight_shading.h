@@ -8,12 +8,11 @@
 
 #include "map/relief_renderer.h"
 
-class MapCanvas;
 class TonightInstant;
 
-// "Sunlight": the whole-disc picture lit for the Tonight instant, shown by the canvas over its
-// unchanged persistent image (MapCanvas::SetBackgroundShading), so hover, clicks, overlays and
-// Clear work on exactly the picture they always do.
+// "Sunlight": the whole-disc picture lit for the Tonight instant, handed to the map canvas to show
+// over its unchanged persistent image, so hover, clicks, overlays and Clear work on exactly the
+// picture they always do.
 class SunlightShading : public QObject {
   Q_OBJECT
 
@@ -21,8 +20,12 @@ class SunlightShading : public QObject {
   // The night side keeps this share of its brightness: dim, but features stay findable.
   static constexpr double kNightLevel = 0.4;
 
+  // Shows the lit picture over the background picture it belongs to; two null pictures take
+  // the shading away.
+  using Show = std::function<void(const QImage& background, const QImage& shaded)>;
+
   // wholeDisc gives the built-in picture; it is asked for on first use, not at start-up.
-  SunlightShading(MapCanvas& canvas, std::function<QImage()> wholeDisc, TonightInstant& instant,
+  SunlightShading(Show show, std::function<QImage()> wholeDisc, TonightInstant& instant,
                   std::function<void(const QString&)> problem, QObject* parent = nullptr);
 
   void SetEnabled(bool on);
@@ -46,7 +49,7 @@ class SunlightShading : public QObject {
   void Update();
   bool Prepare();
 
-  MapCanvas& canvas_;
+  Show show_;
   std::function<QImage()> wholeDiscSource_;
   QImage wholeDisc_;
   TonightInstant& instant_;
