@@ -3,6 +3,7 @@
 
 #include "ephemeris/moon_geometry.h"
 #include "ephemeris/precise_moon.h"
+#include "ephemeris/sky_search.h"
 #include "text/constants.h"
 
 namespace {
@@ -19,7 +20,6 @@ constexpr double kGrazeMarginDeg = 3;
 constexpr double kRootToleranceSeconds = 0.5;
 constexpr double kTurningToleranceSeconds = 2;
 constexpr double kFrameReuseSeconds = 86400;  // precession-nutation moves < 0.3" in a day
-constexpr double kGoldenRatio = 0.6180339887498949;
 constexpr double kLongestSearchSeconds = 400 * 86400.0;  // a year and more; bounds the samples
 
 struct Sample {
@@ -59,53 +59,10 @@ class MoonSky {
   bool haveFrame_ = false;
 };
 
-// Regula falsi with the Illinois change, on a bracket whose ends differ in sign.
+// The sample nearest where the value crosses zero between two samples of opposite sign.
 template <typename F>
-Sample FindRoot(MoonSky& sky, Sample a, Sample b, F value) {
-  double fa = value(a), fb = value(b);
-  int side = 0;
-  while (b.unix - a.unix > kRootToleranceSeconds) {
-    double t = (a.unix * fb - b.unix * fa) / (fb - fa);
-    if (!(t > a.unix && t < b.unix)) t = (a.unix + b.unix) / 2;
-    const Sample m = sky.At(t);
-    const double fm = value(m);
-    if ((fm > 0) == (fb > 0)) {
-      b = m;
-      fb = fm;
-      if (side == -1) fa /= 2;
-      side = -1;
-    } else {
-      a = m;
-      fa = fm;
-      if (side == +1) fb /= 2;
-      side = +1;
-    }
-    if (fm == 0) return m;
-  }
-  return std::fabs(fa) < std::fabs(fb) ? a : b;
-}
-
-// Golden-section search for the turning point of the limb altitude in [a, b].
-Sample FindTurning(MoonSky& sky, double a, double b, bool maximum) {
-  const double sign = maximum ? 1 : -1;
-  double x1 = b - kGoldenRatio * (b - a), x2 = a + kGoldenRatio * (b - a);
-  Sample s1 = sky.At(x1), s2 = sky.At(x2);
-  while (b - a > kTurningToleranceSeconds) {
-    if (sign * s1.limbDeg > sign * s2.limbDeg) {
-      b = x2;
-      x2 = x1;
-      s2 = s1;
-      x1 = b - kGoldenRatio * (b - a);
-      s1 = sky.At(x1);
-    } else {
-      a = x1;
-      x1 = x2;
-      s1 = s2;
-      x2 = a + kGoldenRatio * (b - a);
-      s2 = sky.At(x2);
-    }
-  }
-  return sign * s1.limbDeg > sign * s2.limbDeg ? s1 : s2;
+Sample FindRoot(MoonSky& sky, const Sample& a, const Sample& b, F value) {
+  return SkySearch::FindCrossing(sky, a, b, value, kRootToleranceSeconds);
 }
 
 double LimbValue(const Sample& s) {
@@ -159,7 +116,8 @@ std::vector<HorizonEvent> MoonHorizonEvents(double fromUnix, double toUnix,
     const bool minimum = b.limbDeg < a.limbDeg && b.limbDeg <= c.limbDeg;
     if (!(maximum && !up) && !(minimum && up)) continue;
     if (std::fabs(b.limbDeg) > kGrazeMarginDeg) continue;
-    const Sample turning = FindTurning(sky, a.unix, c.unix, maximum);
+    const Sample turning =
+        SkySearch::FindTurning(sky, a.unix, c.unix, maximum, LimbValue, kTurningToleranceSeconds);
     if ((turning.limbDeg > 0) == up) continue;
     events.push_back(LimbEvent(FindRoot(sky, a, turning, LimbValue), maximum));
     events.push_back(LimbEvent(FindRoot(sky, turning, c, LimbValue), !maximum));

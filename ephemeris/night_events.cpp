@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ephemeris/moon_geometry.h"
+#include "ephemeris/sky_search.h"
 #include "text/constants.h"
 
 namespace {
@@ -22,7 +23,6 @@ constexpr double kCivilDeg = -6, kNauticalDeg = -12, kAstronomicalDeg = -18;
 constexpr double kSampleStepSeconds = 600;
 constexpr double kRootToleranceSeconds = 0.5;
 constexpr double kTurningToleranceSeconds = 2;
-constexpr double kGoldenRatio = 0.6180339887498949;
 constexpr double kFrameReuseSeconds = 86400;  // precession-nutation moves < 0.3" in a day
 // Semi-diameter of the Moon near the horizon, degrees; decides up or down without events.
 constexpr double kMoonSemiDiameterDeg = 0.26;
@@ -63,55 +63,6 @@ class SunSky {
   bool haveFrame_ = false;
 };
 
-// Golden-section search for the turning point of the centre's altitude in [a, b].
-SunSample FindTurning(SunSky& sky, double a, double b, bool maximum) {
-  const double sign = maximum ? 1 : -1;
-  double x1 = b - kGoldenRatio * (b - a), x2 = a + kGoldenRatio * (b - a);
-  SunSample s1 = sky.At(x1), s2 = sky.At(x2);
-  while (b - a > kTurningToleranceSeconds) {
-    if (sign * s1.centreDeg > sign * s2.centreDeg) {
-      b = x2;
-      x2 = x1;
-      s2 = s1;
-      x1 = b - kGoldenRatio * (b - a);
-      s1 = sky.At(x1);
-    } else {
-      a = x1;
-      x1 = x2;
-      s1 = s2;
-      x2 = a + kGoldenRatio * (b - a);
-      s2 = sky.At(x2);
-    }
-  }
-  return sign * s1.centreDeg > sign * s2.centreDeg ? s1 : s2;
-}
-
-// Regula falsi with the Illinois change, on a bracket whose ends differ in sign.
-template <typename F>
-double FindCrossing(SunSky& sky, SunSample a, SunSample b, F value) {
-  double fa = value(a), fb = value(b);
-  int side = 0;
-  while (b.unix - a.unix > kRootToleranceSeconds) {
-    double t = (a.unix * fb - b.unix * fa) / (fb - fa);
-    if (!(t > a.unix && t < b.unix)) t = (a.unix + b.unix) / 2;
-    const SunSample m = sky.At(t);
-    const double fm = value(m);
-    if (fm == 0) return m.unix;
-    if ((fm > 0) == (fb > 0)) {
-      b = m;
-      fb = fm;
-      if (side == -1) fa /= 2;
-      side = -1;
-    } else {
-      a = m;
-      fa = fm;
-      if (side == +1) fb /= 2;
-      side = +1;
-    }
-  }
-  return std::fabs(fa) < std::fabs(fb) ? a.unix : b.unix;
-}
-
 struct Crossings {
   std::optional<double> down, up;
 };
@@ -125,7 +76,7 @@ Crossings FindCrossings(SunSky& sky, const std::vector<SunSample>& samples, std:
     const SunSample& a = samples[i - 1];
     const SunSample& b = samples[i];
     if (value(a) > 0 && value(b) <= 0) {
-      const double t = FindCrossing(sky, a, b, value);
+      const double t = SkySearch::FindCrossing(sky, a, b, value, kRootToleranceSeconds).unix;
       if (t >= window.startUnix && t < window.endUnix) found.down = t;
       break;
     }
@@ -134,7 +85,7 @@ Crossings FindCrossings(SunSky& sky, const std::vector<SunSample>& samples, std:
     const SunSample& a = samples[i];
     const SunSample& b = samples[i + 1];
     if (value(a) <= 0 && value(b) > 0) {
-      const double t = FindCrossing(sky, a, b, value);
+      const double t = SkySearch::FindCrossing(sky, a, b, value, kRootToleranceSeconds).unix;
       if (t >= window.startUnix && t < window.endUnix) found.up = t;
       break;
     }
@@ -159,7 +110,9 @@ void FindSunEvents(NightEvents& night, const ObserverSite& site) {
     const bool maximum = b > a && b >= c;
     const bool minimum = b < a && b <= c;
     if (maximum || minimum)
-      turnings.push_back(FindTurning(sky, samples[i - 1].unix, samples[i + 1].unix, maximum));
+      turnings.push_back(SkySearch::FindTurning(
+          sky, samples[i - 1].unix, samples[i + 1].unix, maximum,
+          [](const SunSample& sample) { return sample.centreDeg; }, kTurningToleranceSeconds));
   }
   for (const SunSample& t : turnings) {
     const auto at = std::lower_bound(samples.begin(), samples.end(), t.unix,
