@@ -25,8 +25,13 @@ std::vector<LunarSite> LunarSitesFrom(const std::vector<NamedFeature>& features)
 
 TonightDay ComputeTonightDay(double unixSeconds, const ObserverSite& site,
                              const std::vector<LunarSite>& sites, const NightWindow& night) {
+  return ComputeTonightDay(ComputeMoonFigures(unixSeconds, site), site, sites, night);
+}
+
+TonightDay ComputeTonightDay(const MoonFigures& figures, const ObserverSite& site,
+                             const std::vector<LunarSite>& sites, const NightWindow& night) {
   TonightDay day;
-  day.summary = ComputeTonight(unixSeconds, site, sites, night);
+  day.summary = ComputeTonight(figures, site, sites, night);
   const NightWindow& w = day.summary.night.window;
   day.curve.reserve(kTonightCurvePoints);
   day.sunCurve.reserve(kTonightCurvePoints);

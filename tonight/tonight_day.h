@@ -27,3 +27,6 @@ std::vector<LunarSite> LunarSitesFrom(const std::vector<NamedFeature>& features)
 // `night` is the window (local noon to noon in the place's clock) that holds the instant.
 TonightDay ComputeTonightDay(double unixSeconds, const ObserverSite& site,
                              const std::vector<LunarSite>& sites, const NightWindow& night);
+// The same from the precise Moon already worked out for the site at its instant.
+TonightDay ComputeTonightDay(const MoonFigures& figures, const ObserverSite& site,
+                             const std::vector<LunarSite>& sites, const NightWindow& night);

@@ -70,3 +70,14 @@ void TonightInstant::ScheduleTick() {
   const qint64 wait = kMsPerMinute - ms % kMsPerMinute + kTickMarginMs;
   timer_->start(static_cast<int>(wait));
 }
+
+MoonFigures TonightInstant::FiguresAt(double unixSeconds, const ObserverSite& site) const {
+  const bool same = figures_ && figures_->unixSecondsUtc == unixSeconds &&
+                    figuresSite_.latitudeDeg == site.latitudeDeg &&
+                    figuresSite_.longitudeDeg == site.longitudeDeg;
+  if (!same) {
+    figures_ = ComputeMoonFigures(unixSeconds, site);
+    figuresSite_ = site;
+  }
+  return *figures_;
+}

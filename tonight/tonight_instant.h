@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimeZone>
 #include <functional>
+#include <optional>
 
 #include "ephemeris/precise_moon.h"
 
@@ -36,6 +37,10 @@ class TonightInstant : public QObject {
   TonightPlace Place() const { return place_(); }
   bool FollowsNow() const { return followsNow_; }
 
+  // The precise Moon for a site at an instant, worked out once and shared by every listener
+  // (the Tonight window and the Sunlight shading ask for the same instant and place).
+  MoonFigures FiguresAt(double unixSeconds, const ObserverSite& site) const;
+
   // Back to the clock.
   void FollowNow();
   // Moves the instant (hours are 60 minutes); leaves "Now".
@@ -60,4 +65,6 @@ class TonightInstant : public QObject {
   bool followsNow_ = true;
   double fixedUnix_ = 0;
   QTimer* timer_ = nullptr;
+  mutable std::optional<MoonFigures> figures_;
+  mutable ObserverSite figuresSite_;
 };

@@ -312,8 +312,15 @@ std::optional<std::string> PrecisionNote(double unixSecondsUtc) {
 TonightSummary ComputeTonight(double unixSecondsUtc, const ObserverSite& site,
                               const std::vector<LunarSite>& sites,
                               std::optional<NightWindow> nightWindow) {
+  return ComputeTonight(ComputeMoonFigures(unixSecondsUtc, site), site, sites, nightWindow);
+}
+
+TonightSummary ComputeTonight(const MoonFigures& figures, const ObserverSite& site,
+                              const std::vector<LunarSite>& sites,
+                              std::optional<NightWindow> nightWindow) {
+  const double unixSecondsUtc = figures.unixSecondsUtc;
   TonightSummary s;
-  s.figures = ComputeMoonFigures(unixSecondsUtc, site);
+  s.figures = figures;
   using Constants::kSecondsPerDay;
   for (const HorizonEvent& e : MoonHorizonEvents(
            unixSecondsUtc, unixSecondsUtc + kTonightEventSearchDays * kSecondsPerDay, site)) {

@@ -46,6 +46,10 @@ std::optional<std::string> PrecisionNote(double unixSecondsUtc);
 TonightSummary ComputeTonight(double unixSecondsUtc, const ObserverSite& site,
                               const std::vector<LunarSite>& sites,
                               std::optional<NightWindow> nightWindow = std::nullopt);
+// The same from the precise Moon already worked out for the site at its instant.
+TonightSummary ComputeTonight(const MoonFigures& figures, const ObserverSite& site,
+                              const std::vector<LunarSite>& sites,
+                              std::optional<NightWindow> nightWindow = std::nullopt);
 
 // True when the arguments ask for the report (they contain "--tonight").
 bool WantsTonightReport(const std::vector<std::string>& args);

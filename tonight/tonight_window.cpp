@@ -318,7 +318,7 @@ void TonightWindow::SavePicture() {
 }
 
 bool TonightWindow::SaveMoonPicture(const QString& path, QString* problem) {
-  const MoonFigures figures = ComputeMoonFigures(instant_.UnixSeconds(), instant_.Place().site);
+  const MoonFigures figures = instant_.FiguresAt(instant_.UnixSeconds(), instant_.Place().site);
   MoonPictureOptions options;
   options.sizePixels = kSavedPicturePixels;
   options.orientation = moon_->View().orientation;
@@ -387,7 +387,7 @@ void TonightWindow::Refresh() {
   const QTimeZone zone = place.zone;
   const NightWindow night = NightHolding(
       t, [&zone](double unix) { return static_cast<double>(LocalAt(unix, zone).offsetFromUtc()); });
-  day_ = ComputeTonightDay(t, place.site, sites_, night);
+  day_ = ComputeTonightDay(instant_.FiguresAt(t, place.site), place.site, sites_, night);
 
   when_->setText(QLocale::c().toString(local, QStringLiteral("ddd d MMM yyyy  HH:mm  ")) +
                  ZoneText(local) + (instant_.FollowsNow() ? QStringLiteral("  (now)") : QString()));
