@@ -54,8 +54,12 @@ std::optional<double> ReadDegreesOption(const CommandArguments& a, const std::st
   if (!a.Has(name)) return fallback;
   const std::string& text = a.values.at(name);
   double value = 0;
-  const char* end = text.data() + text.size();
-  const auto parsed = std::from_chars(text.data(), end, value);
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  // The reports write "+51.5000"; what they write, the commands read. from_chars takes only
+  // a minus.
+  if (begin != end && *begin == '+' && begin + 1 != end && begin[1] != '-') ++begin;
+  const auto parsed = std::from_chars(begin, end, value);
   if (parsed.ec != std::errc() || parsed.ptr != end || !std::isfinite(value) ||
       std::fabs(value) > limit) {
     err << "selenara: " << name << ": expected degrees from " << -limit << " to " << limit

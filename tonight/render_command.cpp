@@ -4,7 +4,6 @@
 #include <QImageWriter>
 #include <QSaveFile>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -13,6 +12,7 @@
 #include "features/feature_catalog.h"
 #include "map/shipped_feature_table.h"
 #include "text/message_excerpt.h"
+#include "tonight/command_arguments.h"
 #include "tonight/tonight_day.h"
 #include "widgets/program_folder.h"
 
@@ -23,114 +23,59 @@ constexpr char kRenderFlag[] = "--render";
 constexpr int kPngCompression = 25;
 constexpr double kMaxLatitudeDeg = 90.0;
 constexpr double kMaxLongitudeDeg = 180.0;
-
-std::optional<double> ParseDegrees(const std::string& text, double limit) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value) ||
-      std::fabs(value) > limit)
-    return std::nullopt;
-  return value;
-}
-
-std::optional<int> ParseSize(const std::string& text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  if (result.ec != std::errc() || result.ptr != end || value < kSmallestRenderPixels ||
-      value > kLargestRenderPixels)
-    return std::nullopt;
-  return value;
-}
 }  // namespace
 
 std::optional<RenderRequest> ParseRenderRequest(const std::vector<std::string>& args,
                                                 std::ostream& err) {
+  const std::optional<CommandArguments> a =
+      ReadCommandArguments(args, {kRenderFlag, "--at", "--lat", "--lon", "--size", "--orientation"},
+                           {"--labels", "--no-shadows"}, err);
+  if (!a) return std::nullopt;
   RenderRequest request;
-  bool haveAt = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i];
-    std::optional<std::string> value;
-    if (const auto equals = name.find('=');
-        name.rfind("--", 0) == 0 && equals != std::string::npos) {
-      value = name.substr(equals + 1);
-      name.erase(equals);
-    }
-    if (name == "--labels" || name == "--no-shadows") {
-      if (value) {
-        err << "selenara: " << name << " takes no value\n";
-        return std::nullopt;
-      }
-      (name == "--labels" ? request.options.labels : request.options.shadows) = name == "--labels";
-      continue;
-    }
-    if (name != kRenderFlag && name != "--at" && name != "--lat" && name != "--lon" &&
-        name != "--size" && name != "--orientation") {
-      err << "selenara: unknown argument " << MessageExcerpt(args[i]) << '\n';
-      return std::nullopt;
-    }
-    if (!value) {
-      if (i + 1 >= args.size()) {
-        err << "selenara: " << name << " needs a value\n";
-        return std::nullopt;
-      }
-      value = args[++i];
-    }
-    if (name == kRenderFlag) {
-      if (value->empty()) {
-        err << "selenara: --render needs a file name\n";
-        return std::nullopt;
-      }
-      request.path = *value;
-    } else if (name == "--at") {
-      const std::optional<double> at = ParseUtcInstant(*value);
-      if (!at) {
-        err << "selenara: --at: expected YYYY-MM-DDTHH:MM:SSZ, got \"" << MessageExcerpt(*value)
-            << "\"\n";
-        return std::nullopt;
-      }
-      request.unixSecondsUtc = *at;
-      haveAt = true;
-    } else if (name == "--size") {
-      const std::optional<int> size = ParseSize(*value);
-      if (!size) {
-        err << "selenara: --size: expected a whole number of pixels from " << kSmallestRenderPixels
-            << " to " << kLargestRenderPixels << ", got \"" << MessageExcerpt(*value) << "\"\n";
-        return std::nullopt;
-      }
-      request.options.sizePixels = *size;
-    } else if (name == "--orientation") {
-      if (*value == "north") {
-        request.options.orientation = DiscOrientation::NorthUp;
-      } else if (*value == "south") {
-        request.options.orientation = DiscOrientation::SouthUp;
-      } else if (*value == "mirrored") {
-        request.options.orientation = DiscOrientation::Mirrored;
-      } else {
-        err << "selenara: --orientation: expected north, south or mirrored, got \""
-            << MessageExcerpt(*value) << "\"\n";
-        return std::nullopt;
-      }
-    } else {
-      const bool latitude = name == "--lat";
-      const double limit = latitude ? kMaxLatitudeDeg : kMaxLongitudeDeg;
-      const std::optional<double> degrees = ParseDegrees(*value, limit);
-      if (!degrees) {
-        err << "selenara: " << name << ": expected degrees from " << -limit << " to " << limit
-            << ", got \"" << MessageExcerpt(*value) << "\"\n";
-        return std::nullopt;
-      }
-      (latitude ? request.site.latitudeDeg : request.site.longitudeDeg) = *degrees;
-    }
-  }
-  if (request.path.empty()) {
+  request.options.labels = a->flags.count("--labels") > 0;
+  if (a->flags.count("--no-shadows")) request.options.shadows = false;
+  if (!a->Has(kRenderFlag) || a->values.at(kRenderFlag).empty()) {
     err << "selenara: --render needs a file name\n";
     return std::nullopt;
   }
-  if (!haveAt) {
+  request.path = a->values.at(kRenderFlag);
+  if (!a->Has("--at")) {
     err << "selenara: --render needs --at YYYY-MM-DDTHH:MM:SSZ\n";
     return std::nullopt;
+  }
+  const std::string& atText = a->values.at("--at");
+  const std::optional<double> at = ParseUtcInstant(atText);
+  if (!at) {
+    err << "selenara: --at: expected YYYY-MM-DDTHH:MM:SSZ, got \"" << MessageExcerpt(atText)
+        << "\"\n";
+    return std::nullopt;
+  }
+  request.unixSecondsUtc = *at;
+  const std::optional<int> size = ReadWholeOption(
+      *a, "--size", kSmallestRenderPixels, kLargestRenderPixels, request.options.sizePixels, err);
+  const std::optional<double> lat =
+      size ? ReadDegreesOption(*a, "--lat", kMaxLatitudeDeg, request.site.latitudeDeg, err)
+           : std::nullopt;
+  const std::optional<double> lon =
+      lat ? ReadDegreesOption(*a, "--lon", kMaxLongitudeDeg, request.site.longitudeDeg, err)
+          : std::nullopt;
+  if (!lon) return std::nullopt;
+  request.options.sizePixels = *size;
+  request.site.latitudeDeg = *lat;
+  request.site.longitudeDeg = *lon;
+  if (a->Has("--orientation")) {
+    const std::string& orientation = a->values.at("--orientation");
+    if (orientation == "north") {
+      request.options.orientation = DiscOrientation::NorthUp;
+    } else if (orientation == "south") {
+      request.options.orientation = DiscOrientation::SouthUp;
+    } else if (orientation == "mirrored") {
+      request.options.orientation = DiscOrientation::Mirrored;
+    } else {
+      err << "selenara: --orientation: expected north, south or mirrored, got \""
+          << MessageExcerpt(orientation) << "\"\n";
+      return std::nullopt;
+    }
   }
   return request;
 }

@@ -1,6 +1,5 @@
 #include "tonight/tonight_report.h"
 
-#include <charconv>
 #include <cmath>
 #include <ostream>
 #include <string_view>
@@ -29,69 +28,30 @@ std::string JsonInstant(const std::optional<double>& unix) {
   return text.empty() ? "null" : JsonText(text);
 }
 
-std::optional<double> ParseDegrees(const std::string& text, double limit) {
-  double value = 0;
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  // The report writes "+51.5000"; what it writes, it reads. from_chars takes only a minus.
-  if (begin != end && *begin == '+' && begin + 1 != end && begin[1] != '-') ++begin;
-  const auto result = std::from_chars(begin, end, value);
-  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value) ||
-      std::fabs(value) > limit) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 // Reads the arguments; on a fault writes one line naming the argument.
 std::optional<ReportRequest> ParseRequest(const std::vector<std::string>& args, std::ostream& err) {
+  const std::optional<CommandArguments> a = ReadCommandArguments(
+      args, {"--at", "--lat", "--lon"}, {std::string(kReportFlag), "--json"}, err);
+  if (!a) return std::nullopt;
   ReportRequest request;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i];
-    std::optional<std::string> value;
-    if (const auto equals = name.find('=');
-        name.rfind("--", 0) == 0 && equals != std::string::npos) {
-      value = name.substr(equals + 1);
-      name.erase(equals);
-    }
-    if (name == kReportFlag || name == "--json") {
-      if (value) {
-        err << "selenara: " << name << " takes no value\n";
-        return std::nullopt;
-      }
-      if (name == "--json") request.json = true;
-      continue;
-    }
-    if (name != "--at" && name != "--lat" && name != "--lon") {
-      err << "selenara: unknown argument " << MessageExcerpt(args[i]) << '\n';
+  request.json = a->flags.count("--json") > 0;
+  if (a->Has("--at")) {
+    const std::string& text = a->values.at("--at");
+    request.at = ParseUtcInstant(text);
+    if (!request.at) {
+      err << "selenara: --at: expected YYYY-MM-DDTHH:MM:SSZ, got \"" << MessageExcerpt(text)
+          << "\"\n";
       return std::nullopt;
     }
-    if (!value) {
-      if (i + 1 >= args.size()) {
-        err << "selenara: " << name << " needs a value\n";
-        return std::nullopt;
-      }
-      value = args[++i];
-    }
-    if (name == "--at") {
-      request.at = ParseUtcInstant(*value);
-      if (!request.at) {
-        err << "selenara: --at: expected YYYY-MM-DDTHH:MM:SSZ, got \"" << MessageExcerpt(*value)
-            << "\"\n";
-        return std::nullopt;
-      }
-    } else {
-      const bool latitude = name == "--lat";
-      const double limit = latitude ? kMaxLatitudeDeg : kMaxLongitudeDeg;
-      const auto degrees = ParseDegrees(*value, limit);
-      if (!degrees) {
-        err << "selenara: " << name << ": expected degrees from " << -limit << " to " << limit
-            << ", got \"" << MessageExcerpt(*value) << "\"\n";
-        return std::nullopt;
-      }
-      (latitude ? request.site.latitudeDeg : request.site.longitudeDeg) = *degrees;
-    }
   }
+  const std::optional<double> lat =
+      ReadDegreesOption(*a, "--lat", kMaxLatitudeDeg, request.site.latitudeDeg, err);
+  const std::optional<double> lon =
+      lat ? ReadDegreesOption(*a, "--lon", kMaxLongitudeDeg, request.site.longitudeDeg, err)
+          : std::nullopt;
+  if (!lon) return std::nullopt;
+  request.site.latitudeDeg = *lat;
+  request.site.longitudeDeg = *lon;
   return request;
 }
 
