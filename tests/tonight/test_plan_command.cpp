@@ -167,8 +167,9 @@ void TestPlanCommand::NamesFoundAsTheFindBoxFindsThem() {
 }
 
 void TestPlanCommand::JsonHoldsThePlan() {
+  // The latitude as the reports write it, with its plus.
   const Result r = Plan({"--plan", "copernicus", "--from", "2027-01-10", "--days", "60", "--lat",
-                         "51.48", "--lon=-0.13", "--json"});
+                         "+51.48", "--lon=-0.13", "--json"});
   QCOMPARE(r.status, 0);
   QVERIFY(r.err.empty());
   QJsonParseError error;
