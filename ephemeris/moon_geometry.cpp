@@ -122,6 +122,16 @@ EarthFrame MakeEarthFrame(double ttDays) {
   return frame;
 }
 
+const EarthFrame& DailyEarthFrame::At(double unixSeconds, double ttDays) {
+  constexpr double kReuseSeconds = Constants::kSecondsPerDay;
+  if (!made_ || std::fabs(unixSeconds - unixSeconds_) > kReuseSeconds) {
+    frame_ = MakeEarthFrame(ttDays);
+    unixSeconds_ = unixSeconds;
+    made_ = true;
+  }
+  return frame_;
+}
+
 MoonState MoonGeocentric(double ttDays) {
   double jd1, jd2;
   TwoPartDate(ttDays, jd1, jd2);

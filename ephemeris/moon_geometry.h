@@ -33,6 +33,18 @@ struct EarthFrame {
 
 EarthFrame MakeEarthFrame(double ttDays);
 
+// The frame for a search over nearby instants: made again only once the instant has moved
+// more than a day from the one it was made for (precession-nutation moves < 0.3" in a day).
+class DailyEarthFrame {
+ public:
+  const EarthFrame& At(double unixSeconds, double ttDays);
+
+ private:
+  EarthFrame frame_;
+  double unixSeconds_ = 0.0;
+  bool made_ = false;
+};
+
 struct MoonState {
   Vector3 position;  // km
   Vector3 velocity;  // km per day

@@ -19,7 +19,6 @@ constexpr double kSampleStepSeconds = 1200;
 constexpr double kGrazeMarginDeg = 3;
 constexpr double kRootToleranceSeconds = 0.5;
 constexpr double kTurningToleranceSeconds = 2;
-constexpr double kFrameReuseSeconds = 86400;  // precession-nutation moves < 0.3" in a day
 constexpr double kLongestSearchSeconds = 400 * 86400.0;  // a year and more; bounds the samples
 
 struct Sample {
@@ -36,13 +35,9 @@ class MoonSky {
 
   Sample At(double unix) {
     const EphemerisTime time = TimeFromUnix(unix);
-    if (!haveFrame_ || std::fabs(unix - frameUnix_) > kFrameReuseSeconds) {
-      frame_ = MakeEarthFrame(time.ttDays);
-      frameUnix_ = unix;
-      haveFrame_ = true;
-    }
+    const EarthFrame& frame = frames_.At(unix, time.ttDays);
     const MoonState moon = MoonGeocentric(time.ttDays);
-    const TopocentricMoon topo = MoonFromPlace(frame_, moon.position, time.utDays, place_);
+    const TopocentricMoon topo = MoonFromPlace(frame, moon.position, time.utDays, place_);
     Sample s;
     s.unix = unix;
     s.limbDeg = topo.geometricAltitudeDeg +
@@ -54,9 +49,7 @@ class MoonSky {
 
  private:
   ObserverPlace place_;
-  EarthFrame frame_;
-  double frameUnix_ = 0.0;
-  bool haveFrame_ = false;
+  DailyEarthFrame frames_;
 };
 
 // The sample nearest where the value crosses zero between two samples of opposite sign.

@@ -23,7 +23,6 @@ constexpr double kCivilDeg = -6, kNauticalDeg = -12, kAstronomicalDeg = -18;
 constexpr double kSampleStepSeconds = 600;
 constexpr double kRootToleranceSeconds = 0.5;
 constexpr double kTurningToleranceSeconds = 2;
-constexpr double kFrameReuseSeconds = 86400;  // precession-nutation moves < 0.3" in a day
 // Semi-diameter of the Moon near the horizon, degrees; decides up or down without events.
 constexpr double kMoonSemiDiameterDeg = 0.26;
 
@@ -39,15 +38,11 @@ class SunSky {
 
   SunSample At(double unix) {
     const EphemerisTime time = TimeFromUnix(unix);
-    if (!haveFrame_ || std::fabs(unix - frameUnix_) > kFrameReuseSeconds) {
-      frame_ = MakeEarthFrame(time.ttDays);
-      frameUnix_ = unix;
-      haveFrame_ = true;
-    }
+    const EarthFrame& frame = frames_.At(unix, time.ttDays);
     // The Earth's swing about the Earth-Moon barycentre moves the Sun by 6": well under a second
     // of time here, so the search does without the lunar series.
     const Vector3 sun = SunGeocentric(time.ttDays, Vector3{});
-    const TopocentricMoon topo = MoonFromPlace(frame_, sun, time.utDays, place_);
+    const TopocentricMoon topo = MoonFromPlace(frame, sun, time.utDays, place_);
     SunSample s;
     s.unix = unix;
     s.centreDeg = topo.geometricAltitudeDeg;
@@ -58,9 +53,7 @@ class SunSky {
 
  private:
   ObserverPlace place_;
-  EarthFrame frame_;
-  double frameUnix_ = 0.0;
-  bool haveFrame_ = false;
+  DailyEarthFrame frames_;
 };
 
 struct Crossings {

@@ -248,27 +248,20 @@ void StrokePolyline(QImage& image, const QPolygonF& points, Rgb colour, double r
 }  // namespace
 
 void MapCanvas::Line(double x1, double y1, double x2, double y2, Rgb colour) {
-  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
-  if (x1 != x2 || y1 != y2) {
-    Drawing drawing;
-    drawing.kind = Drawing::Kind::Line;
-    drawing.x1 = x1;
-    drawing.y1 = y1;
-    drawing.x2 = x2;
-    drawing.y2 = y2;
-    drawing.colour = colour;
-    Draw(drawing);
-    Keep(std::move(drawing));
-    update();
-  }
-  textPosition_ = {x2, y2};
+  Segment(Drawing::Kind::Line, x1, y1, x2, y2, colour);
 }
 
 void MapCanvas::Box(double x1, double y1, double x2, double y2, Rgb colour) {
+  Segment(Drawing::Kind::Box, x1, y1, x2, y2, colour);
+}
+
+// A line or a box: nothing for a single point, and the text goes on from its far corner.
+void MapCanvas::Segment(Drawing::Kind kind, double x1, double y1, double x2, double y2,
+                        Rgb colour) {
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
   if (x1 != x2 || y1 != y2) {
     Drawing drawing;
-    drawing.kind = Drawing::Kind::Box;
+    drawing.kind = kind;
     drawing.x1 = x1;
     drawing.y1 = y1;
     drawing.x2 = x2;

@@ -108,6 +108,7 @@ class MapCanvas : public QWidget, public MapDrawing {
   void DrawBackground();
   void Draw(const Drawing& drawing);
   void Keep(Drawing drawing);
+  void Segment(Drawing::Kind kind, double x1, double y1, double x2, double y2, Rgb colour);
   static std::string Key(const Drawing& drawing);
   // The picture drawn at one picture pixel per designed pixel on a fresh device image.
   QImage DevicePicture(const QImage& picture);
