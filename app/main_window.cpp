@@ -32,6 +32,7 @@
 #include "map/overlay_options.h"
 #include "map/sharp_disc.h"
 #include "panel/moon_date_controls.h"
+#include "session/session.h"
 #include "state/global.h"
 #include "text/date_fields.h"
 #include "widgets/clock.h"
@@ -322,14 +323,11 @@ void MainWindow::StartUp() {
   mapCanvas->RestoreDefaultMap();
   mapCanvas->setCursor(Qt::ArrowCursor);
   Information->ShowMoonFacts();
-  GLOBAL.PhaseFolder = ProgramFolder::Join("\\phase");
+  Session::PhaseFolderChosen(ProgramFolder::Join("\\phase"));
 
   const QDate today = Clock::Today();
   date_->Show(TodayFields(today.day(), today.month(), today.year()));
-  GLOBAL.CalcYear = today.year();
-  GLOBAL.CurDay = today.day();
-  GLOBAL.CurMonth = today.month();
-  GLOBAL.CurYear = today.year();
+  Session::TodayShown(today.day(), today.month(), today.year());
 }
 
 QImage MainWindow::DefaultPicture() const {

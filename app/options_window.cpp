@@ -11,6 +11,7 @@
 #include "app/night_vision.h"
 #include "app/print_view.h"
 #include "app/remembered_settings.h"
+#include "session/session.h"
 #include "state/global.h"
 #include "widgets/control_descriptions.h"
 #include "widgets/fonts.h"
@@ -151,21 +152,17 @@ void OptionsWindow::BuildLayout() {
 }
 
 void OptionsWindow::Ok() {
-  GLOBAL.TenDegreeLines = tenDegreeLinesCheck->isChecked() ? 1 : 0;
-  if (resetLocationCheck->isChecked()) {
-    GLOBAL.ObsLongitude.clear();
-    GLOBAL.ObsLatitude.clear();
-    GLOBAL.ObsTimeZone.clear();
-  }
-  GLOBAL.PhaseFolder =
-      ProgramFolder::Join(northernPhaseCheck->isChecked() ? kNorthernPhaseFolder : kPhaseFolder);
+  if (resetLocationCheck->isChecked()) Session::PlaceCleared();
+  Session::OptionsChosen(
+      tenDegreeLinesCheck->isChecked(),
+      ProgramFolder::Join(northernPhaseCheck->isChecked() ? kNorthernPhaseFolder : kPhaseFolder));
   if (resetLocationCheck->isChecked()) Remembered::ForgetPlace();
   Remembered::SaveOptions();
   hide();
 }
 
 void OptionsWindow::RemoteControlClicked(bool ticked) {
-  GLOBAL.RemoteOnly = ticked ? 1 : 0;
+  Session::RemoteOnlyChosen(ticked);
   // The size rule leaves a maximised or minimised window alone; bring it back to normal so the
   // option takes effect.
   if (viewer_.isMaximized() || viewer_.isMinimized() || viewer_.isFullScreen()) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/main_window.h"
+#include "session/session.h"
 #include "state/global.h"
 #include "widgets/messages.h"
 
@@ -68,7 +69,7 @@ bool PrintView::PrintCurrentViewOn(QPrinter& printer, MainWindow& viewer) {
     if (QWidget* closeUp = OpenCloseUpWindow()) pages.append(WindowImage(closeUp));
   }
   if (!PrintImages(printer, pages)) return false;
-  if (withCloseUp) GLOBAL.CloseUpOpen = 0;
+  if (withCloseUp) Session::CloseUpPrinted();
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "app/night_vision.h"
 #include "app/options_window.h"
 #include "app/window_launcher.h"
+#include "session/session.h"
 #include "settings/remembered_place.h"
 #include "settings/settings_store.h"
 #include "settings/window_place.h"
@@ -93,8 +94,12 @@ void Restore(MainWindow& viewer, WindowLauncher& launcher) {
     Messages::Problem(window.data(), text);
   });
 
-  if (const std::optional<RememberedPlace> place = ReadRememberedPlace(Store()))
-    RestorePlace(GLOBAL, *place, Clock::Today());
+  if (const std::optional<RememberedPlace> place = ReadRememberedPlace(Store())) {
+    ObserverLocation restored;
+    RestorePlace(restored, *place, Clock::Today());
+    Session::PlaceConfirmed({restored.ObsLatitude, restored.ObsLongitude, restored.ObsTimeZone,
+                             restored.LocationName, restored.ObsZoneId});
+  }
 
   // Main window first, so "Remote Control Only" below shrinks it as a click would.
   RestoreGeometry(viewer, kMainWindow);

@@ -15,8 +15,8 @@
 #include "map/map_canvas.h"
 #include "map/map_selection.h"
 #include "panel/moon_date_controls.h"
+#include "session/session.h"
 #include "settings/remembered_place.h"
-#include "state/global.h"
 #include "text/month_names.h"
 #include "text/number_text.h"
 #include "tonight/sunlight_shading.h"
@@ -38,17 +38,15 @@ constexpr int kStripHeight = 240;
 // fixed offset; with none stored, 0 N 0 E on the system clock.
 TonightPlace StoredPlace() {
   TonightPlace place;
-  const std::optional<double> lat = ParseDecimalNumber(GLOBAL.ObsLatitude);
-  const std::optional<double> lon = ParseDecimalNumber(
-      GLOBAL.ObsLongitudeSaved.empty() ? GLOBAL.ObsLongitude : GLOBAL.ObsLongitudeSaved);
-  const std::optional<double> hoursToUniversal = ParseDecimalNumber(GLOBAL.ObsTimeZone);
-  if (!lat || !lon || !hoursToUniversal) return place;
+  const Session::Place& stored = Session::StoredPlace();
+  if (!stored.stored) return place;
   place.stored = true;
-  place.site = {*lat, *lon};
-  place.name = QString::fromStdString(GLOBAL.LocationName);
-  const std::optional<QTimeZone> realZone = KnownZone(GLOBAL.ObsZoneId);
-  place.zone =
-      realZone ? *realZone : QTimeZone(static_cast<int>(std::lround(-*hoursToUniversal * 3600.0)));
+  place.site = {stored.latitudeDeg, stored.longitudeDeg};
+  place.name = QString::fromStdString(stored.name);
+  const std::optional<QTimeZone> realZone = KnownZone(stored.zoneId);
+  place.zone = realZone
+                   ? *realZone
+                   : QTimeZone(static_cast<int>(std::lround(-stored.hoursToUniversal * 3600.0)));
   return place;
 }
 }  // namespace
@@ -81,6 +79,19 @@ TonightControls::TonightControls(MainWindow& viewer) : QObject(&viewer), viewer_
   auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), &viewer);
   shortcut->setContext(Qt::ApplicationShortcut);
   connect(shortcut, &QShortcut::activated, this, &TonightControls::OpenTonight);
+  // A new place moves the Moon for every listener of the instant; Rise/Set's working longitude
+  // is no new place.
+  connect(&Session::Events(), &SessionEvents::PlaceChanged, instant_,
+          [this, shown = Session::StoredPlace()]() mutable {
+            const Session::Place& now = Session::StoredPlace();
+            if (now.stored == shown.stored && now.latitudeDeg == shown.latitudeDeg &&
+                now.longitudeDeg == shown.longitudeDeg &&
+                now.hoursToUniversal == shown.hoursToUniversal && now.name == shown.name &&
+                now.zoneId == shown.zoneId)
+              return;
+            shown = now;
+            emit instant_->Changed();
+          });
   connect(&viewer.DateControls(), &MoonDateControls::DateStepped, this,
           [this](int day, int month, int year) {
             // The fields may read a day the month does not have; take the month's last day.
@@ -134,12 +145,11 @@ const std::vector<NamedFeature>& TonightControls::Features() {
 
 std::optional<std::size_t> TonightControls::MapFeature() {
   // A feature found by name keeps its name; a selected one is the close-up's title.
-  std::string name = GLOBAL.LocatedFeatureName;
-  if (name.empty()) {
-    if (const CloseUpWindow* closeUp = viewer_.Map().CloseUp())
-      name = closeUp->windowTitle().toStdString();
-  }
-  if (name.empty()) return std::nullopt;
+  const Session::Selection selection = Session::CurrentSelection();
+  const bool named = selection.kind == Session::Selection::Kind::Located ||
+                     selection.kind == Session::Selection::Kind::Selected;
+  const std::string& name = selection.featureName;
+  if (!named || name.empty()) return std::nullopt;
   const std::vector<NamedFeature>& features = Features();
   std::optional<std::size_t> found;
   for (std::size_t i = 0; i < features.size(); ++i) {

@@ -10,10 +10,10 @@
 #include <QRadioButton>
 
 #include "location/location_list.h"
+#include "session/session.h"
 #include "settings/remembered_place.h"
 #include "settings/settings_store.h"
 #include "state/global.h"
-#include "state/session.h"
 #include "widgets/clock.h"
 #include "widgets/control_descriptions.h"
 #include "widgets/fonts.h"

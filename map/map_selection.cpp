@@ -14,8 +14,8 @@
 #include "map/map_status.h"
 #include "map/regional_maps.h"
 #include "map/shipped_feature_table.h"
+#include "session/session.h"
 #include "state/global.h"
-#include "state/session.h"
 #include "widgets/information_panel.h"
 #include "widgets/messages.h"
 #include "widgets/picture_file.h"
@@ -91,7 +91,7 @@ void MapSelection::MouseUp(double x, double y) {
 void MapSelection::SelectFeature(const MapFeature& feature) {
   UnloadCloseUp();
   EndLocated();
-  Session::FeatureSelected(ProgramFolder::Join(feature.ImagePath));
+  Session::FeatureSelected(feature.Name, ProgramFolder::Join(feature.ImagePath));
   panel_.ShowLines(PanelWriter::SelectedFeature, QString::fromStdString(feature.TitleLine),
                    QString::fromStdString(feature.SizeLine),
                    QString::fromStdString(feature.LatitudeLine),
@@ -123,7 +123,7 @@ bool MapSelection::LoadRegionalMap(const std::string& relativePath) {
 }
 
 void MapSelection::RegionalOptionClicked(int number) {
-  Session::MapLocked();
+  Session::RegionalMapShown(number);
   overlays_->SetUsable(false);
   status_.ClearReadout();
   LoadRegionalMap(number);

@@ -7,8 +7,8 @@
 
 #include "map/map_canvas.h"
 #include "map/overlay_painter.h"
+#include "session/session.h"
 #include "state/global.h"
-#include "state/session.h"
 
 OverlayOptions::OverlayOptions(const Controls& controls, MapCanvas& canvas,
                                const std::vector<MapFeature>& rows, QObject* parent)

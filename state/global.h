@@ -4,10 +4,11 @@
 
 #include "state/date_step_counters.h"
 
-// Program-wide state shared by every window, in four groups; each variable keeps its one
-// name (GLOBAL.CurDay, GLOBAL.ObsLatitude, ...), and a handler that needs one group can be
-// given just that. A variable that was never written reads as 0 or as empty text, so every
-// flag test for 1 fails until something sets it.
+// Program-wide state shared by every window, in four groups, written only by its owner (the
+// calls in session/session.h); each variable keeps its one name (GLOBAL.CurDay,
+// GLOBAL.ObsLatitude, ...), and a handler that needs one group can be given just that. A variable
+// that was never written reads as 0 or as empty text, so every flag test for 1 fails until
+// something sets it.
 
 // The date shown and its ephemeris.
 struct ShownDate : DateStepCounters {
@@ -29,6 +30,10 @@ struct MapSelectionState {
   // Name of a feature found by name that is no table row, while the panel shows it; Clear
   // empties it.
   std::string LocatedFeatureName;
+  // Name of the selected feature while its close-up is loaded; "" otherwise.
+  std::string SelectedFeatureName;
+  // 1..12 while a regional map picked in the overlays is shown; 0 otherwise.
+  int RegionalMapNumber = 0;
 };
 
 // The Options window's choices.

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
@@ -13,6 +14,7 @@
 #include "app/tonight_controls.h"
 #include "ephemeris/precise_moon.h"
 #include "ephemeris/terminator_ranking.h"
+#include "session/session.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_moon_view.h"
 #include "tonight/tonight_window.h"
@@ -149,6 +151,48 @@ class TonightWindowTest : public QObject {
     const TonightPlace place = Controls(window).Instant().Place();
     QCOMPARE(place.site.latitudeDeg, -33.52);
     QCOMPARE(place.site.longitudeDeg, 151.12);
+  }
+
+  // The open window follows a place confirmed in the dialog at once, not at the next minute;
+  // Rise/Set's working longitude is no new place.
+  void aConfirmedPlaceReachesTheOpenWindowAtOnce() {
+    MapWindow window(*folder_);
+    TonightWindow* tonight = Open(window);
+    QVERIFY(!Text(tonight, "TonightPlace").contains(QStringLiteral("Sydney")));
+    QSignalSpy changed(&Controls(window).Instant(), &TonightInstant::Changed);
+    Session::PlaceConfirmed({"-33.52", "+151.12", "-10", "Sydney", ""});
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(Text(tonight, "TonightPlace").contains(QStringLiteral("Sydney")));
+    QVERIFY(Text(tonight, "TonightWhen").contains(QStringLiteral("10:00  UTC+10:00")));
+    Session::RiseSetComputed("+.4198", 2024);
+    QCOMPARE(changed.count(), 1);
+  }
+
+  // Planning takes the feature the map shows: the selected one while its close-up is open, or
+  // the one found by name.
+  void theMapFeatureIsTheSelection() {
+    MapWindow window(*folder_);
+    TonightControls& controls = Controls(window);
+    QVERIFY(!controls.MapFeature());
+    const std::vector<NamedFeature>& features = controls.Features();
+    auto named = [&features](bool tableRow) {
+      for (std::size_t i = 0; i < features.size(); ++i)
+        if ((features[i].tableRow >= 0) == tableRow) return i;
+      return features.size();
+    };
+    const std::size_t row = named(true);
+    const std::size_t gazetteer = named(false);
+    QVERIFY(row < features.size() && gazetteer < features.size());
+
+    window.viewer->Map().LocateFeature(features[row]);
+    QVERIFY(window.CloseUp());
+    QCOMPARE(controls.MapFeature(), std::optional<std::size_t>(row));
+    window.CloseUp()->close();
+    QVERIFY(!controls.MapFeature());
+
+    window.viewer->Map().LocateFeature(features[gazetteer]);
+    QVERIFY(controls.MapFeature());
+    QCOMPARE(features[*controls.MapFeature()].name, features[gazetteer].name);
   }
 
   // At 21:00 the Moon, up since the afternoon, sets after midnight: the line names that set,
