@@ -36,9 +36,8 @@ constexpr int kStripHeight = 240;
 // The stored location (the longitude as last confirmed in the dialog, even after Options has
 // cleared the working copy) on its real clock when it was picked from the list, else on its
 // fixed offset; with none stored, 0 N 0 E on the system clock.
-TonightPlace StoredPlace() {
+TonightPlace PlaceFrom(const Session::Place& stored) {
   TonightPlace place;
-  const Session::Place& stored = Session::StoredPlace();
   if (!stored.stored) return place;
   place.stored = true;
   place.site = {stored.latitudeDeg, stored.longitudeDeg};
@@ -48,6 +47,14 @@ TonightPlace StoredPlace() {
                    ? *realZone
                    : QTimeZone(static_cast<int>(std::lround(-stored.hoursToUniversal * 3600.0)));
   return place;
+}
+
+// Asked for on every refresh; the zone is looked up in the tz database once per new place.
+TonightPlace StoredPlace() {
+  static std::optional<std::pair<Session::Place, TonightPlace>> last;
+  const Session::Place& stored = Session::StoredPlace();
+  if (!last || last->first != stored) last.emplace(stored, PlaceFrom(stored));
+  return last->second;
 }
 }  // namespace
 
@@ -83,13 +90,8 @@ TonightControls::TonightControls(MainWindow& viewer) : QObject(&viewer), viewer_
   // is no new place.
   connect(&Session::Events(), &SessionEvents::PlaceChanged, instant_,
           [this, shown = Session::StoredPlace()]() mutable {
-            const Session::Place& now = Session::StoredPlace();
-            if (now.stored == shown.stored && now.latitudeDeg == shown.latitudeDeg &&
-                now.longitudeDeg == shown.longitudeDeg &&
-                now.hoursToUniversal == shown.hoursToUniversal && now.name == shown.name &&
-                now.zoneId == shown.zoneId)
-              return;
-            shown = now;
+            if (Session::StoredPlace() == shown) return;
+            shown = Session::StoredPlace();
             emit instant_->Changed();
           });
   connect(&viewer.DateControls(), &MoonDateControls::DateStepped, this,

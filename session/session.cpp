@@ -198,6 +198,12 @@ const Place& StoredPlace() {
   return last->place;
 }
 
+bool operator==(const Place& a, const Place& b) {
+  return a.stored == b.stored && a.latitudeDeg == b.latitudeDeg &&
+         a.longitudeDeg == b.longitudeDeg && a.hoursToUniversal == b.hoursToUniversal &&
+         a.name == b.name && a.zoneId == b.zoneId;
+}
+
 void OptionsChosen(bool tenDegreeLines, const std::string& phaseFolder) {
   GLOBAL.TenDegreeLines = tenDegreeLines ? 1 : 0;
   GLOBAL.PhaseFolder = phaseFolder;

@@ -90,6 +90,10 @@ struct Place {
   std::string zoneId;             // IANA zone of a place picked from the list, else ""
 };
 const Place& StoredPlace();
+bool operator==(const Place& a, const Place& b);
+inline bool operator!=(const Place& a, const Place& b) {
+  return !(a == b);
+}
 
 // The Options window's choices.
 void OptionsChosen(bool tenDegreeLines, const std::string& phaseFolder);
