@@ -84,9 +84,9 @@ TonightControls::TonightControls(MainWindow& viewer) : QObject(&viewer), viewer_
   connect(&viewer.DateControls(), &MoonDateControls::DateStepped, this,
           [this](int day, int month, int year) {
             // The fields may read a day the month does not have; take the month's last day.
-            const QDate first(year, month, 1);
-            if (!first.isValid() || day < 1) return;
-            instant_->TakeDate(QDate(year, month, std::min(day, first.daysInMonth())));
+            const int daysInMonth = CalendarDate::DaysInMonth(year, month);
+            if (daysInMonth == 0 || day < 1) return;
+            instant_->TakeDate(CalendarDate{year, month, std::min(day, daysInMonth)});
           });
 }
 
