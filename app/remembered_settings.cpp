@@ -17,6 +17,7 @@
 #include "settings/settings_store.h"
 #include "settings/window_place.h"
 #include "state/global.h"
+#include "time/qt_time.h"
 #include "widgets/clock.h"
 #include "widgets/messages.h"
 
@@ -94,7 +95,7 @@ void Restore(MainWindow& viewer, WindowLauncher& launcher) {
   });
 
   if (const std::optional<RememberedPlace> place = ReadRememberedPlace(Store()))
-    RestorePlace(GLOBAL, *place, Clock::Today());
+    RestorePlace(GLOBAL, *place, CalendarDateFromQDate(Clock::Today()));
 
   // Main window first, so "Remote Control Only" below shrinks it as a click would.
   RestoreGeometry(viewer, kMainWindow);
