@@ -7,7 +7,9 @@ long long CalendarDate::DaysSinceUnixEpoch() const {
   const long long y = static_cast<long long>(year) - (month <= 2);
   const long long era = (y >= 0 ? y : y - 399) / 400;
   const long long yearOfEra = y - era * 400;
-  const long long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  // In long long throughout, so that even an invalid date's fields cannot overflow.
+  const long long m = month, d = day;
+  const long long dayOfYear = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
   const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
   return era * 146097 + dayOfEra - 719468;
 }
