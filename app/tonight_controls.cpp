@@ -19,6 +19,7 @@
 #include "state/global.h"
 #include "text/month_names.h"
 #include "text/number_text.h"
+#include "time/qt_time.h"
 #include "tonight/sunlight_shading.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_window.h"
@@ -64,7 +65,8 @@ TonightControls::TonightControls(MainWindow& viewer) : QObject(&viewer), viewer_
       Form::MakeButton(&viewer, "TonightButton", "Tonight", 2760, kStripTop, 975, kStripHeight);
   button_->setToolTip(QStringLiteral("Tonight's Moon (Ctrl+T)"));
 
-  instant_ = new TonightInstant([] { return Clock::NowUtc(); }, StoredPlace, this);
+  instant_ =
+      new TonightInstant([] { return InstantFromQDateTime(Clock::NowUtc()); }, StoredPlace, this);
   MapCanvas* canvas = viewer.mapCanvas;
   shading_ = new SunlightShading(
       [canvas](const QImage& background, const QImage& shaded) {

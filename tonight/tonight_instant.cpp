@@ -1,6 +1,7 @@
 #include "tonight/tonight_instant.h"
 
 #include <QTimer>
+#include <cmath>
 
 #include "time/qt_time.h"
 
@@ -21,8 +22,8 @@ TonightInstant::TonightInstant(NowSource now, PlaceSource place, QObject* parent
 Instant TonightInstant::Shown() const {
   if (!followsNow_) return fixed_;
   // "Now" shows the current minute.
-  const QDateTime now = now_();
-  return InstantFromQDateTime(now.addMSecs(-(now.toMSecsSinceEpoch() % kMsPerMinute)));
+  const qint64 ms = NowMilliseconds();
+  return Instant::FromUnixSeconds(static_cast<double>(ms - ms % kMsPerMinute) / 1000.0);
 }
 
 QDateTime TonightInstant::Local() const {
@@ -59,13 +60,17 @@ void TonightInstant::Tick() {
   emit Changed();
 }
 
+qint64 TonightInstant::NowMilliseconds() const {
+  return static_cast<qint64>(std::llround(now_().UnixSeconds() * 1000.0));
+}
+
 int TonightInstant::MillisecondsToNextTick() const {
   return timer_->isActive() ? timer_->remainingTime() : -1;
 }
 
 void TonightInstant::ScheduleTick() {
   if (!followsNow_) return;
-  const qint64 ms = now_().toMSecsSinceEpoch();
+  const qint64 ms = NowMilliseconds();
   const qint64 wait = kMsPerMinute - ms % kMsPerMinute + kTickMarginMs;
   timer_->start(static_cast<int>(wait));
 }

@@ -27,7 +27,7 @@ class TonightInstant : public QObject {
   Q_OBJECT
 
  public:
-  using NowSource = std::function<QDateTime()>;
+  using NowSource = std::function<Instant()>;
   using PlaceSource = std::function<TonightPlace()>;
 
   TonightInstant(NowSource now, PlaceSource place, QObject* parent = nullptr);
@@ -60,6 +60,8 @@ class TonightInstant : public QObject {
 
  private:
   void ScheduleTick();
+  // The clock to the millisecond, as the timer counts.
+  qint64 NowMilliseconds() const;
 
   NowSource now_;
   PlaceSource place_;

@@ -60,7 +60,8 @@ class TestPlanningWindows : public QObject {
 
  private slots:
   void init() {
-    instant_ = std::make_unique<TonightInstant>([] { return kEvening; }, [] { return London(); });
+    instant_ = std::make_unique<TonightInstant>([] { return InstantFromQDateTime(kEvening); },
+                                                [] { return London(); });
     messages_.clear();
     Messages::SetSinkForTesting([this](const QString& text) { messages_ << text; });
   }
