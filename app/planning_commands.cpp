@@ -6,6 +6,7 @@
 
 #include "features/feature_catalog.h"
 #include "map/shipped_feature_table.h"
+#include "time/qt_time.h"
 #include "tonight/ephemeris_command.h"
 #include "tonight/plan_command.h"
 #include "widgets/clock.h"
@@ -13,23 +14,20 @@
 
 namespace {
 
-std::optional<int> ZoneOffsetSeconds(const std::string& zone, double unixSeconds) {
+std::optional<int> ZoneOffsetSeconds(const std::string& zone, Instant instant) {
   const QTimeZone tz(QByteArray::fromStdString(zone));
   if (!tz.isValid()) return std::nullopt;
-  return tz.offsetFromUtc(
-      QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(unixSeconds * 1000), QTimeZone::utc()));
+  return tz.offsetFromUtc(ToQDateTime(instant));
 }
 
-}  // namespace
-
-namespace {
-double NowUnixSeconds() {
-  return static_cast<double>(Clock::NowUtc().toMSecsSinceEpoch()) / 1000.0;
+Instant Now() {
+  return InstantFromQDateTime(Clock::NowUtc());
 }
+
 }  // namespace
 
 int RunEphemerisMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return RunEphemerisCommand(args, NowUnixSeconds(), ZoneOffsetSeconds, out, err);
+  return RunEphemerisCommand(args, Now(), ZoneOffsetSeconds, out, err);
 }
 
 int RunPlanMode(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -39,5 +37,5 @@ int RunPlanMode(const std::vector<std::string>& args, std::ostream& out, std::os
       NativePath(ProgramFolder::Path()), table.ok ? table.rows : std::vector<MapFeature>{});
   // A missing category file leaves its names out; the plan still runs for the others.
   for (const std::string& error : catalog.errors) err << "selenara: " << error << '\n';
-  return RunPlanCommand(args, catalog, NowUnixSeconds(), out, err);
+  return RunPlanCommand(args, catalog, Now(), out, err);
 }

@@ -18,6 +18,7 @@
 #include "settings/settings_store.h"
 #include "settings/window_place.h"
 #include "state/global.h"
+#include "time/qt_time.h"
 #include "widgets/clock.h"
 #include "widgets/messages.h"
 
@@ -96,7 +97,7 @@ void Restore(MainWindow& viewer, WindowLauncher& launcher) {
 
   if (const std::optional<RememberedPlace> place = ReadRememberedPlace(Store())) {
     ObserverLocation restored;
-    RestorePlace(restored, *place, Clock::Today());
+    RestorePlace(restored, *place, CalendarDateFromQDate(Clock::Today()));
     Session::PlaceConfirmed({restored.ObsLatitude, restored.ObsLongitude, restored.ObsTimeZone,
                              restored.LocationName, restored.ObsZoneId});
   }

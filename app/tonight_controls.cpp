@@ -19,6 +19,7 @@
 #include "settings/remembered_place.h"
 #include "text/month_names.h"
 #include "text/number_text.h"
+#include "time/qt_time.h"
 #include "tonight/sunlight_shading.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_window.h"
@@ -69,7 +70,8 @@ TonightControls::TonightControls(MainWindow& viewer) : QObject(&viewer), viewer_
       Form::MakeButton(&viewer, "TonightButton", "Tonight", 2760, kStripTop, 975, kStripHeight);
   button_->setToolTip(QStringLiteral("Tonight's Moon (Ctrl+T)"));
 
-  instant_ = new TonightInstant([] { return Clock::NowUtc(); }, StoredPlace, this);
+  instant_ =
+      new TonightInstant([] { return InstantFromQDateTime(Clock::NowUtc()); }, StoredPlace, this);
   MapCanvas* canvas = viewer.mapCanvas;
   shading_ = new SunlightShading(
       [canvas](const QImage& background, const QImage& shaded) {
@@ -97,9 +99,9 @@ TonightControls::TonightControls(MainWindow& viewer) : QObject(&viewer), viewer_
   connect(&viewer.DateControls(), &MoonDateControls::DateStepped, this,
           [this](int day, int month, int year) {
             // The fields may read a day the month does not have; take the month's last day.
-            const QDate first(year, month, 1);
-            if (!first.isValid() || day < 1) return;
-            instant_->TakeDate(QDate(year, month, std::min(day, first.daysInMonth())));
+            const int daysInMonth = CalendarDate::DaysInMonth(year, month);
+            if (daysInMonth == 0 || day < 1) return;
+            instant_->TakeDate(CalendarDate{year, month, std::min(day, daysInMonth)});
           });
 }
 

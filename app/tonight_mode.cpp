@@ -4,6 +4,7 @@
 
 #include "features/feature_catalog.h"
 #include "map/shipped_feature_table.h"
+#include "time/qt_time.h"
 #include "tonight/tonight_day.h"
 #include "tonight/tonight_report.h"
 #include "widgets/clock.h"
@@ -16,6 +17,6 @@ int RunTonightMode(const std::vector<std::string>& args, std::ostream& out, std:
       NativePath(ProgramFolder::Path()), table.ok ? table.rows : std::vector<MapFeature>{});
   // A missing category file leaves its names out of the list; the report still runs.
   for (const std::string& error : catalog.errors) err << "selenara: " << error << '\n';
-  const double now = static_cast<double>(Clock::NowUtc().toMSecsSinceEpoch()) / 1000.0;
-  return RunTonightReport(args, LunarSitesFrom(catalog.features), now, out, err);
+  return RunTonightReport(args, LunarSitesFrom(catalog.features),
+                          InstantFromQDateTime(Clock::NowUtc()), out, err);
 }

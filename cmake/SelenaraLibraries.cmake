@@ -1,4 +1,5 @@
 # Each folder is one or two static libraries in a fixed order, bottom to top:
+#   time                                 the clock: instant and calendar date
 #   text, state                          helpers every other library may use
 #   features                             every named feature (table, catalogue, names)
 #   ephemeris, location, map,            each subsystem's plain-C++ core

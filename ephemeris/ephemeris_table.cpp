@@ -28,13 +28,14 @@ class SunSampler {
 
   // The Moon's pull on the Earth moves the Sun by seconds of arc: left out for speed.
   double AltitudeDeg(double unixSeconds) {
-    const EphemerisTime time = TimeFromUnix(unixSeconds);
-    if (!haveFrame_ || std::fabs(time.ttDays - frame_.ttDays) > kFrameReuseDays) {
-      frame_ = MakeEarthFrame(time.ttDays);
+    const Instant instant = Instant::FromUnixSeconds(unixSeconds);
+    const double ttDays = instant.TtDaysSinceJ2000();
+    if (!haveFrame_ || std::fabs(ttDays - frame_.ttDays) > kFrameReuseDays) {
+      frame_ = MakeEarthFrame(ttDays);
       haveFrame_ = true;
     }
-    const Vector3 sun = SunGeocentric(time.ttDays, Vector3{});
-    return MoonFromPlace(frame_, sun, time.utDays, place_).geometricAltitudeDeg;
+    const Vector3 sun = SunGeocentric(ttDays, Vector3{});
+    return MoonFromPlace(frame_, sun, instant.DaysSinceJ2000(), place_).geometricAltitudeDeg;
   }
 
  private:
@@ -49,14 +50,15 @@ std::string Cell(double value, int decimals) {
 
 }  // namespace
 
-std::vector<SunEvent> SunRiseSetEvents(double fromUnix, double toUnix, const ObserverSite& site) {
+std::vector<SunEvent> SunRiseSetEvents(Instant from, Instant to, const ObserverSite& site) {
   std::vector<SunEvent> events;
-  if (!std::isfinite(fromUnix) || !std::isfinite(toUnix) || !std::isfinite(site.latitudeDeg) ||
+  if (!from.IsFinite() || !to.IsFinite() || !std::isfinite(site.latitudeDeg) ||
       !std::isfinite(site.longitudeDeg)) {
     return events;
   }
   SunSampler sun(site);
-  double t = fromUnix;
+  const double toUnix = to.UnixSeconds();
+  double t = from.UnixSeconds();
   double margin = sun.AltitudeDeg(t) - kSunRiseSetAltitudeDeg;
   while (t < toUnix) {
     const double step =
@@ -69,7 +71,7 @@ std::vector<SunEvent> SunRiseSetEvents(double fromUnix, double toUnix, const Obs
         const double middle = (above + below) / 2;
         (sun.AltitudeDeg(middle) > kSunRiseSetAltitudeDeg ? above : below) = middle;
       }
-      events.push_back({(above + below) / 2, nextMargin > 0});
+      events.push_back({Instant::FromUnixSeconds((above + below) / 2), nextMargin > 0});
     }
     t = next;
     margin = nextMargin;
@@ -83,40 +85,41 @@ std::vector<EphemerisRow> ComputeEphemerisTable(const std::vector<EphemerisDay>&
   rows.reserve(days.size());
   double first = INFINITY, last = -INFINITY;
   for (const EphemerisDay& d : days) {
-    if (!std::isfinite(d.dayStartUnix) || !std::isfinite(d.dayEndUnix)) continue;
-    first = std::min(first, d.dayStartUnix);
-    last = std::max(last, d.dayEndUnix);
+    if (!d.dayStart.IsFinite() || !d.dayEnd.IsFinite()) continue;
+    first = std::min(first, d.dayStart.UnixSeconds());
+    last = std::max(last, d.dayEnd.UnixSeconds());
   }
   // One search over the whole range; each row then picks its own.
   std::vector<HorizonEvent> moonEvents;
   std::vector<SunEvent> sunEvents;
   if (first < last) {
-    moonEvents = MoonHorizonEvents(first, last, site);
-    sunEvents = SunRiseSetEvents(first, last + kSunriseSearchSeconds, site);
+    const Instant from = Instant::FromUnixSeconds(first), to = Instant::FromUnixSeconds(last);
+    moonEvents = MoonHorizonEvents(from, to, site);
+    sunEvents = SunRiseSetEvents(from, to.PlusSeconds(kSunriseSearchSeconds), site);
   }
   const std::vector<LunarSite> noSites;
   for (const EphemerisDay& d : days) {
     EphemerisRow row;
     row.day = d;
-    row.figures = ComputeMoonFigures(d.instantUnix, site);
+    row.figures = ComputeMoonFigures(d.instant, site);
     if (std::isfinite(row.figures.librationLatDeg))
       row.favouredLimb = FavouredLimb(noSites, row.figures).limb;
     for (const HorizonEvent& e : moonEvents) {
-      if (e.unixSecondsUtc < d.dayStartUnix || e.unixSecondsUtc >= d.dayEndUnix) continue;
-      if (e.kind == HorizonEventKind::Rise && !row.moonrise) row.moonrise = e.unixSecondsUtc;
-      if (e.kind == HorizonEventKind::Set && !row.moonset) row.moonset = e.unixSecondsUtc;
+      if (e.instant < d.dayStart || e.instant >= d.dayEnd) continue;
+      if (e.kind == HorizonEventKind::Rise && !row.moonrise) row.moonrise = e.instant;
+      if (e.kind == HorizonEventKind::Set && !row.moonset) row.moonset = e.instant;
     }
     for (const SunEvent& e : sunEvents) {
-      if (!e.rise && e.unixSeconds >= d.dayStartUnix && e.unixSeconds < d.dayEndUnix) {
-        row.sunset = e.unixSeconds;
+      if (!e.rise && e.instant >= d.dayStart && e.instant < d.dayEnd) {
+        row.sunset = e.instant;
         break;
       }
     }
-    if (std::isfinite(d.dayStartUnix)) {
-      const double after = row.sunset.value_or(d.dayStartUnix);
+    if (d.dayStart.IsFinite()) {
+      const Instant after = row.sunset.value_or(d.dayStart);
       for (const SunEvent& e : sunEvents) {
-        if (e.rise && e.unixSeconds > after && e.unixSeconds < d.dayEndUnix + kSecondsPerDay) {
-          row.sunrise = e.unixSeconds;
+        if (e.rise && e.instant > after && e.instant < d.dayEnd.PlusDays(1)) {
+          row.sunrise = e.instant;
           break;
         }
       }
@@ -127,16 +130,16 @@ std::vector<EphemerisRow> ComputeEphemerisTable(const std::vector<EphemerisDay>&
 }
 
 std::string EphemerisCsv(const std::vector<EphemerisRow>& rows,
-                         const std::function<std::string(double unixSeconds)>& clock) {
+                         const std::function<std::string(Instant)>& clock) {
   std::string csv =
       "time,colongitude_deg,illuminated_percent,age_days,libration_lat_deg,libration_lon_deg,"
       "favoured_limb,moonrise,moonset,sunset,sunrise\n";
-  auto event = [&](const std::optional<double>& when) {
+  auto event = [&](const std::optional<Instant>& when) {
     return when ? clock(*when) : std::string();
   };
   for (const EphemerisRow& r : rows) {
     const MoonFigures& m = r.figures;
-    csv += clock(r.day.instantUnix) + ',' + Cell(m.colongitudeDeg, 2) + ',' +
+    csv += clock(r.day.instant) + ',' + Cell(m.colongitudeDeg, 2) + ',' +
            Cell(m.illuminatedFraction * 100, 1) + ',' + Cell(m.ageDays, 2) + ',' +
            Cell(m.librationLatDeg, 2) + ',' + Cell(m.librationLonDeg, 2) + ',' + r.favouredLimb +
            ',' + event(r.moonrise) + ',' + event(r.moonset) + ',' + event(r.sunset) + ',' +

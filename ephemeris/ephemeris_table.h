@@ -11,9 +11,9 @@
 // and the day's risings and settings. The caller turns local dates and times into instants.
 
 struct EphemerisDay {
-  double instantUnix = 0.0;   // the chosen clock time on that date
-  double dayStartUnix = 0.0;  // local midnight starting the date
-  double dayEndUnix = 0.0;    // local midnight ending it
+  Instant instant;   // the chosen clock time on that date
+  Instant dayStart;  // local midnight starting the date
+  Instant dayEnd;    // local midnight ending it
 };
 
 struct EphemerisRow {
@@ -22,7 +22,7 @@ struct EphemerisRow {
   std::string favouredLimb;  // "north", "south-east", ... ("" with no libration)
   // Within the local date; the sunrise is the next one after the date's sunset (the morning
   // that ends the night), or after the date's start when the Sun does not set.
-  std::optional<double> moonrise, moonset, sunset, sunrise;
+  std::optional<Instant> moonrise, moonset, sunset, sunrise;
 };
 
 // Non-finite days give rows of NaN figures and no events.
@@ -32,12 +32,12 @@ std::vector<EphemerisRow> ComputeEphemerisTable(const std::vector<EphemerisDay>&
 // Sunrises (true) and sunsets (false) in [from, to): the upper limb on the horizon with
 // standard refraction, the Sun's centre 50' below it.
 struct SunEvent {
-  double unixSeconds;
+  Instant instant;
   bool rise;
 };
-std::vector<SunEvent> SunRiseSetEvents(double fromUnix, double toUnix, const ObserverSite& site);
+std::vector<SunEvent> SunRiseSetEvents(Instant from, Instant to, const ObserverSite& site);
 
 // The table as CSV, one header line and one line a row; instants through `clock`, which turns
-// Unix seconds into the text wanted ("2026-12-13 21:00"); an absent event is an empty cell.
+// an instant into the text wanted ("2026-12-13 21:00"); an absent event is an empty cell.
 std::string EphemerisCsv(const std::vector<EphemerisRow>& rows,
-                         const std::function<std::string(double unixSeconds)>& clock);
+                         const std::function<std::string(Instant)>& clock);

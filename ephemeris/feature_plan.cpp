@@ -44,18 +44,20 @@ class Sampler {
       : feature_(feature), place_(MakeObserverPlace(site)) {}
 
   PlanSample At(double unixSeconds) {
-    const EphemerisTime time = TimeFromUnix(unixSeconds);
-    if (!haveFrame_ || std::fabs(time.ttDays - frame_.ttDays) > kFrameReuseDays) {
-      frame_ = MakeEarthFrame(time.ttDays);
+    const Instant instant = Instant::FromUnixSeconds(unixSeconds);
+    const double ttDays = instant.TtDaysSinceJ2000();
+    if (!haveFrame_ || std::fabs(ttDays - frame_.ttDays) > kFrameReuseDays) {
+      frame_ = MakeEarthFrame(ttDays);
       haveFrame_ = true;
     }
-    const MoonState moon = MoonGeocentric(time.ttDays);
-    const Vector3 sun = SunGeocentric(time.ttDays, moon.position);
+    const MoonState moon = MoonGeocentric(ttDays);
+    const Vector3 sun = SunGeocentric(ttDays, moon.position);
     PlanSample s;
-    s.observerSunDeg = MoonFromPlace(frame_, sun, time.utDays, place_).geometricAltitudeDeg;
-    s.moonAltitudeDeg = MoonAltitude(time, moon.position);
+    s.observerSunDeg =
+        MoonFromPlace(frame_, sun, instant.DaysSinceJ2000(), place_).geometricAltitudeDeg;
+    s.moonAltitudeDeg = MoonAltitude(instant, moon.position);
 
-    const MoonOrientation orientation = MoonOrientationAt(time.ttDays);
+    const MoonOrientation orientation = MoonOrientationAt(ttDays);
     const Vector3 moonToEarth{-moon.position.x, -moon.position.y, -moon.position.z};
     const Selenographic subEarth = SelenographicOf(orientation, moonToEarth);
     const Selenographic subSolar = SelenographicOf(orientation, Minus(sun, moon.position));
@@ -69,13 +71,14 @@ class Sampler {
   }
 
   double MoonAltitudeAt(double unixSeconds) {
-    const EphemerisTime time = TimeFromUnix(unixSeconds);
-    return MoonAltitude(time, MoonGeocentric(time.ttDays).position);
+    const Instant instant = Instant::FromUnixSeconds(unixSeconds);
+    return MoonAltitude(instant, MoonGeocentric(instant.TtDaysSinceJ2000()).position);
   }
 
  private:
-  double MoonAltitude(const EphemerisTime& time, const Vector3& moon) const {
-    const double geometric = MoonFromPlace(frame_, moon, time.utDays, place_).geometricAltitudeDeg;
+  double MoonAltitude(Instant instant, const Vector3& moon) const {
+    const double geometric =
+        MoonFromPlace(frame_, moon, instant.DaysSinceJ2000(), place_).geometricAltitudeDeg;
     return geometric + RefractionDeg(geometric);
   }
 
@@ -153,18 +156,18 @@ double HighestMoon(Sampler& sampler, double start, double end) {
 
 }  // namespace
 
-PlanSample SamplePlan(const LunarSite& feature, const ObserverSite& site, double unixSeconds) {
+PlanSample SamplePlan(const LunarSite& feature, const ObserverSite& site, Instant instant) {
   Sampler sampler(feature, site);
-  return sampler.At(unixSeconds);
+  return sampler.At(instant.UnixSeconds());
 }
 
 std::vector<PlanWindow> PlanFeature(const LunarSite& feature, const ObserverSite& site,
-                                    double fromUnix, double days,
-                                    const PlanConditions& conditions) {
+                                    Instant from, double days, const PlanConditions& conditions) {
   std::vector<PlanWindow> windows;
-  if (!std::isfinite(fromUnix) || !std::isfinite(days) || !(days > 0) ||
-      !std::isfinite(feature.latDeg) || !std::isfinite(feature.lonDeg) ||
-      !std::isfinite(site.latitudeDeg) || !std::isfinite(site.longitudeDeg)) {
+  const double fromUnix = from.UnixSeconds();
+  if (!from.IsFinite() || !std::isfinite(days) || !(days > 0) || !std::isfinite(feature.latDeg) ||
+      !std::isfinite(feature.lonDeg) || !std::isfinite(site.latitudeDeg) ||
+      !std::isfinite(site.longitudeDeg)) {
     return windows;
   }
   const double toUnix = fromUnix + std::min(days, kPlanLongestDays) * kSecondsPerDay;
@@ -175,8 +178,8 @@ std::vector<PlanWindow> PlanFeature(const LunarSite& feature, const ObserverSite
     const PlanSample first = sampler.At(start);
     const PlanSample last = sampler.At(end);
     PlanWindow w;
-    w.startUnix = start;
-    w.endUnix = end;
+    w.start = Instant::FromUnixSeconds(start);
+    w.end = Instant::FromUnixSeconds(end);
     // The Sun moves west over the Moon: with the Sun to its east a feature is in its morning.
     w.side = std::sin((first.subsolarLonDeg - feature.lonDeg) * kDeg) > 0 ? TerminatorSide::Sunrise
                                                                           : TerminatorSide::Sunset;

@@ -19,8 +19,8 @@ struct PlanConditions {
 };
 
 struct PlanWindow {
-  double startUnix = 0.0;  // UTC
-  double endUnix = 0.0;
+  Instant start;
+  Instant end;
   TerminatorSide side = TerminatorSide::Sunrise;
   double featureSunStartDeg = 0.0;  // the Sun's altitude at the feature
   double featureSunEndDeg = 0.0;
@@ -28,14 +28,14 @@ struct PlanWindow {
   double colongitudeStartDeg = 0.0;
 };
 
-// The plan's whole span is [fromUnix, fromUnix + days * 86400). Windows are in time order,
+// The plan's whole span is [from, from + days). Windows are in time order,
 // clipped to the span, their ends settled to within kPlanEdgeSeconds. Nothing for non-finite
 // input or a span that is not positive.
 constexpr double kPlanEdgeSeconds = 30.0;
 constexpr double kPlanLongestDays = 400.0;
 
 std::vector<PlanWindow> PlanFeature(const LunarSite& feature, const ObserverSite& site,
-                                    double fromUnix, double days,
+                                    Instant from, double days,
                                     const PlanConditions& conditions = {});
 
 // The four figures the plan tests at one instant.
@@ -48,4 +48,4 @@ struct PlanSample {
   double colongitudeDeg = 0.0;
 };
 
-PlanSample SamplePlan(const LunarSite& feature, const ObserverSite& site, double unixSeconds);
+PlanSample SamplePlan(const LunarSite& feature, const ObserverSite& site, Instant instant);

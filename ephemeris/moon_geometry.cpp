@@ -4,55 +4,18 @@
 #include <erfa.h>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 using Constants::kDaysPerJulianCentury;
 using Constants::kJulianDayJ2000;
-using Constants::kJulianDayUnixEpoch;
 using Constants::kPi;
-using Constants::kSecondsPerDay;
 
 constexpr double kDeg = kPi / 180;
-constexpr double kKmPerAu = 149597870.7;  // IAU 2012
-constexpr double kDaysPerTropicalYear = 365.24217;
+constexpr double kKmPerAu = 149597870.7;                // IAU 2012
 constexpr double kLightAuPerDay = 173.1446326846693;    // speed of light
 constexpr int kEarthMoonBarycentre = 3;                 // ERFA's planet number
 constexpr double kMoonToEarthMassRatio = 1 / 81.30056;  // IAU 2009
 constexpr int kWgs84 = 1;                               // ERFA reference ellipsoid number
-
-// Delta T (TT - UT, seconds) as the Espenak-Meeus polynomials (Five Millennium Canon, fitted to
-// the Morrison-Stephenson values over -1999..+3000): seconds = sum of c[i] u^i with
-// u = (y - originYear) / yearsPerUnit, from fromYear up to the next segment. Before -500 and
-// after 2150 the long-term parabola -20 + 32 ((y - 1820) / 100)^2.
-constexpr int kDeltaTTerms = 8;
-struct DeltaTSegment {
-  double fromYear, originYear, yearsPerUnit;
-  double coefficients[kDeltaTTerms];
-};
-constexpr double kLongTermStart = -std::numeric_limits<double>::infinity();
-constexpr DeltaTSegment kDeltaTSegments[] = {
-    {kLongTermStart, 1820, 100, {-20, 0, 32}},
-    {-500, 0, 100, {10583.6, -1014.41, 33.78311, -5.952053, -0.1798452, 0.022174192, 0.0090316521}},
-    {500, 1000, 100, {1574.2, -556.01, 71.23472, 0.319781, -0.8503463, -0.005050998, 0.0083572073}},
-    {1600, 1600, 1, {120, -0.9808, -0.01532, 1.0 / 7129}},
-    {1700, 1700, 1, {8.83, 0.1603, -0.0059285, 0.00013336, -1.0 / 1174000}},
-    {1800,
-     1800,
-     1,
-     {13.72, -0.332447, 0.0068612, 0.0041116, -0.00037436, 0.0000121272, -0.0000001699,
-      0.000000000875}},
-    {1860, 1860, 1, {7.62, 0.5737, -0.251754, 0.01680668, -0.0004473624, 1.0 / 233174}},
-    {1900, 1900, 1, {-2.79, 1.494119, -0.0598939, 0.0061966, -0.000197}},
-    {1920, 1920, 1, {21.20, 0.84493, -0.076100, 0.0020936}},
-    {1941, 1950, 1, {29.07, 0.407, -1.0 / 233, 1.0 / 2547}},
-    {1961, 1975, 1, {45.45, 1.067, -1.0 / 260, -1.0 / 718}},
-    {1986, 2000, 1, {63.86, 0.3345, -0.060374, 0.0017275, 0.000651814, 0.00002373599}},
-    {2005, 2000, 1, {62.92, 0.32217, 0.005589}},
-    // -20 + 32 u^2 - 0.5628 (2150 - y), with 2150 - y = 330 - 100 u.
-    {2050, 1820, 100, {-20 - 0.5628 * 330, 0.5628 * 100, 32}},
-    {2150, 1820, 100, {-20, 0, 32}},
-};
 
 // Two-part Julian date for ERFA: J2000 plus days, which keeps full precision in the days.
 void TwoPartDate(double days, double& jd1, double& jd2) {
@@ -80,33 +43,6 @@ Vector3 Apply(const double m[3][3], const Vector3& v) {
           m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
 }
 
-double DeltaTSeconds(double utDays) {
-  // Years counted so that 2000.0 falls on 2000 January 15, as the polynomials were fitted.
-  const double y = 2000 + (utDays - 14) / kDaysPerTropicalYear;
-  const DeltaTSegment* segment = &kDeltaTSegments[0];
-  for (const DeltaTSegment& s : kDeltaTSegments) {
-    if (y >= s.fromYear) segment = &s;
-  }
-  const double u = (y - segment->originYear) / segment->yearsPerUnit;
-  double seconds = 0;
-  for (int i = kDeltaTTerms - 1; i >= 0; --i) seconds = seconds * u + segment->coefficients[i];
-  return seconds;
-}
-
-EphemerisTime TimeFromUnix(double unixSecondsUtc) {
-  EphemerisTime t;
-  t.utDays = (unixSecondsUtc / kSecondsPerDay + kJulianDayUnixEpoch) - kJulianDayJ2000;
-  t.ttDays = t.utDays + DeltaTSeconds(t.utDays) / kSecondsPerDay;
-  return t;
-}
-
-double UnixFromTtDays(double ttDays) {
-  // Delta T changes by milliseconds in a day: two rounds settle it.
-  double utDays = ttDays;
-  for (int i = 0; i < 2; ++i) utDays = ttDays - DeltaTSeconds(utDays) / kSecondsPerDay;
-  return (utDays + kJulianDayJ2000 - kJulianDayUnixEpoch) * kSecondsPerDay;
-}
-
 EarthFrame MakeEarthFrame(double ttDays) {
   EarthFrame frame;
   frame.ttDays = ttDays;
@@ -122,11 +58,11 @@ EarthFrame MakeEarthFrame(double ttDays) {
   return frame;
 }
 
-const EarthFrame& DailyEarthFrame::At(double unixSeconds, double ttDays) {
+const EarthFrame& DailyEarthFrame::At(Instant instant, double ttDays) {
   constexpr double kReuseSeconds = Constants::kSecondsPerDay;
-  if (!made_ || std::fabs(unixSeconds - unixSeconds_) > kReuseSeconds) {
+  if (!made_ || std::fabs(instant.SecondsSince(instant_)) > kReuseSeconds) {
     frame_ = MakeEarthFrame(ttDays);
-    unixSeconds_ = unixSeconds;
+    instant_ = instant;
     made_ = true;
   }
   return frame_;

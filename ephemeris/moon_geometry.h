@@ -9,18 +9,8 @@ struct Vector3 {
   double x = 0.0, y = 0.0, z = 0.0;
 };
 
-// Days from J2000.0 on the UT and TT scales.
-struct EphemerisTime {
-  double utDays = 0.0;
-  double ttDays = 0.0;
-};
-
-EphemerisTime TimeFromUnix(double unixSecondsUtc);
-double UnixFromTtDays(double ttDays);
-
-// TT - UT in seconds for a UT instant (days from J2000): the Espenak-Meeus polynomials, which
-// fall back on the long-term parabola before -500 and after 2150.
-double DeltaTSeconds(double utDays);
+// Times inside the ephemeris are days from J2000.0, on TT for the bodies and on UT for the
+// Earth's rotation (Instant::TtDaysSinceJ2000 and Instant::DaysSinceJ2000).
 
 // Earth orientation at one TT instant: precession-nutation (IAU 2000B) and the true ecliptic.
 // It moves by well under an arcsecond in a day, so a search reuses one for nearby instants.
@@ -37,11 +27,11 @@ EarthFrame MakeEarthFrame(double ttDays);
 // more than a day from the one it was made for (precession-nutation moves < 0.3" in a day).
 class DailyEarthFrame {
  public:
-  const EarthFrame& At(double unixSeconds, double ttDays);
+  const EarthFrame& At(Instant instant, double ttDays);
 
  private:
   EarthFrame frame_;
-  double unixSeconds_ = 0.0;
+  Instant instant_;
   bool made_ = false;
 };
 

@@ -34,10 +34,12 @@ class MoonSky {
   explicit MoonSky(const ObserverSite& site) : place_(MakeObserverPlace(site)) {}
 
   Sample At(double unix) {
-    const EphemerisTime time = TimeFromUnix(unix);
-    const EarthFrame& frame = frames_.At(unix, time.ttDays);
-    const MoonState moon = MoonGeocentric(time.ttDays);
-    const TopocentricMoon topo = MoonFromPlace(frame, moon.position, time.utDays, place_);
+    const Instant instant = Instant::FromUnixSeconds(unix);
+    const double ttDays = instant.TtDaysSinceJ2000();
+    const EarthFrame& frame = frames_.At(instant, ttDays);
+    const MoonState moon = MoonGeocentric(ttDays);
+    const TopocentricMoon topo =
+        MoonFromPlace(frame, moon.position, instant.DaysSinceJ2000(), place_);
     Sample s;
     s.unix = unix;
     s.limbDeg = topo.geometricAltitudeDeg +
@@ -63,20 +65,20 @@ double LimbValue(const Sample& s) {
 }
 
 HorizonEvent LimbEvent(const Sample& root, bool rising) {
-  return {rising ? HorizonEventKind::Rise : HorizonEventKind::Set, root.unix,
-          root.apparentAltitudeDeg};
+  return {rising ? HorizonEventKind::Rise : HorizonEventKind::Set,
+          Instant::FromUnixSeconds(root.unix), root.apparentAltitudeDeg};
 }
 
 }  // namespace
 
-std::vector<HorizonEvent> MoonHorizonEvents(double fromUnix, double toUnix,
-                                            const ObserverSite& site) {
+std::vector<HorizonEvent> MoonHorizonEvents(Instant from, Instant to, const ObserverSite& site) {
   std::vector<HorizonEvent> events;
-  if (!std::isfinite(fromUnix) || !std::isfinite(toUnix) || !(toUnix > fromUnix) ||
-      !std::isfinite(site.latitudeDeg) || !std::isfinite(site.longitudeDeg)) {
+  if (!from.IsFinite() || !to.IsFinite() || !(to > from) || !std::isfinite(site.latitudeDeg) ||
+      !std::isfinite(site.longitudeDeg)) {
     return events;
   }
-  toUnix = std::min(toUnix, fromUnix + kLongestSearchSeconds);
+  const double fromUnix = from.UnixSeconds();
+  const double toUnix = std::min(to.UnixSeconds(), fromUnix + kLongestSearchSeconds);
   MoonSky sky(site);
   // One step beyond each end so that turning points at the ends are bracketed.
   const double start = fromUnix - kSampleStepSeconds;
@@ -94,7 +96,8 @@ std::vector<HorizonEvent> MoonHorizonEvents(double fromUnix, double toUnix,
     // Upper meridian passage: the hour angle turns from east (negative) to west through zero.
     if (a.hourAngleRad < 0 && b.hourAngleRad >= 0 && b.hourAngleRad - a.hourAngleRad < kPi) {
       const Sample transit = FindRoot(sky, a, b, [](const Sample& s) { return s.hourAngleRad; });
-      events.push_back({HorizonEventKind::Transit, transit.unix, transit.apparentAltitudeDeg});
+      events.push_back({HorizonEventKind::Transit, Instant::FromUnixSeconds(transit.unix),
+                        transit.apparentAltitudeDeg});
     }
   }
   // A turning point near the horizon between samples of one sign may hide a brief appearance
@@ -117,21 +120,19 @@ std::vector<HorizonEvent> MoonHorizonEvents(double fromUnix, double toUnix,
   }
   events.erase(std::remove_if(events.begin(), events.end(),
                               [&](const HorizonEvent& e) {
-                                return e.unixSecondsUtc < fromUnix || e.unixSecondsUtc >= toUnix;
+                                return e.instant.UnixSeconds() < fromUnix ||
+                                       e.instant.UnixSeconds() >= toUnix;
                               }),
                events.end());
-  std::sort(events.begin(), events.end(), [](const HorizonEvent& x, const HorizonEvent& y) {
-    return x.unixSecondsUtc < y.unixSecondsUtc;
-  });
+  std::sort(events.begin(), events.end(),
+            [](const HorizonEvent& x, const HorizonEvent& y) { return x.instant < y.instant; });
   return events;
 }
 
-std::optional<double> NextMoonEvent(HorizonEventKind kind, double fromUnix,
-                                    const ObserverSite& site, double searchDays) {
-  using Constants::kSecondsPerDay;
-  for (const HorizonEvent& e :
-       MoonHorizonEvents(fromUnix, fromUnix + searchDays * kSecondsPerDay, site)) {
-    if (e.kind == kind) return e.unixSecondsUtc;
+std::optional<Instant> NextMoonEvent(HorizonEventKind kind, Instant from, const ObserverSite& site,
+                                     double searchDays) {
+  for (const HorizonEvent& e : MoonHorizonEvents(from, from.PlusDays(searchDays), site)) {
+    if (e.kind == kind) return e.instant;
   }
   return std::nullopt;
 }

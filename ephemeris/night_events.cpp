@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "ephemeris/moon_geometry.h"
 #include "ephemeris/sky_search.h"
@@ -37,12 +36,13 @@ class SunSky {
   explicit SunSky(const ObserverSite& site) : place_(MakeObserverPlace(site)) {}
 
   SunSample At(double unix) {
-    const EphemerisTime time = TimeFromUnix(unix);
-    const EarthFrame& frame = frames_.At(unix, time.ttDays);
+    const Instant instant = Instant::FromUnixSeconds(unix);
+    const double ttDays = instant.TtDaysSinceJ2000();
+    const EarthFrame& frame = frames_.At(instant, ttDays);
     // The Earth's swing about the Earth-Moon barycentre moves the Sun by 6": well under a second
     // of time here, so the search does without the lunar series.
-    const Vector3 sun = SunGeocentric(time.ttDays, Vector3{});
-    const TopocentricMoon topo = MoonFromPlace(frame, sun, time.utDays, place_);
+    const Vector3 sun = SunGeocentric(ttDays, Vector3{});
+    const TopocentricMoon topo = MoonFromPlace(frame, sun, instant.DaysSinceJ2000(), place_);
     SunSample s;
     s.unix = unix;
     s.centreDeg = topo.geometricAltitudeDeg;
@@ -57,7 +57,7 @@ class SunSky {
 };
 
 struct Crossings {
-  std::optional<double> down, up;
+  std::optional<Instant> down, up;
 };
 
 // The last fall through zero before the lowest point and the first rise after it.
@@ -69,8 +69,9 @@ Crossings FindCrossings(SunSky& sky, const std::vector<SunSample>& samples, std:
     const SunSample& a = samples[i - 1];
     const SunSample& b = samples[i];
     if (value(a) > 0 && value(b) <= 0) {
-      const double t = SkySearch::FindCrossing(sky, a, b, value, kRootToleranceSeconds).unix;
-      if (t >= window.startUnix && t < window.endUnix) found.down = t;
+      const Instant t = Instant::FromUnixSeconds(
+          SkySearch::FindCrossing(sky, a, b, value, kRootToleranceSeconds).unix);
+      if (t >= window.start && t < window.end) found.down = t;
       break;
     }
   }
@@ -78,8 +79,9 @@ Crossings FindCrossings(SunSky& sky, const std::vector<SunSample>& samples, std:
     const SunSample& a = samples[i];
     const SunSample& b = samples[i + 1];
     if (value(a) <= 0 && value(b) > 0) {
-      const double t = SkySearch::FindCrossing(sky, a, b, value, kRootToleranceSeconds).unix;
-      if (t >= window.startUnix && t < window.endUnix) found.up = t;
+      const Instant t = Instant::FromUnixSeconds(
+          SkySearch::FindCrossing(sky, a, b, value, kRootToleranceSeconds).unix);
+      if (t >= window.start && t < window.end) found.up = t;
       break;
     }
   }
@@ -90,10 +92,11 @@ void FindSunEvents(NightEvents& night, const ObserverSite& site) {
   const NightWindow& w = night.window;
   SunSky sky(site);
   std::vector<SunSample> samples;
-  const int count = static_cast<int>(std::ceil((w.endUnix - w.startUnix) / kSampleStepSeconds)) + 1;
+  const double startUnix = w.start.UnixSeconds(), endUnix = w.end.UnixSeconds();
+  const int count = static_cast<int>(std::ceil((endUnix - startUnix) / kSampleStepSeconds)) + 1;
   samples.reserve(count + 8);
   for (int i = 0; i < count; ++i)
-    samples.push_back(sky.At(std::min(w.startUnix + i * kSampleStepSeconds, w.endUnix)));
+    samples.push_back(sky.At(std::min(startUnix + i * kSampleStepSeconds, endUnix)));
   // Every turning point between samples, found exactly, so that between neighbours the altitude
   // runs one way and a brief rise or dip near noon or midnight is not stepped over.
   std::vector<SunSample> turnings;
@@ -121,8 +124,8 @@ void FindSunEvents(NightEvents& night, const ObserverSite& site) {
       FindCrossings(sky, samples, lowest, w, [](const SunSample& s) { return s.limbDeg; });
   night.sunset = limb.down;
   night.sunrise = limb.up;
-  const auto twilight = [&](double depthDeg, std::optional<double>& dusk,
-                            std::optional<double>& dawn) {
+  const auto twilight = [&](double depthDeg, std::optional<Instant>& dusk,
+                            std::optional<Instant>& dawn) {
     const Crossings c = FindCrossings(
         sky, samples, lowest, w, [depthDeg](const SunSample& s) { return s.centreDeg - depthDeg; });
     dusk = c.down;
@@ -135,17 +138,17 @@ void FindSunEvents(NightEvents& night, const ObserverSite& site) {
   if (!night.sunset && !night.sunrise) {
     const bool up = lowestAt->limbDeg > 0;
     night.sun = up ? SunNight::PolarDay : SunNight::PolarNight;
-    night.night = up ? TimeSpan{w.startUnix, w.startUnix} : TimeSpan{w.startUnix, w.endUnix};
+    night.night = up ? TimeSpan{w.start, w.start} : TimeSpan{w.start, w.end};
     return;
   }
-  night.night = {night.sunset.value_or(w.startUnix), night.sunrise.value_or(w.endUnix)};
-  if (night.night.endUnix < night.night.startUnix) night.night.endUnix = night.night.startUnix;
+  night.night = {night.sunset.value_or(w.start), night.sunrise.value_or(w.end)};
+  if (night.night.end < night.night.start) night.night.end = night.night.start;
 }
 
 void FindMoonEvents(NightEvents& night, const ObserverSite& site) {
   const NightWindow& w = night.window;
-  const double from = w.startUnix - kNightMoonMarginSeconds;
-  const double to = w.endUnix + kNightMoonMarginSeconds;
+  const Instant from = w.start.PlusSeconds(-kNightMoonMarginSeconds);
+  const Instant to = w.end.PlusSeconds(kNightMoonMarginSeconds);
   night.moonEvents = MoonHorizonEvents(from, to, site);
 
   bool anyInWindow = false;
@@ -153,11 +156,11 @@ void FindMoonEvents(NightEvents& night, const ObserverSite& site) {
   for (const HorizonEvent& e : night.moonEvents) {
     if (e.kind == HorizonEventKind::Transit) continue;
     if (!upAtStart) upAtStart = e.kind == HorizonEventKind::Set;
-    if (e.unixSecondsUtc >= w.startUnix && e.unixSecondsUtc < w.endUnix) anyInWindow = true;
+    if (e.instant >= w.start && e.instant < w.end) anyInWindow = true;
   }
   if (!upAtStart) upAtStart = MoonAltitudeDeg(from, site) + kMoonSemiDiameterDeg > 0;
   if (!anyInWindow) {
-    const bool up = MoonAltitudeDeg(w.startUnix, site) + kMoonSemiDiameterDeg > 0;
+    const bool up = MoonAltitudeDeg(w.start, site) + kMoonSemiDiameterDeg > 0;
     night.moonStay = up ? MoonStay::UpThroughout : MoonStay::DownThroughout;
   }
 
@@ -167,20 +170,18 @@ void FindMoonEvents(NightEvents& night, const ObserverSite& site) {
   if (up) stays.push_back({});
   for (const HorizonEvent& e : night.moonEvents) {
     if (e.kind == HorizonEventKind::Rise && !up) {
-      stays.push_back({e.unixSecondsUtc, std::nullopt});
+      stays.push_back({e.instant, std::nullopt});
       up = true;
     } else if (e.kind == HorizonEventKind::Set && up) {
-      stays.back().set = e.unixSecondsUtc;
+      stays.back().set = e.instant;
       up = false;
     }
   }
   const TimeSpan& dark = night.night;
-  if (!(dark.endUnix > dark.startUnix)) return;
+  if (!(dark.end > dark.start)) return;
   for (const MoonVisit& stay : stays) {
-    const double start =
-        std::max(stay.rise.value_or(-std::numeric_limits<double>::infinity()), dark.startUnix);
-    const double end =
-        std::min(stay.set.value_or(std::numeric_limits<double>::infinity()), dark.endUnix);
+    const Instant start = stay.rise ? std::max(*stay.rise, dark.start) : dark.start;
+    const Instant end = stay.set ? std::min(*stay.set, dark.end) : dark.end;
     if (end <= start) continue;
     night.moonUp.push_back({start, end});
     night.moonVisits.push_back(stay);
@@ -193,31 +194,33 @@ double MeanTimeOffsetSeconds(double longitudeDeg) {
   return longitudeDeg * kSecondsPerDegreeOfLongitude;
 }
 
-NightWindow NightHolding(double unixSeconds,
-                         const std::function<double(double)>& utcOffsetSecondsAt) {
-  if (!std::isfinite(unixSeconds)) return {unixSeconds, unixSeconds};
+NightWindow NightHolding(Instant instant,
+                         const std::function<double(Instant)>& utcOffsetSecondsAt) {
+  if (!instant.IsFinite()) return {instant, instant};
   // Local noon of a local date, the offset taken at that noon (it can differ from now's).
   const auto noonOf = [&](double localDay) {
-    double noon = localDay * kSecondsPerDay + kNoonSeconds - utcOffsetSecondsAt(unixSeconds);
-    noon = localDay * kSecondsPerDay + kNoonSeconds - utcOffsetSecondsAt(noon);
+    const Instant localNoonAsUtc =
+        Instant::FromUnixSeconds(localDay * kSecondsPerDay + kNoonSeconds);
+    Instant noon = localNoonAsUtc.PlusSeconds(-utcOffsetSecondsAt(instant));
+    noon = localNoonAsUtc.PlusSeconds(-utcOffsetSecondsAt(noon));
     return noon;
   };
-  double localDay = std::floor((unixSeconds + utcOffsetSecondsAt(unixSeconds)) / kSecondsPerDay);
-  if (unixSeconds < noonOf(localDay)) localDay -= 1;
+  const double unixSeconds = instant.UnixSeconds();
+  double localDay = std::floor((unixSeconds + utcOffsetSecondsAt(instant)) / kSecondsPerDay);
+  if (instant < noonOf(localDay)) localDay -= 1;
   return {noonOf(localDay), noonOf(localDay + 1)};
 }
 
 NightEvents ComputeNightEvents(const NightWindow& window, const ObserverSite& site) {
   NightEvents night;
   night.window = window;
-  night.night = {window.startUnix, window.startUnix};
-  if (!std::isfinite(window.startUnix) || !std::isfinite(window.endUnix) ||
-      !(window.endUnix > window.startUnix) || !std::isfinite(site.latitudeDeg) ||
-      !std::isfinite(site.longitudeDeg)) {
+  night.night = {window.start, window.start};
+  if (!window.start.IsFinite() || !window.end.IsFinite() || !(window.end > window.start) ||
+      !std::isfinite(site.latitudeDeg) || !std::isfinite(site.longitudeDeg)) {
     return night;
   }
   // A window longer than two days is no night: keep the work bounded.
-  night.window.endUnix = std::min(window.endUnix, window.startUnix + 2 * kSecondsPerDay);
+  night.window.end = std::min(window.end, window.start.PlusDays(2));
   FindSunEvents(night, site);
   FindMoonEvents(night, site);
   return night;

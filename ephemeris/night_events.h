@@ -7,19 +7,18 @@
 #include "ephemeris/precise_moon.h"
 
 // The observing night: the Sun's setting, the three twilights and its rising, and when the Moon
-// is up in between. Times are Unix seconds of UTC.
+// is up in between.
 
 // From one local noon to the next.
 struct NightWindow {
-  double startUnix = 0.0;
-  double endUnix = 0.0;
+  Instant start;
+  Instant end;
 };
 
 // The night that holds the instant: from local noon on, the coming night; before local noon,
 // the night that began the previous evening. utcOffsetSecondsAt gives the local clock's offset
 // from UTC at an instant (it may change with daylight saving).
-NightWindow NightHolding(double unixSeconds,
-                         const std::function<double(double)>& utcOffsetSecondsAt);
+NightWindow NightHolding(Instant instant, const std::function<double(Instant)>& utcOffsetSecondsAt);
 
 // The local mean time of a longitude, for a place known without its zone: 4 minutes a degree.
 double MeanTimeOffsetSeconds(double longitudeDeg);
@@ -33,8 +32,8 @@ enum class SunNight {
 enum class MoonStay { RisesOrSets, UpThroughout, DownThroughout };
 
 struct TimeSpan {
-  double startUnix = 0.0;
-  double endUnix = 0.0;
+  Instant start;
+  Instant end;
 };
 
 // The Moon's rises and sets are looked for this far either side of the window, seconds.
@@ -43,16 +42,16 @@ constexpr double kNightMoonMarginSeconds = 43200;
 // One stay of the Moon above the horizon that overlaps the night; a rise or set farther than
 // the margin outside the window is not looked for.
 struct MoonVisit {
-  std::optional<double> rise;
-  std::optional<double> set;
+  std::optional<Instant> rise;
+  std::optional<Instant> set;
 };
 
 struct NightEvents {
   NightWindow window;
   // By the upper limb with standard refraction; twilights by the centre at -6, -12, -18 deg.
   // Absent where the Sun does not reach that altitude in the window.
-  std::optional<double> sunset, civilDusk, nauticalDusk, astronomicalDusk;
-  std::optional<double> astronomicalDawn, nauticalDawn, civilDawn, sunrise;
+  std::optional<Instant> sunset, civilDusk, nauticalDusk, astronomicalDusk;
+  std::optional<Instant> astronomicalDawn, nauticalDawn, civilDawn, sunrise;
   SunNight sun = SunNight::Ordinary;
   // Sunset to sunrise, a missing one replaced by the window's end; empty in polar day.
   TimeSpan night;

@@ -55,10 +55,10 @@ double SolvePhase(const EarthFrame& frame, double ttGuess, double targetRad) {
 
 }  // namespace
 
-MoonFigures ComputeMoonFigures(double unixSecondsUtc, const ObserverSite& site) {
+MoonFigures ComputeMoonFigures(Instant instant, const ObserverSite& site) {
   MoonFigures m;
-  m.unixSecondsUtc = unixSecondsUtc;
-  if (!std::isfinite(unixSecondsUtc) || !std::isfinite(site.latitudeDeg) ||
+  m.instant = instant;
+  if (!instant.IsFinite() || !std::isfinite(site.latitudeDeg) ||
       !std::isfinite(site.longitudeDeg)) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     m.illuminatedFraction = m.phaseAngleDeg = m.elongationDeg = m.ageDays = nan;
@@ -67,10 +67,10 @@ MoonFigures ComputeMoonFigures(double unixSecondsUtc, const ObserverSite& site) 
     m.subsolarLatDeg = m.subsolarLonDeg = m.colongitudeDeg = m.altitudeDeg = m.azimuthDeg = nan;
     return m;
   }
-  const EphemerisTime time = TimeFromUnix(unixSecondsUtc);
-  const EarthFrame frame = MakeEarthFrame(time.ttDays);
-  const MoonState moon = MoonGeocentric(time.ttDays);
-  const Vector3 sun = SunGeocentric(time.ttDays, moon.position);
+  const double ttDays = instant.TtDaysSinceJ2000();
+  const EarthFrame frame = MakeEarthFrame(ttDays);
+  const MoonState moon = MoonGeocentric(ttDays);
+  const Vector3 sun = SunGeocentric(ttDays, moon.position);
   const Vector3 moonToSun = Minus(sun, moon.position);
   const Vector3 moonToEarth{-moon.position.x, -moon.position.y, -moon.position.z};
 
@@ -80,7 +80,7 @@ MoonFigures ComputeMoonFigures(double unixSecondsUtc, const ObserverSite& site) 
   m.phaseAngleDeg = AngleBetweenDeg(moonToEarth, moonToSun);
   m.illuminatedFraction = (1 + std::cos(m.phaseAngleDeg * kDeg)) / 2;
 
-  const MoonOrientation orientation = MoonOrientationAt(time.ttDays);
+  const MoonOrientation orientation = MoonOrientationAt(ttDays);
   const Selenographic subEarth = SelenographicOf(orientation, moonToEarth);
   m.librationLatDeg = subEarth.latRad / kDeg;
   m.librationLonDeg = Wrap180(subEarth.lonRad / kDeg);
@@ -95,44 +95,44 @@ MoonFigures ComputeMoonFigures(double unixSecondsUtc, const ObserverSite& site) 
   m.brightLimbPositionAngleDeg =
       PositionAngleDeg(moonOfDate, Apply(frame.toTrueEquator, moonToSun));
 
-  const double phaseRad = PhaseLongitude(frame, time.ttDays).longitudeRad;
-  const double lastNewTt = SolvePhase(frame, time.ttDays - phaseRad / kMeanSynodicRateRadPerDay, 0);
-  m.ageDays = time.ttDays - lastNewTt;
+  const double phaseRad = PhaseLongitude(frame, ttDays).longitudeRad;
+  const double lastNewTt = SolvePhase(frame, ttDays - phaseRad / kMeanSynodicRateRadPerDay, 0);
+  m.ageDays = ttDays - lastNewTt;
 
   const ObserverPlace place = MakeObserverPlace(site);
-  const TopocentricMoon topo = MoonFromPlace(frame, moon.position, time.utDays, place);
+  const TopocentricMoon topo = MoonFromPlace(frame, moon.position, instant.DaysSinceJ2000(), place);
   m.altitudeDeg = topo.geometricAltitudeDeg + RefractionDeg(topo.geometricAltitudeDeg);
   m.azimuthDeg = topo.azimuthDeg;
   return m;
 }
 
-double MoonAltitudeDeg(double unixSecondsUtc, const ObserverSite& site) {
-  if (!std::isfinite(unixSecondsUtc) || !std::isfinite(site.latitudeDeg) ||
+double MoonAltitudeDeg(Instant instant, const ObserverSite& site) {
+  if (!instant.IsFinite() || !std::isfinite(site.latitudeDeg) ||
       !std::isfinite(site.longitudeDeg)) {
     return std::numeric_limits<double>::quiet_NaN();
   }
-  const EphemerisTime time = TimeFromUnix(unixSecondsUtc);
-  const EarthFrame frame = MakeEarthFrame(time.ttDays);
-  const MoonState moon = MoonGeocentric(time.ttDays);
+  const double ttDays = instant.TtDaysSinceJ2000();
+  const EarthFrame frame = MakeEarthFrame(ttDays);
+  const MoonState moon = MoonGeocentric(ttDays);
   const TopocentricMoon topo =
-      MoonFromPlace(frame, moon.position, time.utDays, MakeObserverPlace(site));
+      MoonFromPlace(frame, moon.position, instant.DaysSinceJ2000(), MakeObserverPlace(site));
   return topo.geometricAltitudeDeg + RefractionDeg(topo.geometricAltitudeDeg);
 }
 
-double NextLunarPhase(double unixSecondsUtc, LunarPhase phase) {
-  if (!std::isfinite(unixSecondsUtc)) return std::numeric_limits<double>::quiet_NaN();
+Instant NextLunarPhase(Instant instant, LunarPhase phase) {
+  if (!instant.IsFinite()) return Instant::NotAnInstant();
   const double targetRad = static_cast<int>(phase) * kPi / 2;
-  const EphemerisTime time = TimeFromUnix(unixSecondsUtc);
-  const EclipticMotion now = PhaseLongitude(MakeEarthFrame(time.ttDays), time.ttDays);
+  const double ttDays = instant.TtDaysSinceJ2000();
+  const EclipticMotion now = PhaseLongitude(MakeEarthFrame(ttDays), ttDays);
   double ahead = std::fmod(targetRad - now.longitudeRad, 2 * kPi);
   if (ahead < 0) ahead += 2 * kPi;
   // Guessing with the mean rate can land a few hours either side; the target then decides.
-  const double guess = time.ttDays + ahead / kMeanSynodicRateRadPerDay;
+  const double guess = ttDays + ahead / kMeanSynodicRateRadPerDay;
   double tt = SolvePhase(MakeEarthFrame(guess), guess, targetRad);
   // A start on the phase itself asks for the next one.
-  if (tt <= time.ttDays + kSameInstantDays) {
+  if (tt <= ttDays + kSameInstantDays) {
     const double nextGuess = tt + 2 * kPi / kMeanSynodicRateRadPerDay;
     tt = SolvePhase(MakeEarthFrame(nextGuess), nextGuess, targetRad);
   }
-  return UnixFromTtDays(tt);
+  return Instant::FromTtDaysSinceJ2000(tt);
 }

@@ -3,10 +3,12 @@
 #include <optional>
 #include <vector>
 
+#include "time/instant.h"
+
 // The Moon for an instant and a place on the Earth, to a few arcseconds: ERFA's lunar series,
 // its Earth-Moon barycentre theory and Earth orientation, the IAU rotation model of the Moon
-// and searches for phases, rises, transits and sets. Times are Unix seconds of UTC, taken as UT1;
-// the ephemeris runs on TT = UT + delta T from the Espenak-Meeus polynomials.
+// and searches for phases, rises, transits and sets. Instants are UTC, taken as UT1; the
+// ephemeris runs on TT = UT + delta T.
 
 struct ObserverSite {
   double latitudeDeg = 0.0;   // geodetic, north positive
@@ -14,7 +16,7 @@ struct ObserverSite {
 };
 
 struct MoonFigures {
-  double unixSecondsUtc = 0.0;
+  Instant instant;
   double illuminatedFraction = 0.0;  // 0..1
   double phaseAngleDeg = 0.0;        // Sun-Moon-Earth angle, 0 at full moon
   double elongationDeg = 0.0;        // Sun-Earth-Moon angle
@@ -37,31 +39,30 @@ struct MoonFigures {
 };
 
 // Non-finite input gives NaN figures.
-MoonFigures ComputeMoonFigures(double unixSecondsUtc, const ObserverSite& site);
+MoonFigures ComputeMoonFigures(Instant instant, const ObserverSite& site);
 
 // Apparent altitude of the Moon's centre with standard refraction, without the other figures.
-double MoonAltitudeDeg(double unixSecondsUtc, const ObserverSite& site);
+double MoonAltitudeDeg(Instant instant, const ObserverSite& site);
 
 enum class LunarPhase { New, FirstQuarter, Full, LastQuarter };
 
 // First instant strictly after the given one when the Moon's apparent ecliptic longitude
 // leads the Sun's by 0, 90, 180 or 270 degrees.
-double NextLunarPhase(double unixSecondsUtc, LunarPhase phase);
+Instant NextLunarPhase(Instant instant, LunarPhase phase);
 
 enum class HorizonEventKind { Rise, Transit, Set };
 
 struct HorizonEvent {
   HorizonEventKind kind;
-  double unixSecondsUtc;
+  Instant instant;
   double altitudeDeg;  // apparent altitude of the centre at the event
 };
 
 // Every rise, transit and set in [from, to), in time order. Rise and set are the upper limb on
 // the horizon with standard refraction (34'); transit is the upper meridian passage. An empty
 // list for a day means the Moon stays up (or down) all day. Searches stop 400 days after `from`.
-std::vector<HorizonEvent> MoonHorizonEvents(double fromUnix, double toUnix,
-                                            const ObserverSite& site);
+std::vector<HorizonEvent> MoonHorizonEvents(Instant from, Instant to, const ObserverSite& site);
 
 // The first event of that kind in [from, from + searchDays).
-std::optional<double> NextMoonEvent(HorizonEventKind kind, double fromUnix,
-                                    const ObserverSite& site, double searchDays = 2.0);
+std::optional<Instant> NextMoonEvent(HorizonEventKind kind, Instant from, const ObserverSite& site,
+                                     double searchDays = 2.0);

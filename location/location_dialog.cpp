@@ -14,6 +14,7 @@
 #include "settings/remembered_place.h"
 #include "settings/settings_store.h"
 #include "state/global.h"
+#include "time/qt_time.h"
 #include "widgets/clock.h"
 #include "widgets/control_descriptions.h"
 #include "widgets/fonts.h"
@@ -238,8 +239,8 @@ void LocationDialog::PickEntry(int index) {
     // The list gives the standard offset; the box says whether the clocks are ahead on the
     // shown date.
     pickedZoneId_ = *zoneId;
-    entry.daylightSaving =
-        KeepsDaylightTime(*zone, shownDate_.isValid() ? shownDate_ : Clock::Today());
+    entry.daylightSaving = KeepsDaylightTime(
+        *zone, shownDate_.IsValid() ? shownDate_ : CalendarDateFromQDate(Clock::Today()));
     daylightSavingCheck->setChecked(entry.daylightSaving);
   }
   ShowEntry(entry);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDate>
 #include <QDialog>
 #include <optional>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "location/location_entry.h"
 #include "location/location_zones.h"
+#include "time/calendar_date.h"
 
 class QCheckBox;
 class QComboBox;
@@ -66,7 +66,7 @@ class LocationDialog : public QDialog {
   void PickEntry(int index);
 
   // The date a pick's daylight saving is judged on (the main window's date); today unless set.
-  void SetShownDate(const QDate& date) { shownDate_ = date; }
+  void SetShownDate(const CalendarDate& date) { shownDate_ = date; }
 
  public slots:
   // OK: checks the entry and stores it, or says "  Incorrect Entry" and stays open.
@@ -87,6 +87,6 @@ class LocationDialog : public QDialog {
   std::optional<std::string> pickedPlaceName_;
   std::string pickedZoneId_;  // the picked place's time zone, when the zone file gives one
   LocationZones zones_;
-  QDate shownDate_;
-  LocationEntry pickedEntry_;  // the boxes and options as the last pick left them
+  CalendarDate shownDate_{0, 0, 0};  // none until the window says
+  LocationEntry pickedEntry_;        // the boxes and options as the last pick left them
 };

@@ -11,6 +11,7 @@
 #include "settings/remembered_place.h"
 #include "state/global.h"
 #include "text/number_text.h"
+#include "time/calendar_date.h"
 #include "widgets/displayed_date.h"
 #include "widgets/information_panel.h"
 #include "widgets/latin1_text.h"
@@ -50,9 +51,9 @@ RiseSetHandler::RiseSetHandler(QWidget& window, DisplayedDate& date, Information
 
 void RiseSetHandler::RiseSetPressed() {
   const DateFields& shown = date_.Fields();
-  const QDate shownDate(static_cast<int>(ReadNumber(shown.year)),
-                        static_cast<int>(ReadNumber(shown.month)),
-                        static_cast<int>(ReadNumber(shown.day)));
+  const CalendarDate shownDate{static_cast<int>(ReadNumber(shown.year)),
+                               static_cast<int>(ReadNumber(shown.month)),
+                               static_cast<int>(ReadNumber(shown.day))};
   std::optional<StoredLocation> location = ReadStoredLocation(GLOBAL);
   if (!location) {
     if (beforeDialog_) beforeDialog_();
@@ -69,7 +70,7 @@ void RiseSetHandler::RiseSetPressed() {
   }
   // A place with a real clock takes that clock's offset on the shown date.
   if (const std::optional<QTimeZone> zone = KnownZone(GLOBAL.ObsZoneId);
-      zone && shownDate.isValid())
+      zone && shownDate.IsValid())
     location->hoursToUniversal = *ParseDecimalNumber(ZoneHoursToUniversalText(*zone, shownDate));
 
   // Kept as the working fraction of a turn until the next press starts again from the copy.

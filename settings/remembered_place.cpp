@@ -4,6 +4,7 @@
 
 #include "settings/settings_store.h"
 #include "text/number_text.h"
+#include "time/qt_time.h"
 
 namespace {
 
@@ -81,7 +82,8 @@ void ForgetPlace(SettingsStore& store) {
   store.Remove(kPlaceGroup);
 }
 
-void RestorePlace(ObserverLocation& observer, const RememberedPlace& place, const QDate& today) {
+void RestorePlace(ObserverLocation& observer, const RememberedPlace& place,
+                  const CalendarDate& today) {
   observer.ObsLatitude = place.latitude;
   observer.ObsLongitude = place.longitude;
   observer.ObsLongitudeSaved = place.longitude;
@@ -104,11 +106,11 @@ std::optional<QTimeZone> KnownZone(const std::string& zoneId) {
   return zone;
 }
 
-bool KeepsDaylightTime(const QTimeZone& zone, const QDate& date) {
-  return zone.isDaylightTime(QDateTime(date, QTime(12, 0), zone));
+bool KeepsDaylightTime(const QTimeZone& zone, const CalendarDate& date) {
+  return zone.isDaylightTime(QDateTime(ToQDate(date), QTime(12, 0), zone));
 }
 
-std::string ZoneHoursToUniversalText(const QTimeZone& zone, const QDate& date) {
-  const int offsetSeconds = zone.offsetFromUtc(QDateTime(date, QTime(12, 0), zone));
+std::string ZoneHoursToUniversalText(const QTimeZone& zone, const CalendarDate& date) {
+  const int offsetSeconds = zone.offsetFromUtc(QDateTime(ToQDate(date), QTime(12, 0), zone));
   return PlainNumberText(-static_cast<double>(offsetSeconds) / kSecondsPerHour);
 }

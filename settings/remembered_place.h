@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDate>
 #include <QTimeZone>
 #include <optional>
 #include <string>
 
 #include "state/global.h"
+#include "time/calendar_date.h"
 
 class SettingsStore;
 
@@ -32,14 +32,15 @@ void ForgetPlace(SettingsStore& store);
 // Puts a remembered place into the location variables, as an OK in the dialog would. A place
 // with a time zone takes that zone's offset on `today` (daylight saving included), so a
 // place confirmed in summer reads right in winter.
-void RestorePlace(ObserverLocation& observer, const RememberedPlace& place, const QDate& today);
+void RestorePlace(ObserverLocation& observer, const RememberedPlace& place,
+                  const CalendarDate& today);
 
 // The zone of an IANA id this system knows; nothing for an unknown or empty id.
 std::optional<QTimeZone> KnownZone(const std::string& zoneId);
 
 // Whether the zone keeps daylight time at local noon of the date.
-bool KeepsDaylightTime(const QTimeZone& zone, const QDate& date);
+bool KeepsDaylightTime(const QTimeZone& zone, const CalendarDate& date);
 
 // Hours to add to the zone's clock to reach UT at local noon of the date ("-11" for Sydney
 // in December), as the location variables hold it.
-std::string ZoneHoursToUniversalText(const QTimeZone& zone, const QDate& date);
+std::string ZoneHoursToUniversalText(const QTimeZone& zone, const CalendarDate& date);

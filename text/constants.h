@@ -1,5 +1,7 @@
 #pragma once
 
+#include "time/time_constants.h"
+
 // The program's constants, each defined once, units in the names.
 namespace Constants {
 
@@ -14,12 +16,8 @@ constexpr double kDegPerRad = 180.0 / kPi;
 constexpr double kPiRiseSetSeries = 3.14159265;
 constexpr double kTurnRadDistanceSeries = 6.28318;
 
-// Time. The Julian days are in UT (or TT where a caller says so).
-constexpr double kSecondsPerDay = 86400.0;
-constexpr long long kWholeSecondsPerDay = 86400;
-constexpr double kDaysPerJulianCentury = 36525.0;
-constexpr double kJulianDayJ2000 = 2451545.0;      // 2000 January 1, 12 h
-constexpr double kJulianDayUnixEpoch = 2440587.5;  // 1970 January 1, 0 h
+// Seconds per day and the Julian days of the epochs: time/time_constants.h.
+
 // Mean new moon to new moon (Chapront-Touze and Chapront, epoch J2000).
 constexpr double kSynodicMonthDays = 29.530588853;
 

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 
+#include "time/qt_time.h"
+
 namespace {
 constexpr double kTopDeg = 90.0;
 constexpr double kBottomDeg = -30.0;  // enough below the horizon to see the Moon coming
@@ -24,14 +26,14 @@ QColor SkyColour(double sunDeg) {
 }
 
 // Linear between the quarter-hour samples: the Sun's altitude bends little in 15 minutes.
-double Interpolated(const std::vector<AltitudePlot::Sample>& samples, double t) {
+double Interpolated(const std::vector<AltitudePlot::Sample>& samples, Instant t) {
   const auto after = std::lower_bound(
       samples.begin(), samples.end(), t,
-      [](const AltitudePlot::Sample& s, double unix) { return s.unixSeconds < unix; });
+      [](const AltitudePlot::Sample& s, Instant instant) { return s.instant < instant; });
   if (after == samples.begin()) return after->altitudeDeg;
   if (after == samples.end()) return samples.back().altitudeDeg;
   const auto before = after - 1;
-  const double f = (t - before->unixSeconds) / (after->unixSeconds - before->unixSeconds);
+  const double f = t.SecondsSince(before->instant) / after->instant.SecondsSince(before->instant);
   return before->altitudeDeg + f * (after->altitudeDeg - before->altitudeDeg);
 }
 
@@ -58,11 +60,11 @@ AltitudePlot::AltitudePlot(QWidget* parent) : QWidget(parent) {
       "Moon's in yellow, filled where it is up in the dark"));
 }
 
-void AltitudePlot::Show(const TonightDay& day, double markUnixSeconds, const QTimeZone& zone) {
+void AltitudePlot::Show(const TonightDay& day, Instant mark, const QTimeZone& zone) {
   samples_ = day.curve;
   sunSamples_ = day.sunCurve;
   night_ = day.summary.night;
-  mark_ = markUnixSeconds;
+  mark_ = mark;
   zone_ = zone;
   update();
 }
@@ -73,14 +75,15 @@ void AltitudePlot::paintEvent(QPaintEvent*) {
   if (samples_.size() < 2) return;
   const QRectF area(kMarginLeft, kMarginTop, width() - kMarginLeft - kMarginRight,
                     height() - kMarginTop - kMarginBottom);
-  const double t0 = samples_.front().unixSeconds, t1 = samples_.back().unixSeconds;
-  const auto X = [&](double t) { return area.left() + (t - t0) / (t1 - t0) * area.width(); };
-  const auto T = [&](double x) { return t0 + (x - area.left()) / area.width() * (t1 - t0); };
+  const Instant t0 = samples_.front().instant, t1 = samples_.back().instant;
+  const double span = t1.SecondsSince(t0);
+  const auto X = [&](Instant t) { return area.left() + t.SecondsSince(t0) / span * area.width(); };
+  const auto T = [&](double x) { return t0.PlusSeconds((x - area.left()) / area.width() * span); };
   const auto Y = [&](double alt) {
     return area.top() + (kTopDeg - std::clamp(alt, kBottomDeg, kTopDeg)) / (kTopDeg - kBottomDeg) *
                             area.height();
   };
-  const auto At = [&](const Sample& s) { return QPointF(X(s.unixSeconds), Y(s.altitudeDeg)); };
+  const auto At = [&](const Sample& s) { return QPointF(X(s.instant), Y(s.altitudeDeg)); };
 
   // The sky by the Sun, a column at a time.
   if (sunSamples_.size() >= 2) {
@@ -102,10 +105,10 @@ void AltitudePlot::paintEvent(QPaintEvent*) {
                      QString::number(alt) + QChar(0x00B0));
   }
   // Local hours every three hours.
-  const QDateTime start = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(t0), zone_);
+  const QDateTime start = ToQDateTime(t0, zone_);
   QDateTime hour(start.date(), QTime(start.time().hour(), 0), zone_);
-  for (; hour.toSecsSinceEpoch() <= t1; hour = hour.addSecs(3600)) {
-    const double t = static_cast<double>(hour.toSecsSinceEpoch());
+  for (; InstantFromQDateTime(hour) <= t1; hour = hour.addSecs(3600)) {
+    const Instant t = InstantFromQDateTime(hour);
     if (t < t0 || hour.time().hour() % 3 != 0) continue;
     painter.setPen(QPen(QColor(70, 70, 110), 1));
     painter.drawLine(QPointF(X(t), area.top()), QPointF(X(t), area.bottom()));
@@ -115,10 +118,10 @@ void AltitudePlot::paintEvent(QPaintEvent*) {
   }
   const QPainterPath moonCurve = CurvePath(samples_, At);
   // The Moon up in the dark: the area between its curve and the horizon.
-  for (const TimeSpan& span : night_.moonUp) {
+  for (const TimeSpan& up : night_.moonUp) {
     painter.save();
-    painter.setClipRect(QRectF(X(span.startUnix), area.top(), X(span.endUnix) - X(span.startUnix),
-                               Y(0) - area.top()));
+    painter.setClipRect(
+        QRectF(X(up.start), area.top(), X(up.end) - X(up.start), Y(0) - area.top()));
     QPainterPath fill = moonCurve;
     fill.lineTo(area.right(), Y(0));
     fill.lineTo(area.left(), Y(0));
@@ -134,7 +137,7 @@ void AltitudePlot::paintEvent(QPaintEvent*) {
     painter.drawPath(CurvePath(sunSamples_, At));
     painter.restore();
   }
-  for (const std::optional<double>& when : {night_.sunset, night_.sunrise}) {
+  for (const std::optional<Instant>& when : {night_.sunset, night_.sunrise}) {
     if (!when || *when < t0 || *when > t1) continue;
     painter.setPen(QPen(QColor(255, 150, 60), 1));
     painter.setBrush(QColor(255, 150, 60));
@@ -153,8 +156,8 @@ void AltitudePlot::paintEvent(QPaintEvent*) {
   painter.restore();
   // Rise, transit and set.
   for (const HorizonEvent& event : night_.moonEvents) {
-    if (event.unixSecondsUtc < t0 || event.unixSecondsUtc > t1) continue;
-    const QPointF p(X(event.unixSecondsUtc),
+    if (event.instant < t0 || event.instant > t1) continue;
+    const QPointF p(X(event.instant),
                     Y(event.kind == HorizonEventKind::Transit ? event.altitudeDeg : 0.0));
     painter.setPen(QPen(QColor(120, 200, 255), 1));
     painter.setBrush(QColor(120, 200, 255));

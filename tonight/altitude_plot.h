@@ -19,7 +19,7 @@ class AltitudePlot : public QWidget {
 
   explicit AltitudePlot(QWidget* parent = nullptr);
 
-  void Show(const TonightDay& day, double markUnixSeconds, const QTimeZone& zone);
+  void Show(const TonightDay& day, Instant mark, const QTimeZone& zone);
   const std::vector<Sample>& Samples() const { return samples_; }
   const std::vector<Sample>& SunSamples() const { return sunSamples_; }
 
@@ -30,6 +30,6 @@ class AltitudePlot : public QWidget {
   std::vector<Sample> samples_;
   std::vector<Sample> sunSamples_;
   NightEvents night_;
-  double mark_ = 0;
+  Instant mark_;
   QTimeZone zone_;
 };

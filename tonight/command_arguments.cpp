@@ -4,9 +4,9 @@
 #include <cmath>
 #include <ostream>
 
-#include "ephemeris/utc_instant.h"
 #include "text/message_excerpt.h"
 #include "text/number_text.h"
+#include "time/instant.h"
 
 std::optional<CommandArguments> ReadCommandArguments(const std::vector<std::string>& args,
                                                      const std::set<std::string>& withValue,
@@ -84,19 +84,19 @@ std::optional<int> ReadWholeOption(const CommandArguments& a, const std::string&
   return value;
 }
 
-std::optional<long long> ReadDateOption(const CommandArguments& a, const std::string& name,
-                                        long long fallback, std::ostream& err) {
+std::optional<CalendarDate> ReadDateOption(const CommandArguments& a, const std::string& name,
+                                           const CalendarDate& fallback, std::ostream& err) {
   if (!a.Has(name)) return fallback;
   const std::string& text = a.values.at(name);
-  // A date is a valid instant at its midnight; the round trip refuses 2027-02-30.
-  const std::optional<double> midnight =
-      text.size() == 10 ? ParseUtcInstant(text + "T00:00:00Z") : std::nullopt;
-  if (!midnight || UtcInstantText(*midnight).substr(0, 10) != text) {
+  // A date is a valid instant at its midnight, which refuses 2027-02-30.
+  const std::optional<Instant> midnight =
+      text.size() == 10 ? Instant::FromIsoText(text + "T00:00:00Z") : std::nullopt;
+  if (!midnight) {
     err << "selenara: " << name << ": expected a date YYYY-MM-DD, got \"" << MessageExcerpt(text)
         << "\"\n";
     return std::nullopt;
   }
-  return static_cast<long long>(std::floor(*midnight / 86400));
+  return midnight->UtcDate();
 }
 
 std::optional<int> ReadClockOption(const CommandArguments& a, const std::string& name, int fallback,

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "time/calendar_date.h"
+
 // Arguments of the planning commands: "--name value", "--name=value" or a bare "--flag". Every
 // fault gives one line on `err` naming the argument.
 struct CommandArguments {
@@ -28,9 +30,9 @@ std::optional<double> ReadDegreesOption(const CommandArguments& a, const std::st
                                         double limit, double fallback, std::ostream& err);
 std::optional<int> ReadWholeOption(const CommandArguments& a, const std::string& name, int lowest,
                                    int highest, int fallback, std::ostream& err);
-// "YYYY-MM-DD" as days from 1970-01-01.
-std::optional<long long> ReadDateOption(const CommandArguments& a, const std::string& name,
-                                        long long fallback, std::ostream& err);
+// "YYYY-MM-DD", years 0001-9999.
+std::optional<CalendarDate> ReadDateOption(const CommandArguments& a, const std::string& name,
+                                           const CalendarDate& fallback, std::ostream& err);
 // "HH:MM" as minutes after midnight.
 std::optional<int> ReadClockOption(const CommandArguments& a, const std::string& name, int fallback,
                                    std::ostream& err);

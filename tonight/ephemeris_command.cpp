@@ -3,7 +3,6 @@
 #include <cmath>
 #include <ostream>
 
-#include "ephemeris/utc_instant.h"
 #include "text/constants.h"
 #include "text/number_text.h"
 #include "tonight/command_arguments.h"
@@ -11,11 +10,11 @@
 namespace {
 using Constants::kSecondsPerDay;
 
-// The instant whose local clock reads `localSeconds` (seconds from 1970-01-01 on the local
-// clock). Two passes settle it away from a change of clock.
-double UtcOfLocal(double localSeconds, const std::function<int(double)>& offset) {
-  double utc = localSeconds - offset(localSeconds);
-  utc = localSeconds - offset(utc);
+// The instant whose local clock reads `local` (the local clock's reading taken as if it were
+// UTC). Two passes settle it away from a change of clock.
+Instant UtcOfLocal(Instant local, const std::function<int(Instant)>& offset) {
+  Instant utc = local.PlusSeconds(-offset(local));
+  utc = local.PlusSeconds(-offset(utc));
   return utc;
 }
 
@@ -26,39 +25,42 @@ std::string Padded(std::string text, std::size_t width) {
 
 }  // namespace
 
-std::vector<EphemerisDay> EphemerisDays(long long firstDay, int days, int minutesAfterMidnight,
-                                        const std::function<int(double unixSeconds)>& offset) {
+std::vector<EphemerisDay> EphemerisDays(const CalendarDate& firstDate, int days,
+                                        int minutesAfterMidnight,
+                                        const std::function<int(Instant)>& offset) {
   std::vector<EphemerisDay> result;
   for (int i = 0; i < days; ++i) {
-    const double midnight = static_cast<double>(firstDay + i) * kSecondsPerDay;
-    result.push_back({UtcOfLocal(midnight + minutesAfterMidnight * 60.0, offset),
-                      UtcOfLocal(midnight, offset), UtcOfLocal(midnight + kSecondsPerDay, offset)});
+    const Instant midnight = Instant::FromUtc(firstDate.PlusDays(i));
+    result.push_back({UtcOfLocal(midnight.PlusSeconds(minutesAfterMidnight * 60.0), offset),
+                      UtcOfLocal(midnight, offset),
+                      UtcOfLocal(midnight.PlusSeconds(kSecondsPerDay), offset)});
   }
   return result;
 }
 
-std::string LocalClockText(double unixSeconds, int offsetSeconds) {
-  const std::string text = UtcInstantText(std::round(unixSeconds / 60) * 60 + offsetSeconds);
+std::string LocalClockText(Instant instant, int offsetSeconds) {
+  const std::string text =
+      Instant::FromUnixSeconds(std::round(instant.UnixSeconds() / 60) * 60 + offsetSeconds)
+          .IsoText();
   if (text.size() < 16) return std::string();
   return text.substr(0, 10) + ' ' + text.substr(11, 5);
 }
 
-int RunEphemerisCommand(const std::vector<std::string>& args, double nowUnixSeconds,
+int RunEphemerisCommand(const std::vector<std::string>& args, Instant now,
                         const ZoneOffset& zoneOffset, std::ostream& out, std::ostream& err) {
   const auto a =
       ReadCommandArguments(args, {"--from", "--days", "--time", "--lat", "--lon", "--zone"},
                            {"--ephemeris", "--csv"}, err);
   if (!a) return 2;
   const std::string zone = a->Has("--zone") ? a->values.at("--zone") : std::string("UTC");
-  if (!zoneOffset(zone, nowUnixSeconds)) {
+  if (!zoneOffset(zone, now)) {
     err << "selenara: --zone: unknown time zone \"" << zone << "\"\n";
     return 2;
   }
-  const auto offset = [&](double t) { return zoneOffset(zone, t).value_or(0); };
-  const double nowLocal = nowUnixSeconds + offset(nowUnixSeconds);
-  const auto today = static_cast<long long>(std::floor(nowLocal / kSecondsPerDay));
-  const auto fromDay = ReadDateOption(*a, "--from", today, err);
-  if (!fromDay) return 2;
+  const auto offset = [&](Instant t) { return zoneOffset(zone, t).value_or(0); };
+  const CalendarDate today = now.PlusSeconds(offset(now)).UtcDate();
+  const auto fromDate = ReadDateOption(*a, "--from", today, err);
+  if (!fromDate) return 2;
   const auto days =
       ReadWholeOption(*a, "--days", 1, kEphemerisMostDays, kEphemerisDefaultDays, err);
   if (!days) return 2;
@@ -70,8 +72,8 @@ int RunEphemerisCommand(const std::vector<std::string>& args, double nowUnixSeco
   if (!lon) return 2;
 
   const std::vector<EphemerisRow> rows =
-      ComputeEphemerisTable(EphemerisDays(*fromDay, *days, *minutes, offset), {*lat, *lon});
-  const auto clock = [&](double t) { return LocalClockText(t, offset(t)); };
+      ComputeEphemerisTable(EphemerisDays(*fromDate, *days, *minutes, offset), {*lat, *lon});
+  const auto clock = [&](Instant t) { return LocalClockText(t, offset(t)); };
   if (a->flags.count("--csv")) {
     out << EphemerisCsv(rows, clock);
     return 0;
@@ -80,14 +82,14 @@ int RunEphemerisCommand(const std::vector<std::string>& args, double nowUnixSeco
       << FixedNumberText(*lon, 2) << "\n";
   out << "Date        Time   Colong  Lit %   Age  Lib lat  Lib lon  Limb        Moonrise  "
          "Moonset  Sunset  Sunrise\n";
-  const auto hhmm = [&](const std::optional<double>& t) {
+  const auto hhmm = [&](const std::optional<Instant>& t) {
     return t ? clock(*t).substr(11) : std::string("--:--");
   };
   for (const EphemerisRow& r : rows) {
     const MoonFigures& m = r.figures;
     std::string limb = r.favouredLimb;
     limb.resize(std::max<std::size_t>(limb.size(), 10), ' ');
-    out << clock(r.day.instantUnix) << ' ' << Padded(FixedNumberText(m.colongitudeDeg, 2), 7) << ' '
+    out << clock(r.day.instant) << ' ' << Padded(FixedNumberText(m.colongitudeDeg, 2), 7) << ' '
         << Padded(FixedNumberText(m.illuminatedFraction * 100, 1), 6) << ' '
         << Padded(FixedNumberText(m.ageDays, 1), 5) << ' '
         << Padded(FixedNumberText(m.librationLatDeg, 2), 8) << ' '

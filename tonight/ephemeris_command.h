@@ -16,15 +16,16 @@ constexpr int kEphemerisMostDays = 400;
 constexpr int kEphemerisDefaultMinutes = 21 * 60;
 
 // Seconds east of UTC in a named zone at an instant; nothing for an unknown zone.
-using ZoneOffset = std::function<std::optional<int>(const std::string& zone, double unixSeconds)>;
+using ZoneOffset = std::function<std::optional<int>(const std::string& zone, Instant instant)>;
 
-// The instants of a clock time on `days` dates from `firstDay` (days from 1970-01-01), with
-// each date's local midnights; a clock time a change of clock skips is taken an hour later.
-std::vector<EphemerisDay> EphemerisDays(long long firstDay, int days, int minutesAfterMidnight,
-                                        const std::function<int(double unixSeconds)>& offset);
+// The instants of a clock time on `days` dates from `firstDate`, with each date's local
+// midnights; a clock time a change of clock skips is taken an hour later.
+std::vector<EphemerisDay> EphemerisDays(const CalendarDate& firstDate, int days,
+                                        int minutesAfterMidnight,
+                                        const std::function<int(Instant)>& offset);
 
 // Local "YYYY-MM-DD HH:MM" of an instant.
-std::string LocalClockText(double unixSeconds, int offsetSeconds);
+std::string LocalClockText(Instant instant, int offsetSeconds);
 
-int RunEphemerisCommand(const std::vector<std::string>& args, double nowUnixSeconds,
+int RunEphemerisCommand(const std::vector<std::string>& args, Instant now,
                         const ZoneOffset& zoneOffset, std::ostream& out, std::ostream& err);

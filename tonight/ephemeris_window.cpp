@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "text/number_text.h"
+#include "time/qt_time.h"
 #include "tonight/ephemeris_command.h"
 #include "tonight/tonight_instant.h"
 #include "widgets/messages.h"
@@ -25,9 +26,8 @@ QString Number(double value, int decimals) {
   return QString::fromStdString(FixedNumberText(value, decimals));
 }
 
-int OffsetAt(const QTimeZone& zone, double unixSeconds) {
-  return zone.offsetFromUtc(
-      QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(unixSeconds * 1000), QTimeZone::utc()));
+int OffsetAt(const QTimeZone& zone, Instant instant) {
+  return zone.offsetFromUtc(ToQDateTime(instant));
 }
 
 }  // namespace
@@ -88,13 +88,11 @@ EphemerisWindow::EphemerisWindow(TonightInstant& instant, QWidget* parent)
 void EphemerisWindow::Recompute() {
   const TonightPlace place = instant_.Place();
   const QTimeZone zone = place.zone;
-  const QDate from = from_->date();
-  const long long firstDay = QDate(1970, 1, 1).daysTo(from);
+  const CalendarDate from = CalendarDateFromQDate(from_->date());
   const QTime at = time_->time();
-  rows_ =
-      ComputeEphemerisTable(EphemerisDays(firstDay, days_->value(), at.hour() * 60 + at.minute(),
-                                          [&zone](double t) { return OffsetAt(zone, t); }),
-                            place.site);
+  rows_ = ComputeEphemerisTable(EphemerisDays(from, days_->value(), at.hour() * 60 + at.minute(),
+                                              [&zone](Instant t) { return OffsetAt(zone, t); }),
+                                place.site);
   place_->setText(QStringLiteral("At %1, %2 (times in %3)")
                       .arg(Number(place.site.latitudeDeg, 2), Number(place.site.longitudeDeg, 2),
                            QString::fromUtf8(zone.id())));
@@ -103,25 +101,25 @@ void EphemerisWindow::Recompute() {
   table_->setUpdatesEnabled(false);
   table_->clearContents();
   table_->setRowCount(static_cast<int>(rows_.size()));
-  const auto clock = [&zone](const std::optional<double>& t) {
+  const auto clock = [&zone](const std::optional<Instant>& t) {
     if (!t) return QStringLiteral("\u2014");
     return QString::fromStdString(LocalClockText(*t, OffsetAt(zone, *t))).mid(11);
   };
   for (int i = 0; i < table_->rowCount(); ++i) {
     const EphemerisRow& r = rows_[static_cast<std::size_t>(i)];
     const MoonFigures& m = r.figures;
-    const QStringList cells{QString::fromStdString(LocalClockText(
-                                r.day.instantUnix, OffsetAt(zone, r.day.instantUnix))),
-                            Number(m.colongitudeDeg, 2),
-                            Number(m.illuminatedFraction * 100, 1),
-                            Number(m.ageDays, 1),
-                            Number(m.librationLatDeg, 2),
-                            Number(m.librationLonDeg, 2),
-                            QString::fromStdString(r.favouredLimb),
-                            clock(r.moonrise),
-                            clock(r.moonset),
-                            clock(r.sunset),
-                            clock(r.sunrise)};
+    const QStringList cells{
+        QString::fromStdString(LocalClockText(r.day.instant, OffsetAt(zone, r.day.instant))),
+        Number(m.colongitudeDeg, 2),
+        Number(m.illuminatedFraction * 100, 1),
+        Number(m.ageDays, 1),
+        Number(m.librationLatDeg, 2),
+        Number(m.librationLonDeg, 2),
+        QString::fromStdString(r.favouredLimb),
+        clock(r.moonrise),
+        clock(r.moonset),
+        clock(r.sunset),
+        clock(r.sunrise)};
     for (int column = 0; column < cells.size(); ++column)
       table_->setItem(i, column, new QTableWidgetItem(cells[column]));
   }
@@ -132,7 +130,7 @@ void EphemerisWindow::Recompute() {
 QString EphemerisWindow::CsvText() const {
   const QTimeZone zone = instant_.Place().zone;
   return QString::fromStdString(
-      EphemerisCsv(rows_, [&zone](double t) { return LocalClockText(t, OffsetAt(zone, t)); }));
+      EphemerisCsv(rows_, [&zone](Instant t) { return LocalClockText(t, OffsetAt(zone, t)); }));
 }
 
 bool EphemerisWindow::ExportCsv(const QString& path) {

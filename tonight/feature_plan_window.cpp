@@ -15,6 +15,7 @@
 
 #include "features/search_text.h"
 #include "text/number_text.h"
+#include "time/qt_time.h"
 #include "tonight/plan_command.h"
 #include "tonight/tonight_instant.h"
 
@@ -24,10 +25,6 @@ enum Column { kStartLocal, kEndLocal, kStartUtc, kSide, kFeatureSun, kMoonMax, k
 
 QString Number(double value, int decimals) {
   return QString::fromStdString(FixedNumberText(value, decimals));
-}
-
-QDateTime At(double unixSeconds, const QTimeZone& zone) {
-  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(unixSeconds * 1000), zone);
 }
 
 }  // namespace
@@ -119,7 +116,7 @@ void FeaturePlanWindow::Recompute() {
   const NamedFeature* f = Feature();
   if (!f) return;
   const TonightPlace place = instant_.Place();
-  const double from = instant_.UnixSeconds();
+  const Instant from = instant_.Shown();
   windows_ = PlanFeature({f->name, f->latDeg, f->lonDeg, f->diameterKm, f->tableRow}, place.site,
                          from, days_->value());
   list_->clear();
@@ -128,16 +125,16 @@ void FeaturePlanWindow::Recompute() {
   const QString format = QStringLiteral("ddd d MMM yyyy HH:mm");
   for (const PlanWindow& w : windows_) {
     auto* item = new QTreeWidgetItem;
-    item->setText(kStartLocal, c.toString(At(w.startUnix, place.zone), format));
-    item->setText(kEndLocal, c.toString(At(w.endUnix, place.zone), format));
-    item->setText(kStartUtc, c.toString(At(w.startUnix, QTimeZone::utc()), format));
+    item->setText(kStartLocal, c.toString(ToQDateTime(w.start, place.zone), format));
+    item->setText(kEndLocal, c.toString(ToQDateTime(w.end, place.zone), format));
+    item->setText(kStartUtc, c.toString(ToQDateTime(w.start), format));
     item->setText(kSide, w.side == TerminatorSide::Sunrise ? QStringLiteral("sunrise")
                                                            : QStringLiteral("sunset"));
     item->setText(kFeatureSun, Number(w.featureSunStartDeg, 1) + QStringLiteral("\u00B0 \u2192 ") +
                                    Number(w.featureSunEndDeg, 1) + QStringLiteral("\u00B0"));
     item->setText(kMoonMax, Number(w.moonAltitudeMaxDeg, 1) + QStringLiteral("\u00B0"));
     item->setText(kColongitude, Number(w.colongitudeStartDeg, 2) + QStringLiteral("\u00B0"));
-    item->setData(kStartLocal, Qt::UserRole, w.startUnix);
+    item->setData(kStartLocal, Qt::UserRole, w.start.UnixSeconds());
     items << item;
   }
   // Added together and measured once.
@@ -152,7 +149,7 @@ void FeaturePlanWindow::Recompute() {
           .arg(QString::fromStdString(f->name), Number(f->latDeg, 2), Number(f->lonDeg, 2))
           .arg(windows_.size())
           .arg(days_->value())
-          .arg(c.toString(At(from, place.zone), QStringLiteral("d MMM yyyy HH:mm")), where,
+          .arg(c.toString(ToQDateTime(from, place.zone), QStringLiteral("d MMM yyyy HH:mm")), where,
                QString::fromUtf8(place.zone.id())));
   if (windows_.empty())
     summary_->setText(summary_->text() +
@@ -162,5 +159,5 @@ void FeaturePlanWindow::Recompute() {
 
 void FeaturePlanWindow::RowChosen(QTreeWidgetItem* item) {
   if (!item) return;
-  instant_.SetUnixSeconds(item->data(kStartLocal, Qt::UserRole).toDouble());
+  instant_.ShowInstant(Instant::FromUnixSeconds(item->data(kStartLocal, Qt::UserRole).toDouble()));
 }

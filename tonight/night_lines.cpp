@@ -3,27 +3,23 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QStringList>
-#include <cmath>
+
+#include "time/qt_time.h"
 
 namespace {
 
-QDateTime LocalAt(double unixSeconds, const QTimeZone& zone) {
-  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(unixSeconds * 1000.0)),
-                                        zone);
-}
-
-QString Clock(double unixSeconds, const QTimeZone& zone) {
-  return QLocale::c().toString(LocalAt(unixSeconds, zone), QStringLiteral("HH:mm"));
+QString Clock(Instant instant, const QTimeZone& zone) {
+  return QLocale::c().toString(ToQDateTime(instant, zone), QStringLiteral("HH:mm"));
 }
 
 // The clock inside the noon-to-noon window, with the weekday outside it.
-QString WindowClock(double unixSeconds, const NightWindow& w, const QTimeZone& zone) {
-  if (unixSeconds >= w.startUnix && unixSeconds < w.endUnix) return Clock(unixSeconds, zone);
-  return QLocale::c().toString(LocalAt(unixSeconds, zone), QStringLiteral("ddd HH:mm"));
+QString WindowClock(Instant instant, const NightWindow& w, const QTimeZone& zone) {
+  if (instant >= w.start && instant < w.end) return Clock(instant, zone);
+  return QLocale::c().toString(ToQDateTime(instant, zone), QStringLiteral("ddd HH:mm"));
 }
 
 QString EventText(const HorizonEvent& e, const NightWindow& w, const QTimeZone& zone) {
-  const QString when = WindowClock(e.unixSecondsUtc, w, zone);
+  const QString when = WindowClock(e.instant, w, zone);
   switch (e.kind) {
     case HorizonEventKind::Rise:
       return QStringLiteral("rises %1").arg(when);
@@ -48,22 +44,21 @@ QString MoonTonightLine(const NightEvents& night, const QTimeZone& zone) {
     for (const MoonVisit& visit : night.moonVisits) {
       if (!visit.rise)
         parts << QStringLiteral("up since before %1")
-                     .arg(WindowClock(w.startUnix - kNightMoonMarginSeconds, w, zone));
-      const double from = visit.rise.value_or(-INFINITY), to = visit.set.value_or(INFINITY);
+                     .arg(WindowClock(w.start.PlusSeconds(-kNightMoonMarginSeconds), w, zone));
       for (const HorizonEvent& e : night.moonEvents)
-        if (e.unixSecondsUtc >= from && e.unixSecondsUtc <= to) parts << EventText(e, w, zone);
+        if ((!visit.rise || e.instant >= *visit.rise) && (!visit.set || e.instant <= *visit.set))
+          parts << EventText(e, w, zone);
       if (!visit.set)
         parts << QStringLiteral("up until after %1")
-                     .arg(WindowClock(w.endUnix + kNightMoonMarginSeconds, w, zone));
+                     .arg(WindowClock(w.end.PlusSeconds(kNightMoonMarginSeconds), w, zone));
     }
     return parts.join(QStringLiteral(", "));
   }
   // Not in the dark sky tonight (or no dark sky): the events from noon to noon.
   for (const HorizonEvent& e : night.moonEvents)
-    if (e.unixSecondsUtc >= w.startUnix && e.unixSecondsUtc < w.endUnix)
-      parts << EventText(e, w, zone);
+    if (e.instant >= w.start && e.instant < w.end) parts << EventText(e, w, zone);
   const QString events = parts.join(QStringLiteral(", "));
-  if (night.night.endUnix > night.night.startUnix)
+  if (night.night.end > night.night.start)
     return QStringLiteral("below the horizon all night: ") + events;
   return events;
 }
@@ -74,7 +69,7 @@ QString SunNightLine(const NightEvents& night, const QTimeZone& zone) {
   QStringList parts;
   if (night.sun == SunNight::PolarNight)
     parts << QStringLiteral("Polar night: the Sun does not rise");
-  const auto add = [&](const char* name, const std::optional<double>& when) {
+  const auto add = [&](const char* name, const std::optional<Instant>& when) {
     if (when) parts << QStringLiteral("%1 %2").arg(QLatin1String(name), Clock(*when, zone));
   };
   add("sunset", night.sunset);
@@ -103,8 +98,8 @@ QString SunNightLine(const NightEvents& night, const QTimeZone& zone) {
   text[0] = text[0].toUpper();
   QStringList spans;
   for (const TimeSpan& span : night.moonUp)
-    spans << Clock(span.startUnix, zone) + QStringLiteral("\u2013") + Clock(span.endUnix, zone);
-  if (night.night.endUnix > night.night.startUnix)
+    spans << Clock(span.start, zone) + QStringLiteral("\u2013") + Clock(span.end, zone);
+  if (night.night.end > night.night.start)
     text += spans.isEmpty() ? QStringLiteral(" The Moon is not up in the night.")
                             : QStringLiteral(" The Moon is up in the night ") +
                                   spans.join(QStringLiteral(", ")) + QLatin1Char('.');

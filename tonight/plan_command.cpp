@@ -4,11 +4,11 @@
 #include <cmath>
 #include <ostream>
 
-#include "ephemeris/utc_instant.h"
 #include "features/feature_matcher.h"
 #include "features/search_text.h"
 #include "text/constants.h"
 #include "text/number_text.h"
+#include "time/instant.h"
 #include "tonight/command_arguments.h"
 
 namespace {
@@ -50,9 +50,8 @@ void WriteJson(const NamedFeature& f, const ObserverSite& site,
       << ",\"lon_deg\":" << JsonNumberText(site.longitudeDeg, 4) << "},\"windows\":[";
   for (std::size_t i = 0; i < windows.size(); ++i) {
     const PlanWindow& w = windows[i];
-    out << (i ? "," : "") << "{\"start\":" << JsonText(UtcInstantText(w.startUnix))
-        << ",\"end\":" << JsonText(UtcInstantText(w.endUnix))
-        << ",\"side\":" << JsonText(SideName(w.side))
+    out << (i ? "," : "") << "{\"start\":" << JsonText(w.start.IsoText())
+        << ",\"end\":" << JsonText(w.end.IsoText()) << ",\"side\":" << JsonText(SideName(w.side))
         << ",\"sun_altitude_start_deg\":" << JsonNumberText(w.featureSunStartDeg, 2)
         << ",\"sun_altitude_end_deg\":" << JsonNumberText(w.featureSunEndDeg, 2)
         << ",\"moon_altitude_max_deg\":" << JsonNumberText(w.moonAltitudeMaxDeg, 2)
@@ -61,14 +60,14 @@ void WriteJson(const NamedFeature& f, const ObserverSite& site,
   out << "]}\n";
 }
 
-void WriteText(const NamedFeature& f, const ObserverSite& site, double fromUnix, int days,
+void WriteText(const NamedFeature& f, const ObserverSite& site, Instant from, int days,
                const std::vector<PlanWindow>& windows, std::ostream& out) {
   out << f.name << "  " << DegreesText(f.latDeg, 'N', 'S') << "  "
       << DegreesText(f.lonDeg, 'E', 'W');
   if (f.diameterKm > 0) out << "  " << FixedNumberText(f.diameterKm, 0) << " km";
   out << "\nObserver " << DegreesText(site.latitudeDeg, 'N', 'S') << "  "
       << DegreesText(site.longitudeDeg, 'E', 'W') << "; " << days << " days from "
-      << UtcInstantText(fromUnix).substr(0, 10) << " 00:00 UTC\n";
+      << from.IsoText().substr(0, 10) << " 00:00 UTC\n";
   if (windows.empty()) {
     out << "No window: the sky dark, the Moon 15 deg up and the Sun 1 to 12 deg over the "
            "feature never come together.\n";
@@ -82,7 +81,7 @@ void WriteText(const NamedFeature& f, const ObserverSite& site, double fromUnix,
     sun.resize(std::max<std::size_t>(sun.size(), 16), ' ');
     std::string moon = FixedNumberText(w.moonAltitudeMaxDeg, 1) + " deg";
     moon.resize(std::max<std::size_t>(moon.size(), 9), ' ');
-    out << UtcInstantText(w.startUnix) << "  " << UtcInstantText(w.endUnix) << "  "
+    out << w.start.IsoText() << "  " << w.end.IsoText() << "  "
         << (w.side == TerminatorSide::Sunrise ? "sunrise " : "sunset  ") << "  " << sun << ' '
         << moon << ' ' << FixedNumberText(w.colongitudeStartDeg, 2) << '\n';
   }
@@ -119,8 +118,8 @@ FeatureLookup LookUpFeature(const FeatureCatalog& catalog, const std::string& na
   return lookup;
 }
 
-int RunPlanCommand(const std::vector<std::string>& args, const FeatureCatalog& catalog,
-                   double nowUnixSeconds, std::ostream& out, std::ostream& err) {
+int RunPlanCommand(const std::vector<std::string>& args, const FeatureCatalog& catalog, Instant now,
+                   std::ostream& out, std::ostream& err) {
   const auto a =
       ReadCommandArguments(args, {"--plan", "--from", "--days", "--lat", "--lon"}, {"--json"}, err);
   if (!a) return 2;
@@ -129,9 +128,8 @@ int RunPlanCommand(const std::vector<std::string>& args, const FeatureCatalog& c
     err << "selenara: --plan needs a feature name\n";
     return 2;
   }
-  const auto today = static_cast<long long>(std::floor(nowUnixSeconds / kSecondsPerDay));
-  const auto fromDay = ReadDateOption(*a, "--from", today, err);
-  if (!fromDay) return 2;
+  const auto fromDate = ReadDateOption(*a, "--from", now.UtcDate(), err);
+  if (!fromDate) return 2;
   const auto days = ReadWholeOption(*a, "--days", 1, kPlanMostDays, kPlanDefaultDays, err);
   if (!days) return 2;
   const auto lat = ReadDegreesOption(*a, "--lat", 90, 0, err);
@@ -149,12 +147,12 @@ int RunPlanCommand(const std::vector<std::string>& args, const FeatureCatalog& c
   }
   const NamedFeature& f = catalog.features[*lookup.feature];
   const ObserverSite site{*lat, *lon};
-  const double fromUnix = static_cast<double>(*fromDay) * kSecondsPerDay;
+  const Instant from = Instant::FromUtc(*fromDate);
   const LunarSite place{f.name, f.latDeg, f.lonDeg, f.diameterKm, f.tableRow};
-  const std::vector<PlanWindow> windows = PlanFeature(place, site, fromUnix, *days);
+  const std::vector<PlanWindow> windows = PlanFeature(place, site, from, *days);
   if (a->flags.count("--json"))
     WriteJson(f, site, windows, out);
   else
-    WriteText(f, site, fromUnix, *days, windows, out);
+    WriteText(f, site, from, *days, windows, out);
   return 0;
 }

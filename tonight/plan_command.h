@@ -24,5 +24,5 @@ FeatureLookup LookUpFeature(const FeatureCatalog& catalog, const std::string& na
 
 // `args` follow the program name. Returns 0 when printed, 2 for bad arguments or an unknown
 // name, with one line on `err`.
-int RunPlanCommand(const std::vector<std::string>& args, const FeatureCatalog& catalog,
-                   double nowUnixSeconds, std::ostream& out, std::ostream& err);
+int RunPlanCommand(const std::vector<std::string>& args, const FeatureCatalog& catalog, Instant now,
+                   std::ostream& out, std::ostream& err);

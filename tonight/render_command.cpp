@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <iostream>
 
-#include "ephemeris/utc_instant.h"
 #include "features/feature_catalog.h"
 #include "map/shipped_feature_table.h"
 #include "text/message_excerpt.h"
+#include "time/instant.h"
 #include "tonight/command_arguments.h"
 #include "tonight/tonight_day.h"
 #include "widgets/program_folder.h"
@@ -44,13 +44,13 @@ std::optional<RenderRequest> ParseRenderRequest(const std::vector<std::string>& 
     return std::nullopt;
   }
   const std::string& atText = a->values.at("--at");
-  const std::optional<double> at = ParseUtcInstant(atText);
+  const std::optional<Instant> at = Instant::FromIsoText(atText);
   if (!at) {
     err << "selenara: --at: expected YYYY-MM-DDTHH:MM:SSZ, got \"" << MessageExcerpt(atText)
         << "\"\n";
     return std::nullopt;
   }
-  request.unixSecondsUtc = *at;
+  request.instant = *at;
   const std::optional<int> size = ReadWholeOption(
       *a, "--size", kSmallestRenderPixels, kLargestRenderPixels, request.options.sizePixels, err);
   const std::optional<double> lat =
@@ -97,7 +97,7 @@ int RenderAndWrite(const RenderRequest& request, const std::vector<LunarSite>& s
         << ")\n";
     return 2;
   }
-  const MoonFigures figures = ComputeMoonFigures(request.unixSecondsUtc, request.site);
+  const MoonFigures figures = ComputeMoonFigures(request.instant, request.site);
   QString problem;
   const QImage picture = RenderMoonPicture(figures, request.options, sites, &problem);
   if (picture.isNull()) {

@@ -18,7 +18,7 @@ constexpr int kLargestRenderPixels = 8192;
 
 struct RenderRequest {
   std::string path;
-  double unixSecondsUtc = 0;
+  Instant instant;
   ObserverSite site;
   MoonPictureOptions options;
 };

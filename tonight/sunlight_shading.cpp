@@ -57,7 +57,7 @@ bool SunlightShading::Prepare() {
 
 QImage SunlightShading::ShadedPicture() {
   if (!Prepare()) return QImage();
-  const MoonFigures figures = instant_.FiguresAt(instant_.UnixSeconds(), instant_.Place().site);
+  const MoonFigures figures = instant_.FiguresAt(instant_.Shown(), instant_.Place().site);
   QImage shaded(wholeDisc_.size(), QImage::Format_RGB32);
   renderer_.ShadePicture(
       {figures.subsolarLatDeg, figures.subsolarLonDeg, kNightLevel, terminatorLine_, shadows_},

@@ -23,9 +23,9 @@ std::vector<LunarSite> LunarSitesFrom(const std::vector<NamedFeature>& features)
   return sites;
 }
 
-TonightDay ComputeTonightDay(double unixSeconds, const ObserverSite& site,
+TonightDay ComputeTonightDay(Instant instant, const ObserverSite& site,
                              const std::vector<LunarSite>& sites, const NightWindow& night) {
-  return ComputeTonightDay(ComputeMoonFigures(unixSeconds, site), site, sites, night);
+  return ComputeTonightDay(ComputeMoonFigures(instant, site), site, sites, night);
 }
 
 TonightDay ComputeTonightDay(const MoonFigures& figures, const ObserverSite& site,
@@ -35,9 +35,10 @@ TonightDay ComputeTonightDay(const MoonFigures& figures, const ObserverSite& sit
   const NightWindow& w = day.summary.night.window;
   day.curve.reserve(kTonightCurvePoints);
   day.sunCurve.reserve(kTonightCurvePoints);
-  std::vector<double> times;
+  std::vector<Instant> times;
   for (int i = 0; i < kTonightCurvePoints; ++i) {
-    times.push_back(w.startUnix + (w.endUnix - w.startUnix) * i / (kTonightCurvePoints - 1));
+    times.push_back(
+        w.start.PlusSeconds(w.end.SecondsSince(w.start) * i / (kTonightCurvePoints - 1)));
     day.curve.push_back({times.back(), MoonAltitudeDeg(times.back(), site)});
   }
   const std::vector<double> sun = SunAltitudesDeg(times, site);

@@ -11,7 +11,7 @@
 struct TonightDay {
   TonightSummary summary;  // summary.night is the night that holds the instant, noon to noon
   struct CurvePoint {
-    double unixSeconds;
+    Instant instant;
     double altitudeDeg;
   };
   std::vector<CurvePoint> curve;     // the Moon's apparent altitude over the night's window
@@ -25,7 +25,7 @@ constexpr int kTonightCurvePoints = 97;
 std::vector<LunarSite> LunarSitesFrom(const std::vector<NamedFeature>& features);
 
 // `night` is the window (local noon to noon in the place's clock) that holds the instant.
-TonightDay ComputeTonightDay(double unixSeconds, const ObserverSite& site,
+TonightDay ComputeTonightDay(Instant instant, const ObserverSite& site,
                              const std::vector<LunarSite>& sites, const NightWindow& night);
 // The same from the precise Moon already worked out for the site at its instant.
 TonightDay ComputeTonightDay(const MoonFigures& figures, const ObserverSite& site,

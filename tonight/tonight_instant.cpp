@@ -3,6 +3,8 @@
 #include <QTimer>
 #include <cmath>
 
+#include "time/qt_time.h"
+
 namespace {
 // Wake a little after the minute turns so the clock reads the new minute.
 constexpr int kTickMarginMs = 20;
@@ -17,16 +19,15 @@ TonightInstant::TonightInstant(NowSource now, PlaceSource place, QObject* parent
   ScheduleTick();
 }
 
-double TonightInstant::UnixSeconds() const {
-  if (!followsNow_) return fixedUnix_;
+Instant TonightInstant::Shown() const {
+  if (!followsNow_) return fixed_;
   // "Now" shows the current minute.
-  const qint64 ms = now_().toMSecsSinceEpoch();
-  return static_cast<double>(ms - ms % kMsPerMinute) / 1000.0;
+  const qint64 ms = NowMilliseconds();
+  return Instant::FromUnixSeconds(static_cast<double>(ms - ms % kMsPerMinute) / 1000.0);
 }
 
 QDateTime TonightInstant::Local() const {
-  const auto ms = static_cast<qint64>(std::llround(UnixSeconds() * 1000.0));
-  return QDateTime::fromMSecsSinceEpoch(ms, Place().zone);
+  return ToQDateTime(Shown(), Place().zone);
 }
 
 void TonightInstant::FollowNow() {
@@ -36,20 +37,19 @@ void TonightInstant::FollowNow() {
 }
 
 void TonightInstant::StepMinutes(int minutes) {
-  SetUnixSeconds(UnixSeconds() + 60.0 * minutes);
+  ShowInstant(Shown().PlusSeconds(60.0 * minutes));
 }
 
-void TonightInstant::TakeDate(const QDate& localDate) {
-  if (!localDate.isValid()) return;
+void TonightInstant::TakeDate(const CalendarDate& localDate) {
+  if (!localDate.IsValid()) return;
   const QDateTime local = Local();
-  const QDateTime moved(localDate, local.time(), local.timeZone());
-  SetUnixSeconds(static_cast<double>(moved.toMSecsSinceEpoch()) / 1000.0);
+  ShowInstant(InstantFromQDateTime(QDateTime(ToQDate(localDate), local.time(), local.timeZone())));
 }
 
-void TonightInstant::SetUnixSeconds(double unixSeconds) {
-  if (!std::isfinite(unixSeconds)) return;
+void TonightInstant::ShowInstant(Instant instant) {
+  if (!instant.IsFinite()) return;
   followsNow_ = false;
-  fixedUnix_ = unixSeconds;
+  fixed_ = instant;
   timer_->stop();
   emit Changed();
 }
@@ -60,23 +60,27 @@ void TonightInstant::Tick() {
   emit Changed();
 }
 
+qint64 TonightInstant::NowMilliseconds() const {
+  return static_cast<qint64>(std::llround(now_().UnixSeconds() * 1000.0));
+}
+
 int TonightInstant::MillisecondsToNextTick() const {
   return timer_->isActive() ? timer_->remainingTime() : -1;
 }
 
 void TonightInstant::ScheduleTick() {
   if (!followsNow_) return;
-  const qint64 ms = now_().toMSecsSinceEpoch();
+  const qint64 ms = NowMilliseconds();
   const qint64 wait = kMsPerMinute - ms % kMsPerMinute + kTickMarginMs;
   timer_->start(static_cast<int>(wait));
 }
 
-MoonFigures TonightInstant::FiguresAt(double unixSeconds, const ObserverSite& site) const {
-  const bool same = figures_ && figures_->unixSecondsUtc == unixSeconds &&
+MoonFigures TonightInstant::FiguresAt(Instant instant, const ObserverSite& site) const {
+  const bool same = figures_ && figures_->instant == instant &&
                     figuresSite_.latitudeDeg == site.latitudeDeg &&
                     figuresSite_.longitudeDeg == site.longitudeDeg;
   if (!same) {
-    figures_ = ComputeMoonFigures(unixSeconds, site);
+    figures_ = ComputeMoonFigures(instant, site);
     figuresSite_ = site;
   }
   return *figures_;

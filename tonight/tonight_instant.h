@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "ephemeris/precise_moon.h"
+#include "time/calendar_date.h"
 
 class QTimer;
 
@@ -26,12 +27,12 @@ class TonightInstant : public QObject {
   Q_OBJECT
 
  public:
-  using NowSource = std::function<QDateTime()>;
+  using NowSource = std::function<Instant()>;
   using PlaceSource = std::function<TonightPlace()>;
 
   TonightInstant(NowSource now, PlaceSource place, QObject* parent = nullptr);
 
-  double UnixSeconds() const;
+  Instant Shown() const;
   // The instant in the place's zone.
   QDateTime Local() const;
   TonightPlace Place() const { return place_(); }
@@ -39,15 +40,15 @@ class TonightInstant : public QObject {
 
   // The precise Moon for a site at an instant, worked out once and shared by every listener
   // (the Tonight window and the Sunlight shading ask for the same instant and place).
-  MoonFigures FiguresAt(double unixSeconds, const ObserverSite& site) const;
+  MoonFigures FiguresAt(Instant instant, const ObserverSite& site) const;
 
   // Back to the clock.
   void FollowNow();
   // Moves the instant (hours are 60 minutes); leaves "Now".
   void StepMinutes(int minutes);
   // The main window's date, keeping the local time of day; leaves "Now".
-  void TakeDate(const QDate& localDate);
-  void SetUnixSeconds(double unixSeconds);
+  void TakeDate(const CalendarDate& localDate);
+  void ShowInstant(Instant instant);
 
   // The timer's work: a new minute in "Now" mode. Public so tests can drive a fake clock.
   void Tick();
@@ -59,11 +60,13 @@ class TonightInstant : public QObject {
 
  private:
   void ScheduleTick();
+  // The clock to the millisecond, as the timer counts.
+  qint64 NowMilliseconds() const;
 
   NowSource now_;
   PlaceSource place_;
   bool followsNow_ = true;
-  double fixedUnix_ = 0;
+  Instant fixed_;
   QTimer* timer_ = nullptr;
   mutable std::optional<MoonFigures> figures_;
   mutable ObserverSite figuresSite_;

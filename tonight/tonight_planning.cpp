@@ -11,6 +11,7 @@
 #include <QTimeZone>
 
 #include "text/number_text.h"
+#include "time/qt_time.h"
 #include "tonight/ephemeris_window.h"
 #include "tonight/feature_plan_window.h"
 #include "tonight/tonight_instant.h"
@@ -26,9 +27,8 @@ QString Number(double value, int decimals) {
   return QString::fromStdString(FixedNumberText(value, decimals));
 }
 
-QString LocalText(double unixSeconds, const QTimeZone& zone, const QString& format) {
-  return QLocale::c().toString(
-      QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(unixSeconds * 1000), zone), format);
+QString LocalText(Instant instant, const QTimeZone& zone, const QString& format) {
+  return QLocale::c().toString(ToQDateTime(instant, zone), format);
 }
 
 }  // namespace
@@ -102,11 +102,10 @@ ObservingSheet TonightPlanning::Sheet() const {
   const TonightDay& day = window_.Day();
   const MoonFigures& m = day.summary.figures;
   ObservingSheet sheet;
-  sheet.title =
-      QStringLiteral("The Moon on %1 (%2) from %3, %4")
-          .arg(LocalText(instant_.UnixSeconds(), zone, QStringLiteral("ddd d MMM yyyy HH:mm")),
-               QString::fromUtf8(zone.id()), Number(place.site.latitudeDeg, 2),
-               Number(place.site.longitudeDeg, 2));
+  sheet.title = QStringLiteral("The Moon on %1 (%2) from %3, %4")
+                    .arg(LocalText(instant_.Shown(), zone, QStringLiteral("ddd d MMM yyyy HH:mm")),
+                         QString::fromUtf8(zone.id()), Number(place.site.latitudeDeg, 2),
+                         Number(place.site.longitudeDeg, 2));
   if (!window_.MoonView()->Picture().isNull()) {
     sheet.picture = window_.MoonView()->Picture();
     sheet.view = window_.MoonView()->View();
@@ -131,7 +130,7 @@ ObservingSheet TonightPlanning::Sheet() const {
                    QStringLiteral("Distance %1 km, %2' across")
                        .arg(Number(m.distanceKm, 0), Number(m.diameterArcmin, 1))};
   const NightEvents& night = day.summary.night;
-  const auto sunLine = [&](const char* name, const std::optional<double>& when) {
+  const auto sunLine = [&](const char* name, const std::optional<Instant>& when) {
     if (when)
       sheet.night << QStringLiteral("%1 %2").arg(
           QString::fromLatin1(name), LocalText(*when, zone, QStringLiteral("ddd HH:mm")));
@@ -141,13 +140,12 @@ ObservingSheet TonightPlanning::Sheet() const {
   sunLine("Astronomical dawn", night.astronomicalDawn);
   sunLine("Sunrise", night.sunrise);
   for (const HorizonEvent& e : night.moonEvents) {
-    if (e.unixSecondsUtc < night.window.startUnix || e.unixSecondsUtc > night.window.endUnix)
-      continue;
+    if (e.instant < night.window.start || e.instant > night.window.end) continue;
     const char* kind = e.kind == HorizonEventKind::Rise  ? "Moonrise"
                        : e.kind == HorizonEventKind::Set ? "Moonset"
                                                          : "Transit";
     sheet.night << QStringLiteral("%1 %2").arg(
-        QString::fromLatin1(kind), LocalText(e.unixSecondsUtc, zone, QStringLiteral("ddd HH:mm")));
+        QString::fromLatin1(kind), LocalText(e.instant, zone, QStringLiteral("ddd HH:mm")));
   }
   QStringList best;
   for (const ObservingSheet::Label& l : sheet.labels) best << l.name;
@@ -158,8 +156,8 @@ ObservingSheet TonightPlanning::Sheet() const {
         QStringLiteral("When to see %1").arg(QString::fromStdString(plan_->Feature()->name));
     for (const PlanWindow& w : plan_->Windows()) {
       sheet.plan << QStringLiteral("%1 to %2, %3, sun %4\u00B0 to %5\u00B0, Moon up to %6\u00B0")
-                        .arg(LocalText(w.startUnix, zone, QStringLiteral("ddd d MMM HH:mm")),
-                             LocalText(w.endUnix, zone, QStringLiteral("HH:mm")),
+                        .arg(LocalText(w.start, zone, QStringLiteral("ddd d MMM HH:mm")),
+                             LocalText(w.end, zone, QStringLiteral("HH:mm")),
                              w.side == TerminatorSide::Sunrise ? QStringLiteral("sunrise")
                                                                : QStringLiteral("sunset"),
                              Number(w.featureSunStartDeg, 1), Number(w.featureSunEndDeg, 1),

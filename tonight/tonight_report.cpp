@@ -4,7 +4,6 @@
 #include <ostream>
 #include <string_view>
 
-#include "ephemeris/utc_instant.h"
 #include "text/constants.h"
 #include "text/message_excerpt.h"
 #include "text/number_text.h"
@@ -17,14 +16,14 @@ constexpr double kMaxLatitudeDeg = 90;
 constexpr double kMaxLongitudeDeg = 180;
 
 struct ReportRequest {
-  std::optional<double> at;
+  std::optional<Instant> at;
   ObserverSite site;
   bool json = false;
 };
 
-std::string JsonInstant(const std::optional<double>& unix) {
-  if (!unix) return "null";
-  const std::string text = UtcInstantText(*unix);
+std::string JsonInstant(const std::optional<Instant>& instant) {
+  if (!instant) return "null";
+  const std::string text = instant->IsoText();
   return text.empty() ? "null" : JsonText(text);
 }
 
@@ -37,7 +36,7 @@ std::optional<ReportRequest> ParseRequest(const std::vector<std::string>& args, 
   request.json = a->flags.count("--json") > 0;
   if (a->Has("--at")) {
     const std::string& text = a->values.at("--at");
-    request.at = ParseUtcInstant(text);
+    request.at = Instant::FromIsoText(text);
     if (!request.at) {
       err << "selenara: --at: expected YYYY-MM-DDTHH:MM:SSZ, got \"" << MessageExcerpt(text)
           << "\"\n";
@@ -70,18 +69,18 @@ std::string NightJson(const NightEvents& n) {
                      ",\"civil_dawn\":" + JsonInstant(n.civilDawn) +
                      ",\"sunrise\":" + JsonInstant(n.sunrise) + "},\"moon_up\":[";
   for (std::size_t i = 0; i < n.moonUp.size(); ++i) {
-    json += (i ? ",{\"start\":" : "{\"start\":") + JsonInstant(n.moonUp[i].startUnix) +
-            ",\"end\":" + JsonInstant(n.moonUp[i].endUnix) + "}";
+    json += (i ? ",{\"start\":" : "{\"start\":") + JsonInstant(n.moonUp[i].start) +
+            ",\"end\":" + JsonInstant(n.moonUp[i].end) + "}";
   }
   return json + "]";
 }
 
 void WriteNightText(const NightEvents& n, std::ostream& out) {
-  const auto line = [&out](const char* name, const std::optional<double>& when) {
-    out << name << (when ? UtcInstantText(*when) : std::string("not reached")) << "\n";
+  const auto line = [&out](const char* name, const std::optional<Instant>& when) {
+    out << name << (when ? when->IsoText() : std::string("not reached")) << "\n";
   };
-  out << "Night from         " << UtcInstantText(n.window.startUnix) << " to "
-      << UtcInstantText(n.window.endUnix) << " (noon to noon)";
+  out << "Night from         " << n.window.start.IsoText() << " to " << n.window.end.IsoText()
+      << " (noon to noon)";
   if (n.sun == SunNight::PolarDay) out << ": the Sun does not set";
   if (n.sun == SunNight::PolarNight) out << ": the Sun does not rise";
   out << "\n";
@@ -96,8 +95,7 @@ void WriteNightText(const NightEvents& n, std::ostream& out) {
   out << "Moon up at night   ";
   if (n.moonUp.empty()) out << "never";
   for (std::size_t i = 0; i < n.moonUp.size(); ++i) {
-    out << (i ? ", " : "") << UtcInstantText(n.moonUp[i].startUnix) << " to "
-        << UtcInstantText(n.moonUp[i].endUnix);
+    out << (i ? ", " : "") << n.moonUp[i].start.IsoText() << " to " << n.moonUp[i].end.IsoText();
   }
   out << "\n";
 }
@@ -126,9 +124,8 @@ std::string JsonEntries(const std::vector<TerminatorEntry>& entries,
 void WriteJson(const TonightSummary& s, const ObserverSite& site,
                const std::vector<LunarSite>& sites, std::ostream& out) {
   const MoonFigures& m = s.figures;
-  out << "{\"instant\":" << JsonInstant(m.unixSecondsUtc);
-  if (const auto note = PrecisionNote(m.unixSecondsUtc))
-    out << ",\"precision_note\":" << JsonText(*note);
+  out << "{\"instant\":" << JsonInstant(m.instant);
+  if (const auto note = PrecisionNote(m.instant)) out << ",\"precision_note\":" << JsonText(*note);
   out << ",\"observer\":{\"lat_deg\":" << JsonNumberText(site.latitudeDeg, 4)
       << ",\"lon_deg\":" << JsonNumberText(site.longitudeDeg, 4) << '}'
       << ",\"illuminated_fraction\":" << JsonNumberText(m.illuminatedFraction, 4)
@@ -174,14 +171,14 @@ std::string Signed(double value, int decimals) {
 }
 
 // Instants past 9999-12-31 have no text.
-std::string InstantOrBeyondRange(double unix) {
-  const std::string text = UtcInstantText(unix);
+std::string InstantOrBeyondRange(Instant instant) {
+  const std::string text = instant.IsoText();
   return text.empty() ? "none within range" : text;
 }
 
-std::string InstantOrNone(const std::optional<double>& unix) {
-  if (!unix) return "none in the next " + FixedNumberText(kTonightEventSearchDays, 0) + " days";
-  return InstantOrBeyondRange(*unix);
+std::string InstantOrNone(const std::optional<Instant>& instant) {
+  if (!instant) return "none in the next " + FixedNumberText(kTonightEventSearchDays, 0) + " days";
+  return InstantOrBeyondRange(*instant);
 }
 
 // "Copernicus (+9.6, -20.1), crater 96 km".
@@ -195,11 +192,10 @@ std::string SiteText(const LunarSite& site) {
 void WriteText(const TonightSummary& s, const ReportRequest& request,
                const std::vector<LunarSite>& sites, std::ostream& out) {
   const MoonFigures& m = s.figures;
-  out << "The Moon at " << UtcInstantText(m.unixSecondsUtc) << ", seen from latitude "
+  out << "The Moon at " << m.instant.IsoText() << ", seen from latitude "
       << Signed(request.site.latitudeDeg, 4) << ", longitude "
       << Signed(request.site.longitudeDeg, 4) << "\n";
-  if (const auto note = PrecisionNote(m.unixSecondsUtc))
-    out << "Precision          " << *note << "\n";
+  if (const auto note = PrecisionNote(m.instant)) out << "Precision          " << *note << "\n";
   out << "Illuminated        " << FixedNumberText(m.illuminatedFraction * 100, 1)
       << " % (phase angle " << FixedNumberText(m.phaseAngleDeg, 2) << " deg, elongation "
       << FixedNumberText(m.elongationDeg, 2) << " deg)\n"
@@ -257,40 +253,36 @@ void WriteText(const TonightSummary& s, const ReportRequest& request,
 
 }  // namespace
 
-std::optional<std::string> PrecisionNote(double unixSecondsUtc) {
-  using Constants::kSecondsPerDay;
-  if (!std::isfinite(unixSecondsUtc)) return std::nullopt;
-  int year = 0, month = 0, day = 0;
-  CivilFromDays(static_cast<long long>(std::floor(unixSecondsUtc / kSecondsPerDay)), year, month,
-                day);
+std::optional<std::string> PrecisionNote(Instant instant) {
+  if (!instant.IsFinite()) return std::nullopt;
+  const int year = instant.UtcDate().year;
   if (year >= kCheckedFromYear && year <= kCheckedToYear) return std::nullopt;
   return "the lunar series is checked for " + std::to_string(kCheckedFromYear) + " to " +
          std::to_string(kCheckedToYear) +
          " only; at this date positions may be off by an arcminute or more";
 }
 
-TonightSummary ComputeTonight(double unixSecondsUtc, const ObserverSite& site,
+TonightSummary ComputeTonight(Instant instant, const ObserverSite& site,
                               const std::vector<LunarSite>& sites,
                               std::optional<NightWindow> nightWindow) {
-  return ComputeTonight(ComputeMoonFigures(unixSecondsUtc, site), site, sites, nightWindow);
+  return ComputeTonight(ComputeMoonFigures(instant, site), site, sites, nightWindow);
 }
 
 TonightSummary ComputeTonight(const MoonFigures& figures, const ObserverSite& site,
                               const std::vector<LunarSite>& sites,
                               std::optional<NightWindow> nightWindow) {
-  const double unixSecondsUtc = figures.unixSecondsUtc;
+  const Instant instant = figures.instant;
   TonightSummary s;
   s.figures = figures;
-  using Constants::kSecondsPerDay;
-  for (const HorizonEvent& e : MoonHorizonEvents(
-           unixSecondsUtc, unixSecondsUtc + kTonightEventSearchDays * kSecondsPerDay, site)) {
-    std::optional<double>& slot = e.kind == HorizonEventKind::Rise      ? s.nextRise
-                                  : e.kind == HorizonEventKind::Transit ? s.nextTransit
-                                                                        : s.nextSet;
-    if (!slot) slot = e.unixSecondsUtc;
+  for (const HorizonEvent& e :
+       MoonHorizonEvents(instant, instant.PlusDays(kTonightEventSearchDays), site)) {
+    std::optional<Instant>& slot = e.kind == HorizonEventKind::Rise      ? s.nextRise
+                                   : e.kind == HorizonEventKind::Transit ? s.nextTransit
+                                                                         : s.nextSet;
+    if (!slot) slot = e.instant;
   }
   for (int phase = 0; phase < 4; ++phase) {
-    s.nextPhases[phase] = NextLunarPhase(unixSecondsUtc, static_cast<LunarPhase>(phase));
+    s.nextPhases[phase] = NextLunarPhase(instant, static_cast<LunarPhase>(phase));
   }
   TerminatorRanking ranking = RankTerminator(sites, s.figures);
   s.terminator = std::move(ranking.features);
@@ -301,7 +293,7 @@ TonightSummary ComputeTonight(const MoonFigures& figures, const ObserverSite& si
   s.limb = FavouredLimb(sites, s.figures);
   if (!nightWindow) {
     const double offset = MeanTimeOffsetSeconds(site.longitudeDeg);
-    nightWindow = NightHolding(unixSecondsUtc, [offset](double) { return offset; });
+    nightWindow = NightHolding(instant, [offset](Instant) { return offset; });
   }
   s.night = ComputeNightEvents(*nightWindow, site);
   return s;
@@ -315,10 +307,11 @@ bool WantsTonightReport(const std::vector<std::string>& args) {
 }
 
 int RunTonightReport(const std::vector<std::string>& args, const std::vector<LunarSite>& sites,
-                     double nowUnixSecondsUtc, std::ostream& out, std::ostream& err) {
+                     Instant now, std::ostream& out, std::ostream& err) {
   const std::optional<ReportRequest> request = ParseRequest(args, err);
   if (!request) return 2;
-  const double instant = request->at.value_or(std::floor(nowUnixSecondsUtc));
+  const Instant instant =
+      request->at.value_or(Instant::FromUnixSeconds(std::floor(now.UnixSeconds())));
   const TonightSummary summary = ComputeTonight(instant, request->site, sites);
   if (request->json) {
     WriteJson(summary, request->site, sites, out);

@@ -18,8 +18,8 @@
 // Everything the report shows for one instant and place.
 struct TonightSummary {
   MoonFigures figures;
-  std::optional<double> nextRise, nextTransit, nextSet;  // Unix seconds, within the search
-  std::array<double, 4> nextPhases{};                    // indexed by LunarPhase
+  std::optional<Instant> nextRise, nextTransit, nextSet;  // within the search
+  std::array<Instant, 4> nextPhases{};                    // indexed by LunarPhase
   // Ranked features on the terminator, the best first; the rest of the ranking beside them.
   std::vector<TerminatorEntry> terminator;
   std::vector<TerminatorEntry> terminatorMaria;
@@ -39,11 +39,11 @@ constexpr int kCheckedFromYear = 1950;
 constexpr int kCheckedToYear = 2100;
 
 // The one-line caution for an instant outside those years; nothing inside them.
-std::optional<std::string> PrecisionNote(double unixSecondsUtc);
+std::optional<std::string> PrecisionNote(Instant instant);
 
 // The night runs from noon to noon of the given window, by default of the local mean time of
 // the site's longitude (the command line knows no zone).
-TonightSummary ComputeTonight(double unixSecondsUtc, const ObserverSite& site,
+TonightSummary ComputeTonight(Instant instant, const ObserverSite& site,
                               const std::vector<LunarSite>& sites,
                               std::optional<NightWindow> nightWindow = std::nullopt);
 // The same from the precise Moon already worked out for the site at its instant.
@@ -57,4 +57,4 @@ bool WantsTonightReport(const std::vector<std::string>& args);
 // `args` are the command-line arguments after the program name. Returns the exit status: 0 when
 // printed, 2 for bad arguments with a one-line message naming the argument on `err`.
 int RunTonightReport(const std::vector<std::string>& args, const std::vector<LunarSite>& sites,
-                     double nowUnixSecondsUtc, std::ostream& out, std::ostream& err);
+                     Instant now, std::ostream& out, std::ostream& err);

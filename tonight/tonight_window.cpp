@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "time/qt_time.h"
 #include "tonight/altitude_plot.h"
 #include "tonight/moon_picture.h"
 #include "tonight/night_lines.h"
@@ -68,13 +69,8 @@ QString PhaseName(const MoonFigures& m) {
                                      k < 0.5 ? "crescent" : "gibbous");
 }
 
-QDateTime LocalAt(double unixSeconds, const QTimeZone& zone) {
-  return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(unixSeconds * 1000.0)),
-                                        zone);
-}
-
-QString DateAndClock(double unixSeconds, const QTimeZone& zone) {
-  return QLocale::c().toString(LocalAt(unixSeconds, zone), QStringLiteral("ddd d MMM HH:mm"));
+QString DateAndClock(Instant instant, const QTimeZone& zone) {
+  return QLocale::c().toString(ToQDateTime(instant, zone), QStringLiteral("ddd d MMM HH:mm"));
 }
 
 QString ZoneText(const QDateTime& local) {
@@ -84,10 +80,6 @@ QString ZoneText(const QDateTime& local) {
       .arg(seconds < 0 ? '-' : '+')
       .arg(minutes / 60, 2, 10, QLatin1Char('0'))
       .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
-double Seconds(const QDateTime& time) {
-  return static_cast<double>(time.toMSecsSinceEpoch()) / 1000.0;
 }
 
 QPushButton* StepButton(QWidget* parent, const char* name, const char* caption) {
@@ -318,7 +310,7 @@ void TonightWindow::SavePicture() {
 }
 
 bool TonightWindow::SaveMoonPicture(const QString& path, QString* problem) {
-  const MoonFigures figures = instant_.FiguresAt(instant_.UnixSeconds(), instant_.Place().site);
+  const MoonFigures figures = instant_.FiguresAt(instant_.Shown(), instant_.Place().site);
   MoonPictureOptions options;
   options.sizePixels = kSavedPicturePixels;
   options.orientation = moon_->View().orientation;
@@ -368,8 +360,8 @@ void TonightWindow::DateTimeEdited() {
   const QDateTime wall = dateTime_->dateTime();
   const QDateTime local(wall.date(), wall.time(), instant_.Place().zone);
   if (!local.isValid()) return;
-  const double unix = Seconds(local);
-  if (unix != instant_.UnixSeconds()) instant_.SetUnixSeconds(unix);
+  const Instant edited = InstantFromQDateTime(local);
+  if (edited != instant_.Shown()) instant_.ShowInstant(edited);
 }
 
 void TonightWindow::LoadSites() {
@@ -382,11 +374,12 @@ void TonightWindow::Refresh() {
   LoadSites();
   const TonightPlace place = instant_.Place();
   // One reading of the clock and the place for everything shown, so all agree on the minute.
-  const double t = instant_.UnixSeconds();
-  const QDateTime local = LocalAt(t, place.zone);
+  const Instant t = instant_.Shown();
+  const QDateTime local = ToQDateTime(t, place.zone);
   const QTimeZone zone = place.zone;
-  const NightWindow night = NightHolding(
-      t, [&zone](double unix) { return static_cast<double>(LocalAt(unix, zone).offsetFromUtc()); });
+  const NightWindow night = NightHolding(t, [&zone](Instant instant) {
+    return static_cast<double>(ToQDateTime(instant, zone).offsetFromUtc());
+  });
   day_ = ComputeTonightDay(instant_.FiguresAt(t, place.site), place.site, sites_, night);
 
   when_->setText(QLocale::c().toString(local, QStringLiteral("ddd d MMM yyyy  HH:mm  ")) +
@@ -446,18 +439,18 @@ void TonightWindow::ShowFigures() {
   figures_->setText(html);
 }
 
-void TonightWindow::ShowEvents(double shownUnixSeconds, const QTimeZone& zone) {
+void TonightWindow::ShowEvents(Instant shown, const QTimeZone& zone) {
   const NightEvents& night = day_.summary.night;
   // The night is named by the evening it begins on.
   events_->setText(
-      QLocale::c().toString(LocalAt(night.window.startUnix, zone), QStringLiteral("ddd d MMM: ")) +
+      QLocale::c().toString(ToQDateTime(night.window.start, zone), QStringLiteral("ddd d MMM: ")) +
       MoonTonightLine(night, zone));
   night_->setText(SunNightLine(night, zone));
-  plot_->Show(day_, shownUnixSeconds, zone);
+  plot_->Show(day_, shown, zone);
 
   struct Next {
     const char* name;
-    double when;
+    Instant when;
   };
   const auto& p = day_.summary.nextPhases;
   std::vector<Next> next = {{"New", p[int(LunarPhase::New)]},

@@ -74,7 +74,7 @@ class TonightWindow : public QWidget {
   void LoadSites();
   void ShowFigures();
   // Tonight's events and the altitude plot, marked at the shown instant.
-  void ShowEvents(double shownUnixSeconds, const QTimeZone& zone);
+  void ShowEvents(Instant shown, const QTimeZone& zone);
   void ShowTerminator();
   void ShowPicture();
   void FeatureChosen(std::size_t siteIndex);

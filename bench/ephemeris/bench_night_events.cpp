@@ -4,17 +4,17 @@
 
 namespace {
 
-constexpr double kStart = 1704067200;          // 2024-01-01T00:00:00Z
+constexpr Instant kStart = Instant::FromUnixSeconds(1704067200);  // 2024-01-01T00:00:00Z
 constexpr double kStepSeconds = 86400 * 1.37;  // through the seasons and the Moon's phases
 
 // The night's events for one place: the Sun's eight and the Moon's time up, as the Tonight
 // window and the report work them out for each instant.
 void BM_NightEvents(benchmark::State& state) {
   const ObserverSite site{state.range(0) / 1.0, 10.0};
-  double t = kStart;
+  Instant t = kStart;
   for (auto _ : state) {
-    t += kStepSeconds;
-    const NightWindow window = NightHolding(t, [](double) { return 3600.0; });
+    t = t.PlusSeconds(kStepSeconds);
+    const NightWindow window = NightHolding(t, [](Instant) { return 3600.0; });
     benchmark::DoNotOptimize(ComputeNightEvents(window, site));
   }
 }

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr double kStart = 1704067200;    // 2024-01-01T00:00:00Z
-constexpr double kStepSeconds = 3601.7;  // walks through phases and hours
-constexpr int kSiteCount = 2000;         // about as many named features as the data files hold
+constexpr Instant kStart = Instant::FromUnixSeconds(1704067200);  // 2024-01-01T00:00:00Z
+constexpr double kStepSeconds = 3601.7;                           // walks through phases and hours
+constexpr int kSiteCount = 2000;  // about as many named features as the data files hold
 const ObserverSite kLondon{51.5, -0.13};
 
 // Sites spread over the near side with sizes from 1 to 300 km.
@@ -27,38 +27,38 @@ std::vector<LunarSite> ManySites() {
 }
 
 void BM_ComputeMoonFigures(benchmark::State& state) {
-  double t = kStart;
+  Instant t = kStart;
   for (auto _ : state) {
     benchmark::DoNotOptimize(ComputeMoonFigures(t, kLondon));
-    t += kStepSeconds;
+    t = t.PlusSeconds(kStepSeconds);
   }
 }
 BENCHMARK(BM_ComputeMoonFigures)->Unit(benchmark::kMicrosecond);
 
 void BM_MoonAltitude(benchmark::State& state) {
-  double t = kStart;
+  Instant t = kStart;
   for (auto _ : state) {
     benchmark::DoNotOptimize(MoonAltitudeDeg(t, kLondon));
-    t += kStepSeconds;
+    t = t.PlusSeconds(kStepSeconds);
   }
 }
 BENCHMARK(BM_MoonAltitude)->Unit(benchmark::kMicrosecond);
 
 void BM_NextLunarPhase(benchmark::State& state) {
-  double t = kStart;
+  Instant t = kStart;
   for (auto _ : state) {
     benchmark::DoNotOptimize(NextLunarPhase(t, LunarPhase::Full));
-    t += kStepSeconds;
+    t = t.PlusSeconds(kStepSeconds);
   }
 }
 BENCHMARK(BM_NextLunarPhase)->Unit(benchmark::kMicrosecond);
 
 // Every rise, transit and set over the two days the report searches, at 69 degrees north.
 void BM_MoonHorizonEventsTwoDays(benchmark::State& state) {
-  double t = kStart;
+  Instant t = kStart;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(MoonHorizonEvents(t, t + 2 * 86400, ObserverSite{69.6, 19.0}));
-    t += kStepSeconds;
+    benchmark::DoNotOptimize(MoonHorizonEvents(t, t.PlusDays(2), ObserverSite{69.6, 19.0}));
+    t = t.PlusSeconds(kStepSeconds);
   }
 }
 BENCHMARK(BM_MoonHorizonEventsTwoDays)->Unit(benchmark::kMillisecond);

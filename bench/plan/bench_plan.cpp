@@ -5,8 +5,7 @@
 
 namespace {
 
-constexpr double kFrom = 1799539200;  // 2027-01-10T00:00:00Z
-constexpr double kSecondsPerDay = 86400;
+constexpr Instant kFrom = Instant::FromUnixSeconds(1799539200);  // 2027-01-10T00:00:00Z
 
 // Copernicus from a northern and a southern mid-latitude observer.
 void BM_PlanFeature(benchmark::State& state) {
@@ -37,8 +36,8 @@ BENCHMARK(BM_PlanPolarFeature)->Arg(60)->Arg(400)->Unit(benchmark::kMillisecond)
 void BM_EphemerisTable(benchmark::State& state) {
   std::vector<EphemerisDay> days;
   for (int i = 0; i < state.range(0); ++i) {
-    const double start = kFrom + i * kSecondsPerDay;
-    days.push_back({start + 21 * 3600.0, start, start + kSecondsPerDay});
+    const Instant start = kFrom.PlusDays(i);
+    days.push_back({start.PlusSeconds(21 * 3600.0), start, start.PlusDays(1)});
   }
   for (auto _ : state) benchmark::DoNotOptimize(ComputeEphemerisTable(days, {51.48, -0.13}));
 }

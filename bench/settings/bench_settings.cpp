@@ -3,7 +3,6 @@
 // offset for today. Aim: under 2 ms.
 #include <benchmark/benchmark.h>
 
-#include <QDate>
 #include <QTemporaryDir>
 
 #include "settings/remembered_place.h"
@@ -30,7 +29,7 @@ QString WriteFullFile(const QTemporaryDir& folder) {
 }
 
 void ReadAsAtStartUp(const QString& path, benchmark::State& state) {
-  const QDate today(2026, 12, 13);
+  const CalendarDate today{2026, 12, 13};
   for (auto _ : state) {
     SettingsStore store(path);
     ObserverLocation observer;

@@ -29,7 +29,7 @@
 
 namespace {
 // 2024-03-18T00:00Z, near first quarter, and a day of sub-solar longitudes around it.
-constexpr double kInstant = 1710720000.0;
+constexpr Instant kInstant = Instant::FromUnixSeconds(1710720000.0);
 constexpr double kSubsolarStepDeg = 0.5;
 
 DiscView TonightView(int size = TonightMoonView::kSizePixels) {
@@ -260,10 +260,11 @@ void BM_TonightDay(benchmark::State& state) {
   const FeatureCatalog catalog =
       LoadFeatureCatalog(SELENARA_SOURCE_DIR, ShippedFeatureTable::Load().rows);
   const std::vector<LunarSite> sites = LunarSitesFrom(catalog.features);
-  double t = kInstant;
+  Instant t = kInstant;
   for (auto _ : state) {
-    t += 60;
-    benchmark::DoNotOptimize(ComputeTonightDay(t, {50, 10}, sites, {t - 43200, t + 43200}));
+    t = t.PlusSeconds(60);
+    benchmark::DoNotOptimize(
+        ComputeTonightDay(t, {50, 10}, sites, {t.PlusSeconds(-43200), t.PlusSeconds(43200)}));
   }
   state.counters["sites"] = static_cast<double>(sites.size());
 }
@@ -292,7 +293,8 @@ BENCHMARK(BM_RankTerminator)->Unit(benchmark::kMicrosecond);
 void BM_TonightWindowMinuteStep(benchmark::State& state) {
   ResetGlobal();
   ProgramFolder::Set(SELENARA_SOURCE_DIR);
-  Clock::SetNowForTesting(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(kInstant), Qt::UTC));
+  Clock::SetNowForTesting(
+      QDateTime::fromSecsSinceEpoch(static_cast<qint64>(kInstant.UnixSeconds()), Qt::UTC));
   Messages::SetSinkForTesting([](const QString&) {});
   auto viewer = std::make_unique<MainWindow>();
   TonightControls* controls = viewer->findChild<TonightControls*>();

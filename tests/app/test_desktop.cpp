@@ -30,6 +30,7 @@
 #include "map/map_canvas.h"
 #include "state/global.h"
 #include "tests/support/fresh_program.h"
+#include "time/qt_time.h"
 #include "tonight/feature_plan_window.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_planning.h"
@@ -261,8 +262,8 @@ class DesktopTest : public QObject {
   void sunlightCaptionNamesItsInstant() {
     QCheckBox* sunlight = Tonight().SunlightCheck();
     QCOMPARE(sunlight->text(), QStringLiteral("Sunlight"));
-    Tonight().Instant().SetUnixSeconds(
-        QDateTime(QDate(2026, 4, 24), QTime(21, 0), QTimeZone::utc()).toSecsSinceEpoch());
+    Tonight().Instant().ShowInstant(
+        InstantFromQDateTime(QDateTime(QDate(2026, 4, 24), QTime(21, 0), QTimeZone::utc())));
     sunlight->setChecked(true);
     QCOMPARE(sunlight->text(), QStringLiteral("Sunlight 21:00 24 Apr"));
     Tonight().Instant().StepMinutes(-60 * 22);

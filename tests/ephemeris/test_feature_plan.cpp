@@ -4,7 +4,7 @@
 
 #include "ephemeris/ephemeris_table.h"
 #include "ephemeris/feature_plan.h"
-#include "ephemeris/utc_instant.h"
+#include "time/instant.h"
 
 namespace {
 
@@ -65,6 +65,14 @@ struct Stats {
   double Rms() const { return count ? std::sqrt(sumSquares / count) : 0; }
 };
 
+Instant At(double unix) {
+  return Instant::FromUnixSeconds(unix);
+}
+
+QString Text(double unix) {
+  return QString::fromStdString(At(unix).IsoText());
+}
+
 double Overlap(double a0, double a1, double b0, double b1) {
   return std::min(a1, b1) - std::max(a0, b0);
 }
@@ -105,16 +113,17 @@ void TestFeaturePlan::MatchesIndependentEphemeris() {
                           0, -1};
   const ObserverSite site{plan[kObsLat].toDouble(), plan[kObsLon].toDouble()};
   const std::vector<PlanWindow> ours =
-      PlanFeature(feature, site, plan[kStart].toDouble(), plan[kEnd].toDouble());
+      PlanFeature(feature, site, At(plan[kStart].toDouble()), plan[kEnd].toDouble());
 
   Stats edges;
   std::vector<bool> used(ours.size(), false);
   for (const QStringList& w : expected) {
     const double start = w[kStart].toDouble(), end = w[kEnd].toDouble();
-    const QString when = QString::fromStdString(UtcInstantText(start));
+    const QString when = Text(start);
     int found = -1;
     for (std::size_t i = 0; i < ours.size(); ++i) {
-      if (Overlap(start, end, ours[i].startUnix, ours[i].endUnix) > 0) found = static_cast<int>(i);
+      if (Overlap(start, end, ours[i].start.UnixSeconds(), ours[i].end.UnixSeconds()) > 0)
+        found = static_cast<int>(i);
     }
     if (found < 0) {
       QVERIFY2(end - start < kGrazingSeconds, qPrintable(QStringLiteral("missed ") + when));
@@ -122,14 +131,13 @@ void TestFeaturePlan::MatchesIndependentEphemeris() {
     }
     used[found] = true;
     const PlanWindow& o = ours[found];
-    edges.Add(o.startUnix - start);
-    edges.Add(o.endUnix - end);
-    QVERIFY2(std::fabs(o.startUnix - start) <= kEdgeToleranceSeconds,
-             qPrintable(when + QStringLiteral(" start ") +
-                        QString::fromStdString(UtcInstantText(o.startUnix))));
-    QVERIFY2(std::fabs(o.endUnix - end) <= kEdgeToleranceSeconds,
-             qPrintable(when + QStringLiteral(" end ") +
-                        QString::fromStdString(UtcInstantText(o.endUnix))));
+    const double oStart = o.start.UnixSeconds(), oEnd = o.end.UnixSeconds();
+    edges.Add(oStart - start);
+    edges.Add(oEnd - end);
+    QVERIFY2(std::fabs(oStart - start) <= kEdgeToleranceSeconds,
+             qPrintable(when + QStringLiteral(" start ") + Text(oStart)));
+    QVERIFY2(std::fabs(oEnd - end) <= kEdgeToleranceSeconds,
+             qPrintable(when + QStringLiteral(" end ") + Text(oEnd)));
     const QString side =
         o.side == TerminatorSide::Sunrise ? QStringLiteral("sunrise") : QStringLiteral("sunset");
     QCOMPARE(side, w[kSide]);
@@ -141,9 +149,8 @@ void TestFeaturePlan::MatchesIndependentEphemeris() {
   }
   for (std::size_t i = 0; i < ours.size(); ++i) {
     if (used[i]) continue;
-    QVERIFY2(ours[i].endUnix - ours[i].startUnix < kGrazingSeconds,
-             qPrintable(QStringLiteral("invented ") +
-                        QString::fromStdString(UtcInstantText(ours[i].startUnix))));
+    QVERIFY2(ours[i].end.SecondsSince(ours[i].start) < kGrazingSeconds,
+             qPrintable(QStringLiteral("invented ") + Text(ours[i].start.UnixSeconds())));
   }
   qInfo("%d windows, %d ends: max %.0f s, RMS %.0f s", int(expected.size()), edges.count,
         edges.maxAbs, edges.Rms());
@@ -163,10 +170,10 @@ void TestFeaturePlan::WindowOpenAtTheStartIsClipped() {
   const double middle = (w[kStart].toDouble() + w[kEnd].toDouble()) / 2;
   const LunarSite feature{"", w[kLat].toDouble(), w[kLon].toDouble(), 0, -1};
   const ObserverSite site{w[kObsLat].toDouble(), w[kObsLon].toDouble()};
-  const std::vector<PlanWindow> ours = PlanFeature(feature, site, middle, 1.0);
+  const std::vector<PlanWindow> ours = PlanFeature(feature, site, At(middle), 1.0);
   QVERIFY(!ours.empty());
-  QCOMPARE(ours.front().startUnix, middle);
-  QVERIFY(std::fabs(ours.front().endUnix - w[kEnd].toDouble()) <= kEdgeToleranceSeconds);
+  QCOMPARE(ours.front().start.UnixSeconds(), middle);
+  QVERIFY(std::fabs(ours.front().end.UnixSeconds() - w[kEnd].toDouble()) <= kEdgeToleranceSeconds);
 }
 
 void TestFeaturePlan::NoWindowWhere_data() {
@@ -175,8 +182,8 @@ void TestFeaturePlan::NoWindowWhere_data() {
   QTest::addColumn<double>("observerLat");
   QTest::addColumn<double>("fromUnix");
   QTest::addColumn<double>("days");
-  const double june = *ParseUtcInstant("2027-06-01T00:00:00Z");
-  const double january = *ParseUtcInstant("2027-01-10T00:00:00Z");
+  const double june = Instant::FromIsoText("2027-06-01T00:00:00Z")->UnixSeconds();
+  const double january = Instant::FromIsoText("2027-01-10T00:00:00Z")->UnixSeconds();
   // Copernicus from 78 N in June: the Sun never goes 6 degrees down.
   QTest::newRow("polar-summer") << 9.62 << -20.08 << 78.0 << june << 30.0;
   // The far side's centre is always more than 80 degrees from the sub-Earth point.
@@ -195,7 +202,7 @@ void TestFeaturePlan::NoWindowWhere() {
   QFETCH(double, fromUnix);
   QFETCH(double, days);
   const LunarSite feature{"", featureLat, featureLon, 0, -1};
-  QVERIFY(PlanFeature(feature, {observerLat, 0.0}, fromUnix, days).empty());
+  QVERIFY(PlanFeature(feature, {observerLat, 0.0}, At(fromUnix), days).empty());
 }
 
 void TestFeaturePlan::TableSunEventsMatchReference() {
@@ -207,17 +214,18 @@ void TestFeaturePlan::TableSunEventsMatchReference() {
     for (const QStringList& e : events)
       if (e[kObsLat] == lat) here.append(e);
     const ObserverSite site{lat.toDouble(), here.first()[kObsLon].toDouble()};
-    const double from = *ParseUtcInstant("2027-01-10T00:00:00Z");
-    const std::vector<SunEvent> ours = SunRiseSetEvents(from, from + 10 * kSecondsPerDay, site);
+    const Instant from = *Instant::FromIsoText("2027-01-10T00:00:00Z");
+    const std::vector<SunEvent> ours = SunRiseSetEvents(from, from.PlusDays(10), site);
     QCOMPARE(int(ours.size()), int(here.size()));
     for (const QStringList& e : here) {
       const double when = e[kStart].toDouble();
       const bool rise = e[kSide] == QStringLiteral("sunrise");
       const auto match = std::find_if(ours.begin(), ours.end(), [&](const SunEvent& s) {
-        return s.rise == rise && std::fabs(s.unixSeconds - when) <= kSunEventToleranceSeconds;
+        return s.rise == rise &&
+               std::fabs(s.instant.UnixSeconds() - when) <= kSunEventToleranceSeconds;
       });
-      QVERIFY2(match != ours.end(), qPrintable(QString::fromStdString(UtcInstantText(when))));
-      stats.Add(match->unixSeconds - when);
+      QVERIFY2(match != ours.end(), qPrintable(Text(when)));
+      stats.Add(match->instant.UnixSeconds() - when);
     }
   }
   qInfo("%d sun events: max %.1f s, RMS %.1f s", stats.count, stats.maxAbs, stats.Rms());
@@ -227,21 +235,21 @@ void TestFeaturePlan::TableRowsTakeTheirDaysEvents() {
   // Sydney, local days of UTC+11 at 21:00: each row's events lie in its own day, the sunrise
   // after its sunset, and a day with a moonrise missing is one whose neighbours carry it.
   const ObserverSite sydney{-33.87, 151.21};
-  const double firstMidnight = *ParseUtcInstant("2027-01-09T13:00:00Z");
+  const Instant firstMidnight = *Instant::FromIsoText("2027-01-09T13:00:00Z");
   std::vector<EphemerisDay> days;
   for (int i = 0; i < 40; ++i) {
-    const double start = firstMidnight + i * kSecondsPerDay;
-    days.push_back({start + 21 * 3600.0, start, start + kSecondsPerDay});
+    const Instant start = firstMidnight.PlusDays(i);
+    days.push_back({start.PlusSeconds(21 * 3600.0), start, start.PlusDays(1)});
   }
   const std::vector<EphemerisRow> rows = ComputeEphemerisTable(days, sydney);
   QCOMPARE(rows.size(), days.size());
   int withoutMoonrise = 0;
   for (const EphemerisRow& r : rows) {
     QVERIFY(r.sunset && r.sunrise);
-    QVERIFY(*r.sunset >= r.day.dayStartUnix && *r.sunset < r.day.dayEndUnix);
-    QVERIFY(*r.sunrise > *r.sunset && *r.sunrise - *r.sunset < kSecondsPerDay / 2);
+    QVERIFY(*r.sunset >= r.day.dayStart && *r.sunset < r.day.dayEnd);
+    QVERIFY(*r.sunrise > *r.sunset && r.sunrise->SecondsSince(*r.sunset) < kSecondsPerDay / 2);
     for (const auto& e : {r.moonrise, r.moonset}) {
-      if (e) QVERIFY(*e >= r.day.dayStartUnix && *e < r.day.dayEndUnix);
+      if (e) QVERIFY(*e >= r.day.dayStart && *e < r.day.dayEnd);
     }
     if (!r.moonrise) ++withoutMoonrise;
     QVERIFY(r.figures.colongitudeDeg >= 0 && r.figures.colongitudeDeg < 360);
@@ -249,7 +257,7 @@ void TestFeaturePlan::TableRowsTakeTheirDaysEvents() {
   }
   // The Moon rises about 50 min later each day: once or twice a lunation a day has none.
   QVERIFY(withoutMoonrise >= 1 && withoutMoonrise <= 3);
-  const std::string csv = EphemerisCsv(rows, [](double t) { return UtcInstantText(t); });
+  const std::string csv = EphemerisCsv(rows, [](Instant t) { return t.IsoText(); });
   QCOMPARE(std::count(csv.begin(), csv.end(), '\n'), long(rows.size() + 1));
   QVERIFY(csv.find(",,") != std::string::npos);  // the day without a moonrise
 }

@@ -4,8 +4,8 @@
 
 #include "ephemeris/lunar_sites.h"
 #include "ephemeris/precise_moon.h"
-#include "ephemeris/utc_instant.h"
 #include "text/constants.h"
+#include "time/instant.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ class TestLunarSites : public QObject {
     QFETCH(QString, instant);
     QFETCH(QString, site);
     QFETCH(int, side);
-    const auto unix = ParseUtcInstant(instant.toStdString());
+    const auto unix = Instant::FromIsoText(instant.toStdString());
     QVERIFY(unix);
     const MoonFigures m = ComputeMoonFigures(*unix, ObserverSite{});
     const std::vector<TerminatorEntry> list = FeaturesOnTerminator(kSites, m);
@@ -208,7 +208,7 @@ class TestLunarSites : public QObject {
 
   void favouredLimbFollowsTheEphemeris() {
     // 2024-01-08: libration -6.8 in longitude, +4.3 in latitude: the north-west limb.
-    const auto unix = ParseUtcInstant("2024-01-08T00:00:00Z");
+    const auto unix = Instant::FromIsoText("2024-01-08T00:00:00Z");
     const MoonFigures m = ComputeMoonFigures(*unix, ObserverSite{});
     const LimbFavour favour = FavouredLimb(kSites, m);
     QVERIFY2(m.librationLonDeg < -4, qPrintable(QString::number(m.librationLonDeg)));

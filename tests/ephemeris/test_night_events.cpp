@@ -5,7 +5,7 @@
 
 #include "ephemeris/night_events.h"
 #include "ephemeris/sun_altitude.h"
-#include "ephemeris/utc_instant.h"
+#include "time/instant.h"
 
 namespace {
 
@@ -23,15 +23,21 @@ std::optional<double> Cell(const QString& text) {
 }
 
 std::optional<double> Ours(const NightEvents& n, int column) {
-  const std::optional<double> NightEvents::*const kColumns[kSunColumns] = {
+  const std::optional<Instant> NightEvents::*const kColumns[kSunColumns] = {
       &NightEvents::sunset,           &NightEvents::civilDusk,        &NightEvents::nauticalDusk,
       &NightEvents::astronomicalDusk, &NightEvents::astronomicalDawn, &NightEvents::nauticalDawn,
       &NightEvents::civilDawn,        &NightEvents::sunrise};
-  return n.*kColumns[column];
+  const std::optional<Instant>& ours = n.*kColumns[column];
+  return ours ? std::optional<double>(ours->UnixSeconds()) : std::nullopt;
 }
 
-QString Instant(const std::optional<double>& unix) {
-  return unix ? QString::fromStdString(UtcInstantText(*unix)) : QStringLiteral("none");
+QString Text(const std::optional<double>& unix) {
+  return unix ? QString::fromStdString(Instant::FromUnixSeconds(*unix).IsoText())
+              : QStringLiteral("none");
+}
+
+Instant At(double unix) {
+  return Instant::FromUnixSeconds(unix);
 }
 
 struct ErrorStats {
@@ -49,12 +55,12 @@ struct ErrorStats {
 ErrorStats g_stats;
 
 // A fixed clock offset, as a place known by its zone in a season.
-std::function<double(double)> Offset(double hours) {
-  return [hours](double) { return hours * kSecondsPerHour; };
+std::function<double(Instant)> Offset(double hours) {
+  return [hours](Instant) { return hours * kSecondsPerHour; };
 }
 
-double Unix(const char* text) {
-  return *ParseUtcInstant(text);
+Instant Parse(const char* text) {
+  return *Instant::FromIsoText(text);
 }
 
 }  // namespace
@@ -79,7 +85,8 @@ class NightEventsTest : public QObject {
   void matchesTheIndependentEphemeris() {
     QFETCH(QStringList, cells);
     const ObserverSite site{cells[1].toDouble(), cells[2].toDouble()};
-    const NightEvents n = ComputeNightEvents({cells[3].toDouble(), cells[4].toDouble()}, site);
+    const NightEvents n =
+        ComputeNightEvents({At(cells[3].toDouble()), At(cells[4].toDouble())}, site);
     for (int column = 0; column < kSunColumns; ++column) {
       const std::optional<double> expected = Cell(cells[5 + column]);
       const std::optional<double> ours = Ours(n, column);
@@ -87,7 +94,7 @@ class NightEventsTest : public QObject {
                    (!ours || std::fabs(*ours - *expected) <= kToleranceSeconds),
                qPrintable(QStringLiteral("column %1: %2, expected %3")
                               .arg(column)
-                              .arg(Instant(ours), Instant(expected))));
+                              .arg(Text(ours), Text(expected))));
       if (ours) g_stats.Add(*ours - *expected);
     }
     const QString spans = cells[5 + kSunColumns];
@@ -97,12 +104,11 @@ class NightEventsTest : public QObject {
     QCOMPARE(n.moonVisits.size(), n.moonUp.size());
     for (int i = 0; i < expectedSpans.size(); ++i) {
       const QStringList ends = expectedSpans[i].split('/');
-      QVERIFY2(std::fabs(n.moonUp[i].startUnix - ends[0].toDouble()) <= kToleranceSeconds,
-               qPrintable(Instant(n.moonUp[i].startUnix)));
-      QVERIFY2(std::fabs(n.moonUp[i].endUnix - ends[1].toDouble()) <= kToleranceSeconds,
-               qPrintable(Instant(n.moonUp[i].endUnix)));
-      g_stats.Add(n.moonUp[i].startUnix - ends[0].toDouble());
-      g_stats.Add(n.moonUp[i].endUnix - ends[1].toDouble());
+      const double start = n.moonUp[i].start.UnixSeconds(), end = n.moonUp[i].end.UnixSeconds();
+      QVERIFY2(std::fabs(start - ends[0].toDouble()) <= kToleranceSeconds, qPrintable(Text(start)));
+      QVERIFY2(std::fabs(end - ends[1].toDouble()) <= kToleranceSeconds, qPrintable(Text(end)));
+      g_stats.Add(start - ends[0].toDouble());
+      g_stats.Add(end - ends[1].toDouble());
     }
   }
 
@@ -135,21 +141,19 @@ class NightEventsTest : public QObject {
     QFETCH(QString, instant);
     QFETCH(double, offsetHours);
     QFETCH(QString, expectedStart);
-    const NightWindow w = NightHolding(Unix(qPrintable(instant)), Offset(offsetHours));
-    QCOMPARE(QString::fromStdString(UtcInstantText(w.startUnix)), expectedStart);
-    QCOMPARE(w.endUnix - w.startUnix, 24 * kSecondsPerHour);
+    const NightWindow w = NightHolding(Parse(qPrintable(instant)), Offset(offsetHours));
+    QCOMPARE(QString::fromStdString(w.start.IsoText()), expectedStart);
+    QCOMPARE(w.end.SecondsSince(w.start), 24 * kSecondsPerHour);
   }
 
   // The night the clock changes is an hour shorter: each noon takes its own offset.
   void clockChangeShortensTheWindow() {
-    const auto london = [](double unix) {
-      return unix >= Unix("2026-03-29T01:00:00Z") ? kSecondsPerHour : 0.0;
+    const auto london = [](Instant instant) {
+      return instant >= Parse("2026-03-29T01:00:00Z") ? kSecondsPerHour : 0.0;
     };
-    const NightWindow w = NightHolding(Unix("2026-03-28T22:00:00Z"), london);
-    QCOMPARE(QString::fromStdString(UtcInstantText(w.startUnix)),
-             QStringLiteral("2026-03-28T12:00:00Z"));
-    QCOMPARE(QString::fromStdString(UtcInstantText(w.endUnix)),
-             QStringLiteral("2026-03-29T11:00:00Z"));
+    const NightWindow w = NightHolding(Parse("2026-03-28T22:00:00Z"), london);
+    QCOMPARE(QString::fromStdString(w.start.IsoText()), QStringLiteral("2026-03-28T12:00:00Z"));
+    QCOMPARE(QString::fromStdString(w.end.IsoText()), QStringLiteral("2026-03-29T11:00:00Z"));
   }
 
   // Where the Sun neither sets nor rises, say which; nothing hangs at the poles themselves.
@@ -170,19 +174,19 @@ class NightEventsTest : public QObject {
     QFETCH(double, latitudeDeg);
     QFETCH(QString, noon);
     QFETCH(int, expected);
-    const double start = Unix(qPrintable(noon));
+    const Instant start = Parse(qPrintable(noon));
     const NightEvents n =
-        ComputeNightEvents({start, start + 24 * kSecondsPerHour}, {latitudeDeg, 19});
+        ComputeNightEvents({start, start.PlusSeconds(24 * kSecondsPerHour)}, {latitudeDeg, 19});
     QCOMPARE(int(n.sun), expected);
     if (n.sun == SunNight::PolarDay) {
       QVERIFY(!n.sunset && !n.civilDusk && !n.astronomicalDawn && !n.sunrise);
-      QCOMPARE(n.night.endUnix, n.night.startUnix);
+      QCOMPARE(n.night.end.UnixSeconds(), n.night.start.UnixSeconds());
       QVERIFY(n.moonUp.empty());
     }
     if (n.sun == SunNight::PolarNight) {
       QVERIFY(!n.sunset && !n.sunrise);
-      QCOMPARE(n.night.startUnix, start);
-      QCOMPARE(n.night.endUnix, start + 24 * kSecondsPerHour);
+      QCOMPARE(n.night.start.UnixSeconds(), start.UnixSeconds());
+      QCOMPARE(n.night.end.UnixSeconds(), start.UnixSeconds() + 24 * kSecondsPerHour);
     }
   }
 
@@ -190,17 +194,17 @@ class NightEventsTest : public QObject {
   void sunAltitudeAtTheEvents() {
     const ObserverSite london{51.5074, -0.1278};
     const NightEvents n =
-        ComputeNightEvents(NightHolding(Unix("2025-12-21T18:00:00Z"), Offset(0)), london);
+        ComputeNightEvents(NightHolding(Parse("2025-12-21T18:00:00Z"), Offset(0)), london);
     QVERIFY(n.civilDusk && n.sunset);
     constexpr double kAtEventToleranceDeg = 0.01;  // a second of time moves the Sun 0.004 deg
     QVERIFY(std::fabs(SunAltitudeDeg(*n.civilDusk, london) + 6) < kAtEventToleranceDeg);
     // Upper limb on the refracted horizon: the centre a semi-diameter and 34' below.
     constexpr double kSunsetCentreDeg = -(16.3 + 34.0) / 60;
     QVERIFY(std::fabs(SunAltitudeDeg(*n.sunset, london) - kSunsetCentreDeg) < 0.01);
-    QVERIFY(std::isnan(SunAltitudeDeg(std::nan(""), london)));
+    QVERIFY(std::isnan(SunAltitudeDeg(At(std::nan("")), london)));
     // The quick form for a curve over the night leaves out only the Earth's 6" swing.
     constexpr double kCurveToleranceDeg = 0.005;
-    const std::vector<double> times = {*n.sunset, *n.civilDusk, *n.sunset + 40000};
+    const std::vector<Instant> times = {*n.sunset, *n.civilDusk, n.sunset->PlusSeconds(40000)};
     const std::vector<double> quick = SunAltitudesDeg(times, london);
     QCOMPARE(quick.size(), times.size());
     for (std::size_t i = 0; i < times.size(); ++i)
@@ -208,9 +212,9 @@ class NightEventsTest : public QObject {
   }
 
   void nonFiniteInputGivesNoEvents() {
-    const NightEvents n = ComputeNightEvents({std::nan(""), 0}, {51.5, 0});
+    const NightEvents n = ComputeNightEvents({At(std::nan("")), At(0)}, {51.5, 0});
     QVERIFY(!n.sunset && !n.sunrise && n.moonUp.empty());
-    const NightEvents m = ComputeNightEvents({0, 86400}, {std::nan(""), 0});
+    const NightEvents m = ComputeNightEvents({At(0), At(86400)}, {std::nan(""), 0});
     QVERIFY(!m.sunset && !m.sunrise && m.moonUp.empty());
   }
 };

@@ -96,12 +96,6 @@ double Cell(const QStringList& row, Column c) {
 }
 
 // UT days from J2000 of a decimal year, counted as the Delta T polynomials count it.
-double UtDaysOfYear(double year) {
-  constexpr double kDaysPerTropicalYear = 365.24217;
-  constexpr double kJanuary15 = 14;  // days from J2000.0 to the fit's year 2000.0
-  return (year - 2000) * kDaysPerTropicalYear + kJanuary15;
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(ErrorOf)
@@ -164,8 +158,8 @@ class TestPreciseMoon : public QObject {
     ErrorStats stats;
     QString worst;
     for (const QStringList& row : rows) {
-      const MoonFigures m =
-          ComputeMoonFigures(Cell(row, kUnix), ObserverSite{Cell(row, kLat), Cell(row, kLon)});
+      const MoonFigures m = ComputeMoonFigures(Instant::FromUnixSeconds(Cell(row, kUnix)),
+                                               ObserverSite{Cell(row, kLat), Cell(row, kLon)});
       const double error = errorOf(m, row);
       if (std::isnan(error) && !std::isnan(m.distanceKm)) continue;
       if (!(std::fabs(error) <= stats.maxAbs)) worst = row[kUnix];
@@ -182,8 +176,9 @@ class TestPreciseMoon : public QObject {
     ErrorStats stats;
     for (const QStringList& row : rows) {
       for (int phase = 0; phase < 4; ++phase) {
-        const double ours = NextLunarPhase(row[0].toDouble(), static_cast<LunarPhase>(phase));
-        const double error = ours - row[1 + phase].toDouble();
+        const Instant ours = NextLunarPhase(Instant::FromUnixSeconds(row[0].toDouble()),
+                                            static_cast<LunarPhase>(phase));
+        const double error = ours.UnixSeconds() - row[1 + phase].toDouble();
         stats.Add(error);
         QVERIFY2(
             std::fabs(error) <= kPhaseToleranceSeconds,
@@ -197,11 +192,11 @@ class TestPreciseMoon : public QObject {
 
   void phaseStrictlyAfter() {
     // From a phase itself, the next one of that kind is a month on.
-    const double full = NextLunarPhase(1.7e9, LunarPhase::Full);
-    const double next = NextLunarPhase(full, LunarPhase::Full);
-    QVERIFY2(next - full > 29 * 86400 && next - full < 30 * 86400,
-             qPrintable(QString::number(next - full)));
-    QVERIFY(NextLunarPhase(full - 1, LunarPhase::Full) - full < 2);
+    const Instant full = NextLunarPhase(Instant::FromUnixSeconds(1.7e9), LunarPhase::Full);
+    const Instant next = NextLunarPhase(full, LunarPhase::Full);
+    QVERIFY2(next.SecondsSince(full) > 29 * 86400 && next.SecondsSince(full) < 30 * 86400,
+             qPrintable(QString::number(next.SecondsSince(full))));
+    QVERIFY(NextLunarPhase(full.PlusSeconds(-1), LunarPhase::Full).SecondsSince(full) < 2);
   }
 
   void nextMoonEvent_data() {
@@ -229,71 +224,29 @@ class TestPreciseMoon : public QObject {
     QFETCH(double, from);
     QFETCH(int, kind);
     QFETCH(double, expected);
-    const std::optional<double> found =
-        NextMoonEvent(static_cast<HorizonEventKind>(kind), from, ObserverSite{lat, lon});
+    const std::optional<Instant> found =
+        NextMoonEvent(static_cast<HorizonEventKind>(kind), Instant::FromUnixSeconds(from),
+                      ObserverSite{lat, lon});
     if (std::isnan(expected)) {
-      QVERIFY2(!found, qPrintable(QString::number(found.value_or(0), 'f', 0)));
+      QVERIFY2(!found, qPrintable(QString::fromStdString(found.value_or(Instant()).IsoText())));
     } else {
       QVERIFY(found);
-      QVERIFY2(std::fabs(*found - expected) <= kEventToleranceSeconds,
-               qPrintable(QString::number(*found - expected)));
+      QVERIFY2(std::fabs(found->UnixSeconds() - expected) <= kEventToleranceSeconds,
+               qPrintable(QString::number(found->UnixSeconds() - expected)));
     }
-  }
-
-  // Delta T against the values the polynomials were fitted to (Morrison and Stephenson for the
-  // older centuries, given to 10 s; observed values since 1600, given to 0.1 s).
-  void deltaT_data() {
-    QTest::addColumn<double>("year");
-    QTest::addColumn<double>("publishedSeconds");
-    QTest::addColumn<double>("toleranceSeconds");
-    constexpr double kOldFit = 5;      // the fit stays within 4 s of values rounded to 10 s
-    constexpr double kObserved = 0.5;  // values given to 0.1 s, polynomials to a few tenths
-    QTest::newRow("year 0") << 0.0 << 10580.0 << kOldFit;
-    QTest::newRow("500") << 500.0 << 5710.0 << kOldFit;
-    QTest::newRow("1000") << 1000.0 << 1570.0 << kOldFit;
-    QTest::newRow("1500") << 1500.0 << 200.0 << kOldFit;
-    QTest::newRow("1600") << 1600.0 << 120.0 << kObserved;
-    QTest::newRow("1700") << 1700.0 << 8.8 << kObserved;
-    QTest::newRow("1800") << 1800.0 << 13.7 << kObserved;
-    QTest::newRow("1900") << 1900.0 << -2.7 << kObserved;
-    QTest::newRow("1950") << 1950.0 << 29.1 << kObserved;
-    QTest::newRow("2000") << 2000.0 << 63.8 << kObserved;
-  }
-
-  void deltaT() {
-    QFETCH(double, year);
-    QFETCH(double, publishedSeconds);
-    QFETCH(double, toleranceSeconds);
-    const double seconds = DeltaTSeconds(UtDaysOfYear(year));
-    QVERIFY2(std::fabs(seconds - publishedSeconds) <= toleranceSeconds,
-             qPrintable(QString::number(seconds, 'f', 2)));
-  }
-
-  // Each polynomial hands over to the next without a jump (a wrong coefficient shows here).
-  void deltaTJoins() {
-    constexpr double kJoinSeconds = 0.5;
-    constexpr double kHalfDay = 0.5 / 365.25;  // years
-    for (const double year : {-500., 500., 1600., 1700., 1800., 1860., 1900., 1920., 1941., 1961.,
-                              1986., 2005., 2050., 2150.}) {
-      const double before = DeltaTSeconds(UtDaysOfYear(year - kHalfDay));
-      const double after = DeltaTSeconds(UtDaysOfYear(year + kHalfDay));
-      QVERIFY2(std::fabs(after - before) <= kJoinSeconds,
-               qPrintable(QStringLiteral("%1: %2 -> %3").arg(year).arg(before).arg(after)));
-    }
-    // Far outside the fitted centuries the long-term parabola -20 + 32 u^2 holds.
-    QCOMPARE(qRound(DeltaTSeconds(UtDaysOfYear(-1780))), -20 + 32 * 36 * 36);
   }
 
   void nonFiniteInput() {
     const double nan = std::nan("");
-    QVERIFY(std::isnan(ComputeMoonFigures(nan, ObserverSite{}).illuminatedFraction));
-    QVERIFY(std::isnan(ComputeMoonFigures(0, ObserverSite{nan, 0}).altitudeDeg));
-    QVERIFY(std::isnan(MoonAltitudeDeg(HUGE_VAL, ObserverSite{})));
-    QVERIFY(std::isnan(MoonAltitudeDeg(0, ObserverSite{0, -HUGE_VAL})));
-    QVERIFY(std::isnan(NextLunarPhase(nan, LunarPhase::New)));
-    QVERIFY(MoonHorizonEvents(nan, 1e9, ObserverSite{}).empty());
-    QVERIFY(MoonHorizonEvents(1e9, 1e9 - 1, ObserverSite{}).empty());
-    QVERIFY(!NextMoonEvent(HorizonEventKind::Rise, 1e9, ObserverSite{0, nan}));
+    const auto at = [](double unix) { return Instant::FromUnixSeconds(unix); };
+    QVERIFY(std::isnan(ComputeMoonFigures(at(nan), ObserverSite{}).illuminatedFraction));
+    QVERIFY(std::isnan(ComputeMoonFigures(at(0), ObserverSite{nan, 0}).altitudeDeg));
+    QVERIFY(std::isnan(MoonAltitudeDeg(at(HUGE_VAL), ObserverSite{})));
+    QVERIFY(std::isnan(MoonAltitudeDeg(at(0), ObserverSite{0, -HUGE_VAL})));
+    QVERIFY(std::isnan(NextLunarPhase(at(nan), LunarPhase::New).UnixSeconds()));
+    QVERIFY(MoonHorizonEvents(at(nan), at(1e9), ObserverSite{}).empty());
+    QVERIFY(MoonHorizonEvents(at(1e9), at(1e9 - 1), ObserverSite{}).empty());
+    QVERIFY(!NextMoonEvent(HorizonEventKind::Rise, at(1e9), ObserverSite{0, nan}));
   }
 
   // Every rise, transit and set in two-day windows, including the brief appearances near the
@@ -334,20 +287,22 @@ class TestPreciseMoon : public QObject {
       const auto nearEdge = [&](double unix) {
         return unix - from < kEventToleranceSeconds || to - unix < kEventToleranceSeconds;
       };
-      for (const HorizonEvent& e : MoonHorizonEvents(from, to, site)) {
+      for (const HorizonEvent& e :
+           MoonHorizonEvents(Instant::FromUnixSeconds(from), Instant::FromUnixSeconds(to), site)) {
+        const double unix = e.instant.UnixSeconds();
         auto match = std::find_if(expected.begin(), expected.end(), [&](const Expected& x) {
           return !x.matched && x.kind == e.kind &&
-                 std::fabs(x.unix - e.unixSecondsUtc) <= kEventToleranceSeconds;
+                 std::fabs(x.unix - unix) <= kEventToleranceSeconds;
         });
         if (match == expected.end()) {
-          QVERIFY2(nearEdge(e.unixSecondsUtc), qPrintable(QStringLiteral("invented %1 at %2, %3")
-                                                              .arg(static_cast<int>(e.kind))
-                                                              .arg(e.unixSecondsUtc, 0, 'f', 0)
-                                                              .arg(where)));
+          QVERIFY2(nearEdge(unix), qPrintable(QStringLiteral("invented %1 at %2, %3")
+                                                  .arg(static_cast<int>(e.kind))
+                                                  .arg(unix, 0, 'f', 0)
+                                                  .arg(where)));
           continue;
         }
         match->matched = true;
-        stats.Add(e.unixSecondsUtc - match->unix);
+        stats.Add(unix - match->unix);
         ++compared;
       }
       for (const Expected& x : expected) {

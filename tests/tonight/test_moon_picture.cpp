@@ -3,11 +3,11 @@
 
 #include "ephemeris/lunar_sites.h"
 #include "ephemeris/precise_moon.h"
-#include "ephemeris/utc_instant.h"
 #include "map/feature_marker.h"
 #include "map/globe_pictures.h"
 #include "map/relief_renderer.h"
 #include "text/constants.h"
+#include "time/instant.h"
 #include "tonight/moon_picture.h"
 
 namespace {
@@ -31,7 +31,7 @@ std::optional<double> SunAt(double latDeg, double lonDeg, double altitudeDeg, bo
                             double from) {
   double before = std::nan("");
   for (double t = from; t < from + kSearchDays * 86400; t += kSearchStepSeconds) {
-    const MoonFigures m = ComputeMoonFigures(t, {});
+    const MoonFigures m = ComputeMoonFigures(Instant::FromUnixSeconds(t), {});
     const double now = SunAltitudeAtSiteDeg(latDeg, lonDeg, m.subsolarLatDeg, m.subsolarLonDeg);
     if (std::isfinite(before) && (rising ? before < altitudeDeg && now >= altitudeDeg
                                          : before > altitudeDeg && now <= altitudeDeg))
@@ -102,11 +102,12 @@ class MoonPictureTest : public QObject {
     QFETCH(double, sunAltitudeDeg);
     QFETCH(bool, rising);
     QFETCH(QString, searchFrom);
-    const std::optional<double> from = ParseUtcInstant(searchFrom.toStdString());
+    const std::optional<Instant> from = Instant::FromIsoText(searchFrom.toStdString());
     QVERIFY(from);
-    const std::optional<double> instant = SunAt(latDeg, lonDeg, sunAltitudeDeg, rising, *from);
+    const std::optional<double> instant =
+        SunAt(latDeg, lonDeg, sunAltitudeDeg, rising, from->UnixSeconds());
     QVERIFY(instant);
-    const MoonFigures m = ComputeMoonFigures(*instant, {});
+    const MoonFigures m = ComputeMoonFigures(Instant::FromUnixSeconds(*instant), {});
     const GlobeSurface* surface = GlobePictures::Surface();
     QVERIFY(surface);
     const DiscView view = MoonPictureView(m, DiscOrientation::NorthUp, 0, kPicturePixels);
@@ -133,8 +134,8 @@ class MoonPictureTest : public QObject {
       wallLight[shadows] = LightNear(renderer, view, wall);
     }
     qInfo("%s: floor %.3f wall %.3f (without shadows %.3f / %.3f)",
-          qPrintable(QString::fromStdString(UtcInstantText(*instant))), floorLight[1], wallLight[1],
-          floorLight[0], wallLight[0]);
+          qPrintable(QString::fromStdString(Instant::FromUnixSeconds(*instant).IsoText())),
+          floorLight[1], wallLight[1], floorLight[0], wallLight[0]);
     QVERIFY(wallLight[1] > 0.3);
     QVERIFY2(floorLight[1] < kShadowedShareOfWall * wallLight[1],
              qPrintable(QStringLiteral("floor %1, wall %2").arg(floorLight[1]).arg(wallLight[1])));

@@ -6,13 +6,13 @@
 #include <QtTest>
 #include <sstream>
 
-#include "ephemeris/utc_instant.h"
+#include "time/instant.h"
 #include "tonight/ephemeris_command.h"
 #include "tonight/plan_command.h"
 
 namespace {
 
-constexpr double kFrom = 1799539200;  // 2027-01-10T00:00:00Z
+constexpr Instant kFrom = Instant::FromUnixSeconds(1799539200);  // 2027-01-10T00:00:00Z
 
 NamedFeature Feature(const char* name, double lat, double lon, double diameter) {
   NamedFeature f;
@@ -34,11 +34,11 @@ FeatureCatalog SmallCatalog() {
   return catalog;
 }
 
-std::optional<int> QtZoneOffset(const std::string& zone, double unixSeconds) {
+std::optional<int> QtZoneOffset(const std::string& zone, Instant instant) {
   const QTimeZone tz(QByteArray::fromStdString(zone));
   if (!tz.isValid()) return std::nullopt;
-  return tz.offsetFromUtc(
-      QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(unixSeconds * 1000), QTimeZone::utc()));
+  return tz.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(
+      static_cast<qint64>(instant.UnixSeconds() * 1000), QTimeZone::utc()));
 }
 
 struct Result {
@@ -50,7 +50,7 @@ Result Plan(const QStringList& args) {
   std::vector<std::string> list;
   for (const QString& a : args) list.push_back(a.toStdString());
   std::ostringstream out, err;
-  const int status = RunPlanCommand(list, SmallCatalog(), kFrom + 3600, out, err);
+  const int status = RunPlanCommand(list, SmallCatalog(), kFrom.PlusSeconds(3600), out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -58,7 +58,7 @@ Result Ephemeris(const QStringList& args) {
   std::vector<std::string> list;
   for (const QString& a : args) list.push_back(a.toStdString());
   std::ostringstream out, err;
-  const int status = RunEphemerisCommand(list, kFrom + 3600, QtZoneOffset, out, err);
+  const int status = RunEphemerisCommand(list, kFrom.PlusSeconds(3600), QtZoneOffset, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -191,9 +191,10 @@ void TestPlanCommand::JsonHoldsThePlan() {
           "moon_altitude_max_deg", "colongitude_start_deg"})
       QVERIFY2(w.contains(QLatin1String(key)), key);
     QCOMPARE(w[QStringLiteral("start")].toString().toStdString(),
-             UtcInstantText(core[std::size_t(i)].startUnix));
-    const double start = *ParseUtcInstant(w[QStringLiteral("start")].toString().toStdString());
-    QVERIFY(start >= kFrom && start < kFrom + 60 * 86400.0);
+             core[std::size_t(i)].start.IsoText());
+    const Instant start =
+        *Instant::FromIsoText(w[QStringLiteral("start")].toString().toStdString());
+    QVERIFY(start >= kFrom && start < kFrom.PlusDays(60));
   }
 }
 
@@ -205,8 +206,7 @@ void TestPlanCommand::TextShowsEveryWindow() {
       PlanFeature({"Schickard", -44.4, -54.6, 227, -1}, {-33.87, 151.21}, kFrom, 60);
   QVERIFY(!core.empty());
   for (const PlanWindow& w : core) {
-    QVERIFY2(r.out.find(UtcInstantText(w.startUnix) + "  " + UtcInstantText(w.endUnix)) !=
-                 std::string::npos,
+    QVERIFY2(r.out.find(w.start.IsoText() + "  " + w.end.IsoText()) != std::string::npos,
              r.out.c_str());
   }
   // The default start is today, 00:00 UTC.

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "time/qt_time.h"
 #include "tonight/ephemeris_window.h"
 #include "tonight/feature_plan_window.h"
 #include "tonight/tonight_instant.h"
@@ -59,7 +60,8 @@ class TestPlanningWindows : public QObject {
 
  private slots:
   void init() {
-    instant_ = std::make_unique<TonightInstant>([] { return kEvening; }, [] { return London(); });
+    instant_ = std::make_unique<TonightInstant>([] { return InstantFromQDateTime(kEvening); },
+                                                [] { return London(); });
     messages_.clear();
     Messages::SetSinkForTesting([this](const QString& text) { messages_ << text; });
   }
@@ -71,18 +73,19 @@ class TestPlanningWindows : public QObject {
   void PlanRowsAreTheWindowsAndMoveTonight() {
     FeaturePlanWindow window(*instant_, Features());
     window.ShowFeature(0);
-    const std::vector<PlanWindow> expected =
-        PlanFeature({"Copernicus", 9.62, -20.08, 93, -1}, kLondon, kEvening.toSecsSinceEpoch(), 60);
+    const std::vector<PlanWindow> expected = PlanFeature(
+        {"Copernicus", 9.62, -20.08, 93, -1}, kLondon, InstantFromQDateTime(kEvening), 60);
     QVERIFY(!expected.empty());
     QCOMPARE(window.List()->topLevelItemCount(), int(expected.size()));
     // Local column in the place's zone (winter: UTC), UTC column beside it.
     const QTreeWidgetItem* last = window.List()->topLevelItem(int(expected.size()) - 1);
     const QString utc = QLocale::c().toString(
-        QDateTime::fromSecsSinceEpoch(qint64(expected.back().startUnix + 0.5), QTimeZone::utc()),
+        QDateTime::fromSecsSinceEpoch(qint64(expected.back().start.UnixSeconds() + 0.5),
+                                      QTimeZone::utc()),
         QStringLiteral("HH:mm"));
     QVERIFY2(last->text(2).endsWith(utc), qPrintable(last->text(2)));
     emit window.List()->itemActivated(const_cast<QTreeWidgetItem*>(last), 0);
-    QCOMPARE(instant_->UnixSeconds(), expected.back().startUnix);
+    QCOMPARE(instant_->Shown().UnixSeconds(), expected.back().start.UnixSeconds());
     QVERIFY(!instant_->FollowsNow());
   }
 

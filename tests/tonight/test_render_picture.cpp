@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "ephemeris/precise_moon.h"
-#include "ephemeris/utc_instant.h"
 #include "text/constants.h"
+#include "time/instant.h"
 
 namespace {
 constexpr double kRadToDeg = 180.0 / Constants::kPi;
@@ -68,7 +68,7 @@ class RenderPictureTest : public QObject {
     QVERIFY2(run.err.isEmpty(), run.err.constData());
     const QImage picture(path);
     QCOMPARE(picture.size(), QSize(kPicturePixels, kPicturePixels));
-    const MoonFigures m = ComputeMoonFigures(*ParseUtcInstant(at.toStdString()), {});
+    const MoonFigures m = ComputeMoonFigures(*Instant::FromIsoText(at.toStdString()), {});
     const double centre = kPicturePixels / 2.0, radius = kPicturePixels / 2.0 - 1;
     int disc = 0, lit = 0;
     double sumX = 0, sumY = 0;

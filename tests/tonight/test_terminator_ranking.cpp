@@ -5,9 +5,9 @@
 
 #include "ephemeris/showpieces.h"
 #include "ephemeris/terminator_ranking.h"
-#include "ephemeris/utc_instant.h"
 #include "features/feature_catalog.h"
 #include "map/shipped_feature_table.h"
+#include "time/instant.h"
 #include "tonight/tonight_day.h"
 
 namespace {
@@ -29,7 +29,7 @@ const std::vector<LunarSite>& Sites() {
 }
 
 MoonFigures MoonAt(const QString& instant) {
-  const auto unix = ParseUtcInstant(instant.toStdString());
+  const auto unix = Instant::FromIsoText(instant.toStdString());
   if (!unix) qFatal("bad instant %s", qPrintable(instant));
   return ComputeMoonFigures(*unix, ObserverSite{});
 }
@@ -131,9 +131,9 @@ class TestTerminatorRanking : public QObject {
   // Across a lunation, nothing near the limb or a pole, no craterlet and no landing-site name
   // makes the ranked lists; the far side never appears at all.
   void leftOutEveryNight() {
-    const double start = *ParseUtcInstant("2024-03-10T00:00:00Z");
+    const Instant start = *Instant::FromIsoText("2024-03-10T00:00:00Z");
     for (int day = 0; day < 30; ++day) {
-      const double t = start + day * kHoursPerDay * kSecondsPerHour;
+      const Instant t = start.PlusSeconds(day * kHoursPerDay * kSecondsPerHour);
       const MoonFigures m = ComputeMoonFigures(t, ObserverSite{});
       const TerminatorRanking ranking = RankTerminator(Sites(), m);
       for (const auto* list : {&ranking.features, &ranking.maria}) {
@@ -230,9 +230,10 @@ class TestTerminatorRanking : public QObject {
   void fullMoon() {
     QFETCH(double, hoursFromFull);
     QFETCH(bool, full);
-    const double fullAt =
-        NextLunarPhase(*ParseUtcInstant("2024-03-10T00:00:00Z"), LunarPhase::Full);
-    const MoonFigures m = ComputeMoonFigures(fullAt + hoursFromFull * kSecondsPerHour, {});
+    const Instant fullAt =
+        NextLunarPhase(*Instant::FromIsoText("2024-03-10T00:00:00Z"), LunarPhase::Full);
+    const MoonFigures m =
+        ComputeMoonFigures(fullAt.PlusSeconds(hoursFromFull * kSecondsPerHour), {});
     const TerminatorRanking ranking = RankTerminator(Sites(), m);
     QCOMPARE(ranking.fullMoon, full);
     if (!full) {

@@ -7,14 +7,15 @@
 #include <sstream>
 
 #include "ephemeris/precise_moon.h"
-#include "ephemeris/utc_instant.h"
 #include "tests/support/tonight_report_keys.h"
+#include "time/instant.h"
 #include "tonight/tonight_report.h"
 
 namespace {
 
 constexpr int kExitBadArguments = 2;
-constexpr double kNow = 1781352000;  // 2026-06-13T12:00:00Z, the fixed "now"
+constexpr Instant kNow =
+    Instant::FromUnixSeconds(1781352000);  // 2026-06-13T12:00:00Z, the fixed "now"
 // JSON carries three or four decimals.
 constexpr double kPrintedTolerance = 5e-4;
 
@@ -58,6 +59,12 @@ QJsonObject JsonOf(const Run& run) {
   return doc.object();
 }
 
+// A reported instant as Unix seconds; nothing when the text does not read as one.
+std::optional<double> UnixOf(const QString& text) {
+  const std::optional<Instant> instant = Instant::FromIsoText(text.toStdString());
+  return instant ? std::optional<double>(instant->UnixSeconds()) : std::nullopt;
+}
+
 // The row of the night events reference with that name, split into its cells.
 QStringList NightReference(const QString& name) {
   QFile file(QStringLiteral(SELENARA_SOURCE_DIR "/tests/data/night/night_events.tsv"));
@@ -75,43 +82,6 @@ class TestTonightReport : public QObject {
   Q_OBJECT
 
  private slots:
-  void utcInstant_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("unix");
-    QTest::newRow("epoch") << "1970-01-01T00:00:00Z" << 0.0;
-    QTest::newRow("leap day") << "2024-02-29T23:59:59Z" << 1709251199.0;
-    QTest::newRow("before the epoch") << "1950-06-15T06:30:00Z" << -616872600.0;
-    QTest::newRow("year 2000 is leap") << "2000-02-29T00:00:00Z" << 951782400.0;
-    QTest::newRow("far future") << "2099-12-31T12:00:00Z" << 4102401600.0;
-  }
-
-  void utcInstant() {
-    QFETCH(QString, text);
-    QFETCH(double, unix);
-    QCOMPARE(ParseUtcInstant(text.toStdString()).value_or(-1), unix);
-    QCOMPARE(QString::fromStdString(UtcInstantText(unix)), text);
-    QCOMPARE(QString::fromStdString(UtcInstantText(unix + 0.4)), text);
-  }
-
-  void utcInstantRejects_data() {
-    QTest::addColumn<QString>("text");
-    QTest::newRow("no Z") << "2024-01-01T00:00:00";
-    QTest::newRow("month 13") << "2024-13-01T00:00:00Z";
-    QTest::newRow("30 February") << "2024-02-30T00:00:00Z";
-    QTest::newRow("29 February 1900") << "1900-02-29T00:00:00Z";
-    QTest::newRow("hour 24") << "2024-01-01T24:00:00Z";
-    QTest::newRow("second 60") << "2024-01-01T00:00:60Z";
-    QTest::newRow("space for T") << "2024-01-01 00:00:00Z";
-    QTest::newRow("sign in a field") << "2024-01-+1T00:00:00Z";
-    QTest::newRow("year 0") << "0000-01-01T00:00:00Z";
-    QTest::newRow("empty") << "";
-  }
-
-  void utcInstantRejects() {
-    QFETCH(QString, text);
-    QVERIFY(!ParseUtcInstant(text.toStdString()));
-  }
-
   void json() {
     const Run run = RunReport(
         {"--tonight", "--at", "2024-01-19T00:00:00Z", "--lat", "51.5", "--lon=-0.125", "--json"});
@@ -124,21 +94,23 @@ class TestTonightReport : public QObject {
     QVERIFY2(keyProblems.isEmpty(), qPrintable(keyProblems));
     QCOMPARE(o["instant"].toString(), QStringLiteral("2024-01-19T00:00:00Z"));
 
-    const double unix = *ParseUtcInstant("2024-01-19T00:00:00Z");
-    const MoonFigures m = ComputeMoonFigures(unix, ObserverSite{51.5, -0.125});
+    const Instant at = *Instant::FromIsoText("2024-01-19T00:00:00Z");
+    const MoonFigures m = ComputeMoonFigures(at, ObserverSite{51.5, -0.125});
     QVERIFY(std::fabs(o["illuminated_fraction"].toDouble() - m.illuminatedFraction) <
             kPrintedTolerance);
     QVERIFY(std::fabs(o["colongitude_deg"].toDouble() - m.colongitudeDeg) < kPrintedTolerance);
     QVERIFY(std::fabs(o["altitude_deg"].toDouble() - m.altitudeDeg) < kPrintedTolerance);
 
-    const auto rise = ParseUtcInstant(o["next_rise"].toString().toStdString());
+    const auto rise = UnixOf(o["next_rise"].toString());
     QVERIFY(rise);
-    QVERIFY(std::fabs(*rise - *NextMoonEvent(HorizonEventKind::Rise, unix, {51.5, -0.125})) <= 1);
+    QVERIFY(std::fabs(*rise -
+                      NextMoonEvent(HorizonEventKind::Rise, at, {51.5, -0.125})->UnixSeconds()) <=
+            1);
     const QJsonObject phases = o["next_phases"].toObject();
     QCOMPARE(phases.keys(), (QStringList{"first_quarter", "full", "last_quarter", "new"}));
-    const auto full = ParseUtcInstant(phases["full"].toString().toStdString());
+    const auto full = UnixOf(phases["full"].toString());
     QVERIFY(full);
-    QVERIFY(std::fabs(*full - NextLunarPhase(unix, LunarPhase::Full)) <= 1);
+    QVERIFY(std::fabs(*full - NextLunarPhase(at, LunarPhase::Full).UnixSeconds()) <= 1);
 
     // Ptolemaeus and the oddly named test site are at sunrise; Copernicus is still dark.
     const QJsonArray terminator = o["terminator"].toArray();
@@ -175,8 +147,8 @@ class TestTonightReport : public QObject {
     QCOMPARE(observer["lat_deg"].toDouble(), 45.25);
     QCOMPARE(observer["lon_deg"].toDouble(), -7.5);
 
-    const MoonFigures m =
-        ComputeMoonFigures(*ParseUtcInstant("2024-01-01T00:00:00Z"), ObserverSite{45.25, -7.5});
+    const MoonFigures m = ComputeMoonFigures(*Instant::FromIsoText("2024-01-01T00:00:00Z"),
+                                             ObserverSite{45.25, -7.5});
     const LimbFavour limb = FavouredLimb(kSites, m);
     QVERIFY(!limb.limb.empty());
     const QJsonObject favoured = o["favoured_limb"].toObject();
@@ -279,7 +251,7 @@ class TestTonightReport : public QObject {
         QVERIFY2(value.isNull(), qPrintable(keys[i]));
         continue;
       }
-      const auto ours = ParseUtcInstant(value.toString().toStdString());
+      const auto ours = UnixOf(value.toString());
       QVERIFY2(ours && std::fabs(*ours - cells[5 + i].toDouble()) <= kToleranceSeconds,
                qPrintable(keys[i] + QStringLiteral(": ") + value.toString()));
     }
@@ -291,8 +263,8 @@ class TestTonightReport : public QObject {
       const QJsonObject span = spans[i].toObject();
       QCOMPARE(span.keys(), (QStringList{"end", "start"}));
       const QStringList ends = expected[i].split('/');
-      const auto start = ParseUtcInstant(span["start"].toString().toStdString());
-      const auto end = ParseUtcInstant(span["end"].toString().toStdString());
+      const auto start = UnixOf(span["start"].toString());
+      const auto end = UnixOf(span["end"].toString());
       QVERIFY(start && std::fabs(*start - ends[0].toDouble()) <= kToleranceSeconds);
       QVERIFY(end && std::fabs(*end - ends[1].toDouble()) <= kToleranceSeconds);
     }
@@ -303,7 +275,7 @@ class TestTonightReport : public QObject {
     const Run run = RunReport({"--tonight", "--json"});
     QCOMPARE(run.status, 0);
     const QJsonObject o = JsonOf(run);
-    QCOMPARE(o["instant"].toString(), QString::fromStdString(UtcInstantText(kNow)));
+    QCOMPARE(o["instant"].toString(), QString::fromStdString(kNow.IsoText()));
     const MoonFigures m = ComputeMoonFigures(kNow, ObserverSite{});
     QVERIFY(std::fabs(o["azimuth_deg"].toDouble() - m.azimuthDeg) < kPrintedTolerance);
   }

@@ -15,6 +15,7 @@
 #include "ephemeris/precise_moon.h"
 #include "ephemeris/terminator_ranking.h"
 #include "session/session.h"
+#include "time/qt_time.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_moon_view.h"
 #include "tonight/tonight_window.h"
@@ -105,7 +106,7 @@ class TonightWindowTest : public QObject {
     Clock::SetNowForTesting(kNearFirstQuarter.addSecs(75));
     instant.Tick();
     QVERIFY(Text(tonight, "TonightWhen").contains(QStringLiteral("00:01")));
-    QCOMPARE(instant.UnixSeconds(), double(kNearFirstQuarter.toSecsSinceEpoch() + 30));
+    QCOMPARE(instant.Shown().UnixSeconds(), double(kNearFirstQuarter.toSecsSinceEpoch() + 30));
   }
 
   void stepsLeaveNowAndNowComesBack() {
@@ -201,13 +202,15 @@ class TonightWindowTest : public QObject {
     MapWindow window(*folder_);
     TonightWindow* tonight = Open(window);
     const QDateTime evening(QDate(2024, 3, 18), QTime(21, 0), Qt::UTC);
-    const double t = static_cast<double>(evening.toSecsSinceEpoch());
-    Controls(window).Instant().SetUnixSeconds(t);
-    const std::optional<double> coming = NextMoonEvent(HorizonEventKind::Set, t, {});
-    const std::optional<double> previous = NextMoonEvent(HorizonEventKind::Set, t - 86400, {});
+    const Instant t = InstantFromQDateTime(evening);
+    Controls(window).Instant().ShowInstant(t);
+    const std::optional<Instant> coming = NextMoonEvent(HorizonEventKind::Set, t, {});
+    const std::optional<Instant> previous =
+        NextMoonEvent(HorizonEventKind::Set, t.PlusDays(-1), {});
     QVERIFY(coming && previous && *previous < t);
-    const auto clock = [](double unix) {
-      return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::lround(unix)), Qt::UTC)
+    const auto clock = [](Instant instant) {
+      return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::lround(instant.UnixSeconds())),
+                                           Qt::UTC)
           .toString(QStringLiteral("HH:mm"));
     };
     QVERIFY(clock(*coming) != clock(*previous));
@@ -216,7 +219,7 @@ class TonightWindowTest : public QObject {
     QVERIFY2(!line.contains(clock(*previous)), qPrintable(line));
     QVERIFY2(line.startsWith(QStringLiteral("Mon 18 Mar: rises ")), qPrintable(line));
     // Stepping past midnight keeps the same night.
-    Controls(window).Instant().SetUnixSeconds(t + 4 * 3600);
+    Controls(window).Instant().ShowInstant(t.PlusSeconds(4 * 3600));
     QCOMPARE(Text(tonight, "TonightEvents"), line);
   }
 
@@ -262,7 +265,7 @@ class TonightWindowTest : public QObject {
     GLOBAL.ObsLongitude = GLOBAL.ObsLongitudeSaved = longitude.toStdString();
     GLOBAL.ObsTimeZone = hoursToUniversal.toStdString();
     TonightWindow* tonight = Open(window);
-    Controls(window).Instant().SetUnixSeconds(static_cast<double>(instant.toSecsSinceEpoch()));
+    Controls(window).Instant().ShowInstant(InstantFromQDateTime(instant));
     const QString events = Text(tonight, "TonightEvents");
     QVERIFY2(events.contains(moonLine), qPrintable(events));
     QVERIFY2(!events.contains(QStringLiteral("does not")), qPrintable(events));
@@ -285,7 +288,7 @@ class TonightWindowTest : public QObject {
              QStringLiteral("2024-03-18 10:00"));
     box->setDateTime(QDateTime(QDate(2024, 3, 20), QTime(22, 15), Qt::UTC));
     QVERIFY(!instant.FollowsNow());
-    QCOMPARE(instant.UnixSeconds(),
+    QCOMPARE(instant.Shown().UnixSeconds(),
              double(QDateTime(QDate(2024, 3, 20), QTime(12, 15), Qt::UTC).toSecsSinceEpoch()));
     QVERIFY(Text(tonight, "TonightWhen").startsWith(QStringLiteral("Wed 20 Mar 2024  22:15")));
     tonight->findChild<QPushButton*>(QStringLiteral("TonightHourOn"))->click();
@@ -500,7 +503,7 @@ class TonightWindowTest : public QObject {
     QFETCH(double, lonDeg);
     // Waxing gibbous: every feature of the table in sunlight, with shadows to match on.
     const MoonFigures figures = ComputeMoonFigures(
-        QDateTime(QDate(2024, 3, 21), QTime(0, 0), Qt::UTC).toSecsSinceEpoch(), {50, 10});
+        InstantFromQDateTime(QDateTime(QDate(2024, 3, 21), QTime(0, 0), Qt::UTC)), {50, 10});
     const QPointF centre(TonightMoonView::kSizePixels / 2.0, TonightMoonView::kSizePixels / 2.0);
     TonightMoonView moon;
     moon.Show(figures, DiscOrientation::NorthUp, 0);
