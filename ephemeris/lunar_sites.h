@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ephemeris/feature_kind.h"
 #include "ephemeris/precise_moon.h"
+#include "features/feature_kind.h"
 
 // Named places on the Moon and what tonight's light and libration do to them. The list comes
 // from the program's data files; this part only reads it.

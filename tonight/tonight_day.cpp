@@ -1,7 +1,7 @@
 #include "tonight/tonight_day.h"
 
-#include "ephemeris/showpieces.h"
 #include "ephemeris/sun_altitude.h"
+#include "features/showpieces.h"
 
 std::vector<LunarSite> LunarSitesFrom(const std::vector<NamedFeature>& features) {
   std::vector<LunarSite> sites;

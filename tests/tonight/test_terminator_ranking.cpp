@@ -3,10 +3,10 @@
 #include <cmath>
 #include <set>
 
-#include "ephemeris/showpieces.h"
 #include "ephemeris/terminator_ranking.h"
 #include "ephemeris/utc_instant.h"
 #include "features/feature_catalog.h"
+#include "features/showpieces.h"
 #include "map/shipped_feature_table.h"
 #include "tonight/tonight_day.h"
 
