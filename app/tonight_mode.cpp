@@ -4,7 +4,6 @@
 
 #include "features/feature_catalog.h"
 #include "map/shipped_feature_table.h"
-#include "tonight/tonight_day.h"
 #include "tonight/tonight_report.h"
 #include "widgets/clock.h"
 #include "widgets/program_folder.h"
@@ -13,9 +12,9 @@ int RunTonightMode(const std::vector<std::string>& args, std::ostream& out, std:
   const FeatureTableLoad& table = ShippedFeatureTable::Load();
   if (!table.ok) err << "selenara: " << table.error << '\n';
   const FeatureCatalog catalog = LoadFeatureCatalog(
-      NativePath(ProgramFolder::Path()), table.ok ? table.rows : std::vector<MapFeature>{});
+      NativePath(ProgramFolder::Path()), table.ok ? table.rows : std::vector<MapEntry>{});
   // A missing category file leaves its names out of the list; the report still runs.
   for (const std::string& error : catalog.errors) err << "selenara: " << error << '\n';
   const double now = static_cast<double>(Clock::NowUtc().toMSecsSinceEpoch()) / 1000.0;
-  return RunTonightReport(args, LunarSitesFrom(catalog.features), now, out, err);
+  return RunTonightReport(args, catalog.features, now, out, err);
 }

@@ -94,7 +94,7 @@ std::vector<EphemerisRow> ComputeEphemerisTable(const std::vector<EphemerisDay>&
     moonEvents = MoonHorizonEvents(first, last, site);
     sunEvents = SunRiseSetEvents(first, last + kSunriseSearchSeconds, site);
   }
-  const std::vector<LunarSite> noSites;
+  const std::vector<NamedFeature> noSites;
   for (const EphemerisDay& d : days) {
     EphemerisRow row;
     row.day = d;

@@ -120,8 +120,7 @@ void FeaturePlanWindow::Recompute() {
   if (!f) return;
   const TonightPlace place = instant_.Place();
   const double from = instant_.UnixSeconds();
-  windows_ = PlanFeature({f->name, f->latDeg, f->lonDeg, f->diameterKm, f->tableRow}, place.site,
-                         from, days_->value());
+  windows_ = PlanFeature(*f, place.site, from, days_->value());
   list_->clear();
   QList<QTreeWidgetItem*> items;
   const QLocale c = QLocale::c();

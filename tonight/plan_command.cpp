@@ -150,8 +150,7 @@ int RunPlanCommand(const std::vector<std::string>& args, const FeatureCatalog& c
   const NamedFeature& f = catalog.features[*lookup.feature];
   const ObserverSite site{*lat, *lon};
   const double fromUnix = static_cast<double>(*fromDay) * kSecondsPerDay;
-  const LunarSite place{f.name, f.latDeg, f.lonDeg, f.diameterKm, f.tableRow};
-  const std::vector<PlanWindow> windows = PlanFeature(place, site, fromUnix, *days);
+  const std::vector<PlanWindow> windows = PlanFeature(f, site, fromUnix, *days);
   if (a->flags.count("--json"))
     WriteJson(f, site, windows, out);
   else

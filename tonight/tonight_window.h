@@ -49,7 +49,8 @@ class TonightWindow : public QWidget {
   void Refresh();
 
   const TonightDay& Day() const { return day_; }
-  const std::vector<LunarSite>& Sites() const { return sites_; }
+  // The catalogue's features, in its order, once the window has first been refreshed.
+  const std::vector<NamedFeature>& Sites() const;
   TonightMoonView* MoonView() const { return moon_; }
   TonightPlanning* Planning() const { return planning_; }
   // The sunrise and sunset lists; each item's data is the index into Sites().
@@ -82,8 +83,7 @@ class TonightWindow : public QWidget {
 
   TonightInstant& instant_;
   TonightContext context_;
-  std::vector<LunarSite> sites_;
-  bool sitesLoaded_ = false;
+  const std::vector<NamedFeature>* sites_ = nullptr;  // the catalogue's, read on first refresh
   bool fitted_ = false;
   TonightDay day_;
 
