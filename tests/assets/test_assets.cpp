@@ -214,7 +214,7 @@ const char* const kBroadTitles[] = {"Mare", "Basin", "Sinus", "Lacus", "Region"}
 std::vector<NamedCrater> CratersOn(const MapLabels& map, const std::vector<MapEntry>& rows) {
   std::vector<NamedCrater> craters;
   for (const MapEntry& row : rows) {
-    // FeatureDatabaseWindow and mounts: a diameter, and not a sea or a basin.
+    // Craters and mounts: a diameter, and not a sea or a basin.
     const QString title = QString::fromStdString(row.TitleLine);
     if (std::any_of(std::begin(kBroadTitles), std::end(kBroadTitles),
                     [&](const char* word) { return title.startsWith(QLatin1String(word)); }))
