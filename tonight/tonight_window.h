@@ -26,7 +26,8 @@ class TonightPlanning;
 
 // What the Tonight window needs from the rest of the program.
 struct TonightContext {
-  // Every named feature the program ships (read on first use).
+  // Every named feature the program ships (read on first use). The window keeps a reference to
+  // the list, which must outlive it.
   std::function<const std::vector<NamedFeature>&()> features;
   // A feature chosen in a list, shown on the map: a feature-table row is selected as a click
   // on the map selects it, any other feature gets the map's mark.
