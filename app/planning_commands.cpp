@@ -34,7 +34,7 @@ int RunPlanMode(const std::vector<std::string>& args, std::ostream& out, std::os
   const FeatureTableLoad& table = ShippedFeatureTable::Load();
   if (!table.ok) err << "selenara: " << table.error << '\n';
   const FeatureCatalog catalog = LoadFeatureCatalog(
-      NativePath(ProgramFolder::Path()), table.ok ? table.rows : std::vector<MapFeature>{});
+      NativePath(ProgramFolder::Path()), table.ok ? table.rows : std::vector<MapEntry>{});
   // A missing category file leaves its names out; the plan still runs for the others.
   for (const std::string& error : catalog.errors) err << "selenara: " << error << '\n';
   return RunPlanCommand(args, catalog, Now(), out, err);

@@ -97,7 +97,7 @@ std::vector<EphemerisRow> ComputeEphemerisTable(const std::vector<EphemerisDay>&
     moonEvents = MoonHorizonEvents(from, to, site);
     sunEvents = SunRiseSetEvents(from, to.PlusSeconds(kSunriseSearchSeconds), site);
   }
-  const std::vector<LunarSite> noSites;
+  const std::vector<NamedFeature> noSites;
   for (const EphemerisDay& d : days) {
     EphemerisRow row;
     row.day = d;

@@ -40,7 +40,7 @@ double Wrap360(double deg) {
 
 class Sampler {
  public:
-  Sampler(const LunarSite& feature, const ObserverSite& site)
+  Sampler(const NamedFeature& feature, const ObserverSite& site)
       : feature_(feature), place_(MakeObserverPlace(site)) {}
 
   PlanSample At(double unixSeconds) {
@@ -82,7 +82,7 @@ class Sampler {
     return geometric + RefractionDeg(geometric);
   }
 
-  const LunarSite& feature_;
+  const NamedFeature& feature_;
   ObserverPlace place_;
   EarthFrame frame_;
   bool haveFrame_ = false;
@@ -156,12 +156,12 @@ double HighestMoon(Sampler& sampler, double start, double end) {
 
 }  // namespace
 
-PlanSample SamplePlan(const LunarSite& feature, const ObserverSite& site, Instant instant) {
+PlanSample SamplePlan(const NamedFeature& feature, const ObserverSite& site, Instant instant) {
   Sampler sampler(feature, site);
   return sampler.At(instant.UnixSeconds());
 }
 
-std::vector<PlanWindow> PlanFeature(const LunarSite& feature, const ObserverSite& site,
+std::vector<PlanWindow> PlanFeature(const NamedFeature& feature, const ObserverSite& site,
                                     Instant from, double days, const PlanConditions& conditions) {
   std::vector<PlanWindow> windows;
   const double fromUnix = from.UnixSeconds();

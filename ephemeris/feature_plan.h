@@ -34,7 +34,7 @@ struct PlanWindow {
 constexpr double kPlanEdgeSeconds = 30.0;
 constexpr double kPlanLongestDays = 400.0;
 
-std::vector<PlanWindow> PlanFeature(const LunarSite& feature, const ObserverSite& site,
+std::vector<PlanWindow> PlanFeature(const NamedFeature& feature, const ObserverSite& site,
                                     Instant from, double days,
                                     const PlanConditions& conditions = {});
 
@@ -48,4 +48,4 @@ struct PlanSample {
   double colongitudeDeg = 0.0;
 };
 
-PlanSample SamplePlan(const LunarSite& feature, const ObserverSite& site, Instant instant);
+PlanSample SamplePlan(const NamedFeature& feature, const ObserverSite& site, Instant instant);

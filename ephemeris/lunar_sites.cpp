@@ -49,11 +49,11 @@ bool FacesTheEarth(double latDeg, double lonDeg, const MoonFigures& m) {
   return ArcDeg(latDeg, lonDeg, m.librationLatDeg, m.librationLonDeg) < kVisibleArcDeg;
 }
 
-std::vector<TerminatorEntry> FeaturesOnTerminator(const std::vector<LunarSite>& sites,
+std::vector<TerminatorEntry> FeaturesOnTerminator(const std::vector<NamedFeature>& sites,
                                                   const MoonFigures& m) {
   std::vector<TerminatorEntry> entries;
   for (std::size_t i = 0; i < sites.size(); ++i) {
-    const LunarSite& site = sites[i];
+    const NamedFeature& site = sites[i];
     if (!FacesTheEarth(site.latDeg, site.lonDeg, m)) continue;
     const double altitude =
         SunAltitudeAtSiteDeg(site.latDeg, site.lonDeg, m.subsolarLatDeg, m.subsolarLonDeg);
@@ -73,7 +73,7 @@ std::vector<TerminatorEntry> FeaturesOnTerminator(const std::vector<LunarSite>& 
   return entries;
 }
 
-LimbFavour FavouredLimb(const std::vector<LunarSite>& sites, const MoonFigures& m) {
+LimbFavour FavouredLimb(const std::vector<NamedFeature>& sites, const MoonFigures& m) {
   LimbFavour favour;
   const double lat = m.librationLatDeg, lon = m.librationLonDeg;
   favour.amountDeg = ArcDeg(0, 0, lat, lon);

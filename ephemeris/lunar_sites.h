@@ -4,24 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "ephemeris/feature_kind.h"
 #include "ephemeris/precise_moon.h"
+#include "features/named_feature.h"
 
-// Named places on the Moon and what tonight's light and libration do to them. The list comes
-// from the program's data files; this part only reads it.
-
-struct LunarSite {
-  std::string name;
-  double latDeg = 0;  // selenographic, north positive
-  double lonDeg = 0;  // selenographic, east (toward Mare Crisium) positive
-  double diameterKm = 0;
-  int tableRow = -1;  // row of the map's feature table, or -1
-  FeatureKind kind = FeatureKind::Other;
-  // How much observing guides make of it in low sun and under a high Sun (0 to 10, 0 when they
-  // do not name it).
-  int reliefWeight = 0;
-  int brightWeight = 0;
-};
+// Named places on the Moon and what tonight's light and libration do to them. The list is the
+// feature catalogue's; this part only reads it.
 
 // Altitude of the Sun's centre above the local horizon of a point on a smooth sphere.
 double SunAltitudeAtSiteDeg(double latDeg, double lonDeg, double subsolarLatDeg,
@@ -50,7 +37,7 @@ bool FacesTheEarth(double latDeg, double lonDeg, const MoonFigures& m);
 // Sites that face the Earth with a local sun altitude in [-1, +12] degrees, most striking
 // first: bigger and nearer the low sun that gives the longest shadows. The far side is left
 // out: nobody can see it.
-std::vector<TerminatorEntry> FeaturesOnTerminator(const std::vector<LunarSite>& sites,
+std::vector<TerminatorEntry> FeaturesOnTerminator(const std::vector<NamedFeature>& sites,
                                                   const MoonFigures& m);
 
 // The limb that libration tilts toward the Earth. Directions are selenographic, IAU sense:
@@ -64,4 +51,4 @@ struct LimbFavour {
   std::vector<std::size_t> sitesBroughtIntoView;
 };
 
-LimbFavour FavouredLimb(const std::vector<LunarSite>& sites, const MoonFigures& m);
+LimbFavour FavouredLimb(const std::vector<NamedFeature>& sites, const MoonFigures& m);

@@ -67,21 +67,21 @@ double SizeScore(double diameterKm) {
   return std::log1p((diameterKm > 0 ? diameterKm : kUnknownSizeKm) / kSizeScaleKm);
 }
 
-double Importance(const LunarSite& site) {
+double Importance(const NamedFeature& site) {
   if (site.reliefWeight > 0) {
     const double bonus =
         site.diameterKm > 0 ? std::pow(site.diameterKm / kGuideTypicalKm, kGuideSizeExponent) : 1;
     return site.reliefWeight * std::clamp(bonus, 1 - kGuideSizeSpread, 1 + kGuideSizeSpread);
   }
-  return KindWeight(site.kind) * SizeScore(site.diameterKm);
+  return KindWeight(site.observerKind) * SizeScore(site.diameterKm);
 }
 
-bool IsMareLine(const LunarSite& site) {
-  return IsMareOrBasin(site.kind) && site.reliefWeight == 0;
+bool IsMareLine(const NamedFeature& site) {
+  return IsMareOrBasin(site.observerKind) && site.reliefWeight == 0;
 }
 
 template <typename Entry, typename SiteOf>
-void SortBestFirst(std::vector<Entry>& entries, const std::vector<LunarSite>& sites,
+void SortBestFirst(std::vector<Entry>& entries, const std::vector<NamedFeature>& sites,
                    SiteOf entryOf) {
   std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
     const TerminatorEntry& x = entryOf(a);
@@ -92,7 +92,8 @@ void SortBestFirst(std::vector<Entry>& entries, const std::vector<LunarSite>& si
 }
 
 // The map's table holds some features twice (two rows for one range): one line each.
-void DropRepeatedNames(std::vector<TerminatorEntry>& entries, const std::vector<LunarSite>& sites) {
+void DropRepeatedNames(std::vector<TerminatorEntry>& entries,
+                       const std::vector<NamedFeature>& sites) {
   std::unordered_set<std::string_view> seen[2];
   entries.erase(std::remove_if(
                     entries.begin(), entries.end(),
@@ -104,7 +105,7 @@ void DropRepeatedNames(std::vector<TerminatorEntry>& entries, const std::vector<
 
 }  // namespace
 
-TerminatorRanking RankTerminator(const std::vector<LunarSite>& sites, const MoonFigures& m) {
+TerminatorRanking RankTerminator(const std::vector<NamedFeature>& sites, const MoonFigures& m) {
   TerminatorRanking ranking;
   const double subEarthLat = m.librationLatDeg, subEarthLon = m.librationLonDeg;
   // The terminator is 90 degrees from the sub-solar point; it comes nearer the centre of the
@@ -114,7 +115,7 @@ TerminatorRanking RankTerminator(const std::vector<LunarSite>& sites, const Moon
   if (ranking.fullMoon) {
     std::vector<std::pair<int, std::size_t>> bright;
     for (std::size_t i = 0; i < sites.size(); ++i) {
-      const LunarSite& site = sites[i];
+      const NamedFeature& site = sites[i];
       if (site.brightWeight <= 0) continue;
       if (ArcDeg(site.latDeg, site.lonDeg, subEarthLat, subEarthLon) > kRankedLimbArcDeg) continue;
       bright.push_back({site.brightWeight, i});
@@ -131,11 +132,11 @@ TerminatorRanking RankTerminator(const std::vector<LunarSite>& sites, const Moon
   }
 
   for (TerminatorEntry entry : FeaturesOnTerminator(sites, m)) {
-    const LunarSite& site = sites[entry.siteIndex];
+    const NamedFeature& site = sites[entry.siteIndex];
     const double light = LightFactor(entry.sunAltitudeDeg);
     const bool mareLine = IsMareLine(site);
     entry.score = (mareLine ? SizeScore(site.diameterKm) : Importance(site)) * light;
-    if (site.kind == FeatureKind::LandingSite) {
+    if (site.observerKind == FeatureKind::LandingSite) {
       ranking.leftOut.push_back({entry, LeftOutReason::LandingSite});
     } else if (site.diameterKm > 0 && site.diameterKm < kRankedSmallestKm) {
       ranking.leftOut.push_back({entry, LeftOutReason::Small});

@@ -20,7 +20,7 @@ struct TerminatorRanking {
   // No part of the terminator lies on the side facing the Earth away from the limb: the Moon is
   // full, and `bright` replaces the lists.
   bool fullMoon = false;
-  // FeatureDatabaseWindow, ranges, valleys, scarps, rilles and domes, the best first, both sides
+  // Craters, ranges, valleys, scarps, rilles and domes, the best first, both sides
   // mixed.
   std::vector<TerminatorEntry> features;
   // Maria and basins on the terminator, the largest first.
@@ -47,7 +47,7 @@ constexpr std::size_t kRankedPerSide = 25;
 // Maria and basins named per side in their own short line.
 constexpr std::size_t kMariaPerSide = 4;
 
-TerminatorRanking RankTerminator(const std::vector<LunarSite>& sites, const MoonFigures& m);
+TerminatorRanking RankTerminator(const std::vector<NamedFeature>& sites, const MoonFigures& m);
 
 // The first `perSide` entries of each side, in the order given.
 std::vector<TerminatorEntry> BestPerSide(const std::vector<TerminatorEntry>& entries,

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "features/category_file.h"
+#include "features/feature_kind.h"
 #include "features/moon_projection.h"
 #include "features/search_text.h"
+#include "features/showpieces.h"
 #include "text/latin1.h"
 #include "text/message_excerpt.h"
 
@@ -151,7 +153,7 @@ double DegreesOutside(double value, std::pair<double, double> span, bool wraps) 
 
 // Whether a category row's position is where a table row puts its feature: inside the row's
 // rectangle on the map, or close to the latitude and longitude its panel lines give.
-bool SamePlace(const MapFeature& row, double latDeg, double lonDeg) {
+bool SamePlace(const MapEntry& row, double latDeg, double lonDeg) {
   const MoonProjection::MapPoint point = MoonProjection::Project(latDeg, lonDeg);
   if (point.visible && point.x >= row.Left && point.x <= row.Right && point.y >= row.Top &&
       point.y <= row.Bottom) {
@@ -196,10 +198,11 @@ std::string KindWordOfDescription(const std::string& description, const char* fa
   return Trim(description.substr(0, colon));
 }
 
-NamedFeature FromTableRow(const MapFeature& row, int index) {
+NamedFeature FromTableRow(const MapEntry& row, int index) {
   NamedFeature feature;
   feature.name = row.Name;
   feature.tableRow = index;
+  feature.map = row;
   const std::string title = Trim(row.TitleLine);
   const std::string word = FirstWord(title);
   // A bare title ("Longomontanus") names no kind; a matching category row supplies it.
@@ -221,17 +224,30 @@ NamedFeature FromTableRow(const MapFeature& row, int index) {
 // Apenninus"), else the first. A namesake elsewhere on the Moon is another feature.
 std::optional<std::size_t> RepeatedTableEntry(
     const std::multimap<std::string, std::size_t>& tableKeys,
-    const std::vector<NamedFeature>& features, const std::vector<MapFeature>& tableRows,
-    const std::string& key, double latDeg, double lonDeg) {
+    const std::vector<NamedFeature>& features, const std::string& key, double latDeg,
+    double lonDeg) {
   const auto [first, last] = tableKeys.equal_range(key);
   std::optional<std::size_t> found;
   for (auto it = first; it != last; ++it) {
-    const MapFeature& row = tableRows[static_cast<std::size_t>(features[it->second].tableRow)];
+    const MapEntry& row = *features[it->second].map;
     if (!SamePlace(row, latDeg, lonDeg)) continue;
     if (SearchText::Fold(row.TitleLine) == key) return it->second;
     if (!found) found = it->second;
   }
   return found;
+}
+
+// The kind an observer sorts it under and how much guides make of it; guides may use the
+// map's name or the gazetteer's spelling.
+void WorkOutObserverFigures(NamedFeature& feature) {
+  feature.observerKind = FeatureKindOf(feature.kind, feature.kindWord);
+  const Showpiece* showpiece = FindShowpiece(feature.name);
+  for (std::size_t i = 0; !showpiece && i < feature.otherNames.size(); ++i)
+    showpiece = FindShowpiece(feature.otherNames[i]);
+  if (showpiece) {
+    feature.reliefWeight = showpiece->reliefWeight;
+    feature.brightWeight = showpiece->brightWeight;
+  }
 }
 
 }  // namespace
@@ -249,7 +265,7 @@ std::optional<std::size_t> FeatureCatalog::FindCategoryRow(int categoryFile, int
 }
 
 FeatureCatalog LoadFeatureCatalog(const std::string& programFolder,
-                                  const std::vector<MapFeature>& tableRows) {
+                                  const std::vector<MapEntry>& tableRows) {
   FeatureCatalog catalog;
   std::multimap<std::string, std::size_t> tableKeys;  // folded name or spelling -> entry
   for (std::size_t i = 0; i < tableRows.size(); ++i) {
@@ -304,7 +320,7 @@ FeatureCatalog LoadFeatureCatalog(const std::string& programFolder,
       NamedFeature fresh;
       NamedFeature* feature = &fresh;
       const std::optional<std::size_t> repeated =
-          RepeatedTableEntry(tableKeys, catalog.features, tableRows, key, *lat, *lon);
+          RepeatedTableEntry(tableKeys, catalog.features, key, *lat, *lon);
       if (repeated && catalog.features[*repeated].categoryFile == 0) {
         feature = &catalog.features[*repeated];
         if (key != SearchText::Fold(feature->name)) {
@@ -335,6 +351,7 @@ FeatureCatalog LoadFeatureCatalog(const std::string& programFolder,
   }
   for (NamedFeature& feature : catalog.features) {
     if (feature.kind.empty()) feature.kind = "Other";
+    WorkOutObserverFigures(feature);
   }
   return catalog;
 }

@@ -6,28 +6,7 @@
 #include <vector>
 
 #include "features/feature_table.h"
-
-// One named feature the program ships: a row of the feature table or of one of the four
-// feature categories of the database ("\data\moondata.001" to ".004").
-struct NamedFeature {
-  std::string name;  // as shipped (the table's Name, or the category row's first cell), UTF-8
-  std::string kind;  // "Crater", "Mare", "Mountain" or "Other"
-  double latDeg = 0.0, lonDeg = 0.0;  // selenographic, north and east positive
-  double diameterKm = 0.0;            // 0 when the file gives none
-  int tableRow = -1;                  // index into the feature table, -1 when not a table row
-
-  // How the source words the kind ("Crater", "Montes", "Rille", "Landing-site name").
-  std::string kindWord;
-  // Other spellings that find it: a table row's name in the gazetteer ("Vallis Schroteri").
-  std::vector<std::string> otherNames;
-  // The category row it was read from (file 1..4, row from 0), or 0 and -1 for a table row
-  // that no category row matches.
-  int categoryFile = 0;
-  int categoryRow = -1;
-  // The category row's latitude, longitude and diameter cells as written ("+26.2"); empty
-  // for a table row that no category row matches.
-  std::string latitudeText, longitudeText, diameterText;
-};
+#include "features/named_feature.h"
 
 struct FeatureCatalog {
   std::vector<NamedFeature> features;  // the table rows in table order, then the category rows
@@ -53,5 +32,7 @@ const char* CatalogCategoryPath(int categoryFile);
 // row instead of a second entry; a namesake elsewhere is a feature of its own. A file that
 // cannot be read leaves its names out and is named in errors; so is the first row of a file
 // without a position or with a name longer than kLongestFeatureNameChars, which is left out.
+// Each feature's kind as an observer sorts it and its showpiece weights (under either of its
+// spellings) are worked out here, once.
 FeatureCatalog LoadFeatureCatalog(const std::string& programFolder,
-                                  const std::vector<MapFeature>& tableRows);
+                                  const std::vector<MapEntry>& tableRows);

@@ -72,7 +72,7 @@ FeatureTableLoad LoadFeatureTable(const std::string& text, const std::string& fi
       }
       bounds[k] = *value;
     }
-    MapFeature row;
+    MapEntry row;
     row.Name = cells[0];
     row.Left = bounds[0];
     row.Right = bounds[1];
@@ -95,7 +95,7 @@ FeatureTableLoad LoadFeatureTable(const std::string& text, const std::string& fi
   return load;
 }
 
-std::optional<std::size_t> LastFeatureAt(const std::vector<MapFeature>& rows, double x, double y) {
+std::optional<std::size_t> LastFeatureAt(const std::vector<MapEntry>& rows, double x, double y) {
   if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
   for (std::size_t i = rows.size(); i-- > 0;) {
     if (rows[i].Contains(x, y)) return i;

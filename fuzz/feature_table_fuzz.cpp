@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::size_t lines = 1;
   for (char c : text) lines += c == '\n';
   if (load.rows.size() > lines) std::abort();
-  for (const MapFeature& row : load.rows) {
+  for (const MapEntry& row : load.rows) {
     if (row.Name.empty() || row.Left >= row.Right || row.Top >= row.Bottom) std::abort();
     for (const std::string* cell : {&row.Name, &row.ImagePath, &row.RegionMapPath}) {
       if (cell->find_first_of("\t\n") != std::string::npos) std::abort();

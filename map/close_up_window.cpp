@@ -59,7 +59,7 @@ int Px(double twips) {
 }
 }  // namespace
 
-CloseUpWindow::CloseUpWindow(QWidget& owner, const MapFeature& feature, OverlayOptions& overlays,
+CloseUpWindow::CloseUpWindow(QWidget& owner, const MapEntry& feature, OverlayOptions& overlays,
                              MapStatusRow& status)
     : QWidget(&owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),

@@ -19,7 +19,7 @@ class CloseUpWindow : public QWidget {
   // GLOBAL.SelectedImagePath and the description of feature.Name, sizes itself to the
   // picture. A file that cannot be read is reported; the window opens with what it has.
   // `owner` is the main window it belongs to.
-  CloseUpWindow(QWidget& owner, const MapFeature& feature, OverlayOptions& overlays,
+  CloseUpWindow(QWidget& owner, const MapEntry& feature, OverlayOptions& overlays,
                 MapStatusRow& status);
 
   // With the main window enlarged: the picture (smoothly: it has no larger source, and never

@@ -24,9 +24,9 @@
 namespace {
 // A point where a click selects the row: its rectangle's centre unless a later row covers
 // that, else the first whole-unit point that the row alone names.
-std::optional<std::pair<double, double>> PointNaming(const std::vector<MapFeature>& rows,
+std::optional<std::pair<double, double>> PointNaming(const std::vector<MapEntry>& rows,
                                                      std::size_t row) {
-  const MapFeature& feature = rows[row];
+  const MapEntry& feature = rows[row];
   const double centreX = (feature.Left + feature.Right) / 2.0;
   const double centreY = (feature.Top + feature.Bottom) / 2.0;
   if (LastFeatureAt(rows, centreX, centreY) == row) return std::pair{centreX, centreY};
@@ -88,7 +88,7 @@ void MapSelection::MouseUp(double x, double y) {
   SelectFeature(features_[*row]);
 }
 
-void MapSelection::SelectFeature(const MapFeature& feature) {
+void MapSelection::SelectFeature(const MapEntry& feature) {
   UnloadCloseUp();
   EndLocated();
   Session::FeatureSelected(feature.Name, ProgramFolder::Join(feature.ImagePath));
@@ -209,7 +209,7 @@ void MapSelection::LocateFeature(const NamedFeature& feature) {
 }
 
 void MapSelection::SelectTableRow(std::size_t row) {
-  const MapFeature& feature = features_[row];
+  const MapEntry& feature = features_[row];
   if (const std::optional<std::pair<double, double>> point = PointNaming(features_, row)) {
     Hover(point->first, point->second);
     MouseUp(point->first, point->second);

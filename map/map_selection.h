@@ -42,7 +42,7 @@ class MapSelection : public QObject {
   // Mouse button released over the canvas: selects the feature the hover names there.
   void MouseUp(double x, double y);
   // Panel lines, close-up window and, unless "Map Off" is ticked, the feature's regional map.
-  void SelectFeature(const MapFeature& feature);
+  void SelectFeature(const MapEntry& feature);
 
   // Makes a regional map the canvas's picture, by number (1..12) or by table-form path.
   // A map that cannot be read is reported and the canvas keeps what it shows.
@@ -66,7 +66,7 @@ class MapSelection : public QObject {
   // regional map before is cleared first, as "Clear" clears it.
   void LocateFeature(const NamedFeature& feature);
 
-  const std::vector<MapFeature>& Features() const { return features_; }
+  const std::vector<MapEntry>& Features() const { return features_; }
   OverlayOptions& Overlays() { return *overlays_; }
   // The close-up window while it is loaded.
   CloseUpWindow* CloseUp() const;
@@ -84,7 +84,7 @@ class MapSelection : public QObject {
   MapCanvas& canvas_;
   MapStatusRow& status_;
   InformationPanel& panel_;
-  std::vector<MapFeature> features_;
+  std::vector<MapEntry> features_;
   OverlayOptions* overlays_ = nullptr;
   QPointer<CloseUpWindow> closeUp_;
   std::optional<FeatureCatalog> catalog_;

@@ -11,7 +11,7 @@
 #include "state/global.h"
 
 OverlayOptions::OverlayOptions(const Controls& controls, MapCanvas& canvas,
-                               const std::vector<MapFeature>& rows, QObject* parent)
+                               const std::vector<MapEntry>& rows, QObject* parent)
     : QObject(parent),
       controls_(controls),
       canvas_(canvas),

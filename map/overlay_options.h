@@ -30,7 +30,7 @@ class OverlayOptions : public QObject {
   };
 
   // `rows` is the feature table the image boxes are drawn from; it outlives this.
-  OverlayOptions(const Controls& controls, MapCanvas& canvas, const std::vector<MapFeature>& rows,
+  OverlayOptions(const Controls& controls, MapCanvas& canvas, const std::vector<MapEntry>& rows,
                  QObject* parent);
 
   void LabelsClicked();
@@ -64,7 +64,7 @@ class OverlayOptions : public QObject {
  private:
   Controls controls_;
   MapCanvas& canvas_;
-  const std::vector<MapFeature>& rows_;
+  const std::vector<MapEntry>& rows_;
   QButtonGroup* overlayGroup_;
   QButtonGroup* regionalGroup_;
 };

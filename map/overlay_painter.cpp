@@ -23,7 +23,7 @@ void PrintLabels(MapDrawing& canvas) {
   for (const PlacedText& text : OverlayTables::Labels()) PrintAt(canvas, text);
 }
 
-void DrawImageBoxes(MapDrawing& canvas, const std::vector<MapFeature>& rows) {
+void DrawImageBoxes(MapDrawing& canvas, const std::vector<MapEntry>& rows) {
   const auto& overrides = OverlayTables::ImageBoxOverrides();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     Corners box{rows[i].Left, rows[i].Top, rows[i].Right, rows[i].Bottom};

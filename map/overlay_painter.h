@@ -14,7 +14,7 @@ namespace OverlayPainter {
 void PrintLabels(MapDrawing& canvas);
 
 // A box on the border of every row's hot rectangle, except the four drawn a little off.
-void DrawImageBoxes(MapDrawing& canvas, const std::vector<MapFeature>& rows);
+void DrawImageBoxes(MapDrawing& canvas, const std::vector<MapEntry>& rows);
 
 // The chart from the 10-degree arcs (only with tenDegreeLines) to the number marks, which
 // come out in the current fore colour and font.

@@ -117,8 +117,7 @@ void FeaturePlanWindow::Recompute() {
   if (!f) return;
   const TonightPlace place = instant_.Place();
   const Instant from = instant_.Shown();
-  windows_ = PlanFeature({f->name, f->latDeg, f->lonDeg, f->diameterKm, f->tableRow}, place.site,
-                         from, days_->value());
+  windows_ = PlanFeature(*f, place.site, from, days_->value());
   list_->clear();
   QList<QTreeWidgetItem*> items;
   const QLocale c = QLocale::c();

@@ -50,7 +50,7 @@ DiscView MoonPictureView(const MoonFigures& figures, DiscOrientation orientation
 }
 
 QImage RenderMoonPicture(const MoonFigures& figures, const MoonPictureOptions& options,
-                         const std::vector<LunarSite>& sites, QString* problem) {
+                         const std::vector<NamedFeature>& sites, QString* problem) {
   const GlobeSurface* surface = GlobePictures::Surface(problem);
   if (!surface || options.sizePixels <= 0) return QImage();
   const DiscView view =
@@ -69,13 +69,13 @@ QImage RenderMoonPicture(const MoonFigures& figures, const MoonPictureOptions& o
   return picture;
 }
 
-void DrawMoonLabels(QPainter& painter, const DiscView& view, const std::vector<LunarSite>& sites,
+void DrawMoonLabels(QPainter& painter, const DiscView& view, const std::vector<NamedFeature>& sites,
                     int widthPixels, int heightPixels) {
   const double pixelsPerKm = view.radiusPixels / FeatureMarkers::kMoonRadiusKm;
-  std::vector<const LunarSite*> order;
-  for (const LunarSite& site : sites)
+  std::vector<const NamedFeature*> order;
+  for (const NamedFeature& site : sites)
     if (site.diameterKm * pixelsPerKm >= kSmallestLabelledFeaturePixels) order.push_back(&site);
-  std::stable_sort(order.begin(), order.end(), [](const LunarSite* a, const LunarSite* b) {
+  std::stable_sort(order.begin(), order.end(), [](const NamedFeature* a, const NamedFeature* b) {
     return a->diameterKm > b->diameterKm;
   });
   QFont font = painter.font();
@@ -86,7 +86,7 @@ void DrawMoonLabels(QPainter& painter, const DiscView& view, const std::vector<L
   const QRect picture(0, 0, widthPixels, heightPixels);
   std::vector<QRect> placed;
   painter.setRenderHint(QPainter::Antialiasing);
-  for (const LunarSite* site : order) {
+  for (const NamedFeature* site : order) {
     const DiscView::ScreenPoint at = view.ToScreen(site->latDeg, site->lonDeg);
     // A label is centred on its feature: one whose centre is outside cannot fit.
     if (!at.visible || at.x < -1 || at.y < -1 || at.x > widthPixels + 1 || at.y > heightPixels + 1)

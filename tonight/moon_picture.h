@@ -30,9 +30,9 @@ DiscView MoonPictureView(const MoonFigures& figures, DiscOrientation orientation
 
 // The picture for the figures; a null image and a message naming the picture on failure.
 QImage RenderMoonPicture(const MoonFigures& figures, const MoonPictureOptions& options,
-                         const std::vector<LunarSite>& sites, QString* problem);
+                         const std::vector<NamedFeature>& sites, QString* problem);
 
 // Names the sites as the scale allows: bigger features first, a name only where it overlaps no
 // other and the feature spans at least a few pixels on the picture.
-void DrawMoonLabels(QPainter& painter, const DiscView& view, const std::vector<LunarSite>& sites,
+void DrawMoonLabels(QPainter& painter, const DiscView& view, const std::vector<NamedFeature>& sites,
                     int widthPixels, int heightPixels);

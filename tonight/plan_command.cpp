@@ -148,8 +148,7 @@ int RunPlanCommand(const std::vector<std::string>& args, const FeatureCatalog& c
   const NamedFeature& f = catalog.features[*lookup.feature];
   const ObserverSite site{*lat, *lon};
   const Instant from = Instant::FromUtc(*fromDate);
-  const LunarSite place{f.name, f.latDeg, f.lonDeg, f.diameterKm, f.tableRow};
-  const std::vector<PlanWindow> windows = PlanFeature(place, site, from, *days);
+  const std::vector<PlanWindow> windows = PlanFeature(f, site, from, *days);
   if (a->flags.count("--json"))
     WriteJson(f, site, windows, out);
   else

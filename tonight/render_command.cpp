@@ -80,14 +80,14 @@ std::optional<RenderRequest> ParseRenderRequest(const std::vector<std::string>& 
   return request;
 }
 
-int RunRenderPicture(const std::vector<std::string>& args, const std::vector<LunarSite>& sites,
+int RunRenderPicture(const std::vector<std::string>& args, const std::vector<NamedFeature>& sites,
                      std::ostream& err) {
   const std::optional<RenderRequest> request = ParseRenderRequest(args, err);
   if (!request) return 2;
   return RenderAndWrite(*request, sites, err);
 }
 
-int RenderAndWrite(const RenderRequest& request, const std::vector<LunarSite>& sites,
+int RenderAndWrite(const RenderRequest& request, const std::vector<NamedFeature>& sites,
                    std::ostream& err) {
   const QString path = QString::fromStdString(request.path);
   // Opened before the work so an unwritable place is refused at once.
@@ -131,15 +131,14 @@ int RenderPictureMain(int argc, char* argv[], const std::vector<std::string>& ar
       });
   QGuiApplication app(argc, argv);
   qInstallMessageHandler(previous);
-  std::vector<LunarSite> sites;
+  FeatureCatalog catalog;  // empty without labels
   if (request->options.labels) {
     const FeatureTableLoad& table = ShippedFeatureTable::Load();
     if (!table.ok) std::fprintf(stderr, "selenara: %s\n", table.error.c_str());
-    const FeatureCatalog catalog = LoadFeatureCatalog(
-        NativePath(ProgramFolder::Path()), table.ok ? table.rows : std::vector<MapFeature>{});
+    catalog = LoadFeatureCatalog(NativePath(ProgramFolder::Path()),
+                                 table.ok ? table.rows : std::vector<MapEntry>{});
     for (const std::string& error : catalog.errors)
       std::fprintf(stderr, "selenara: %s\n", error.c_str());
-    sites = LunarSitesFrom(catalog.features);
   }
-  return RenderAndWrite(*request, sites, std::cerr);
+  return RenderAndWrite(*request, catalog.features, std::cerr);
 }

@@ -30,11 +30,11 @@ std::optional<RenderRequest> ParseRenderRequest(const std::vector<std::string>& 
 // Renders and writes the picture through a temporary file renamed at the end, so a failed run
 // leaves no half-written picture. Returns the exit status: 0 written, 2 for bad arguments or a
 // picture that cannot be written, with one line on `err`.
-int RunRenderPicture(const std::vector<std::string>& args, const std::vector<LunarSite>& sites,
+int RunRenderPicture(const std::vector<std::string>& args, const std::vector<NamedFeature>& sites,
                      std::ostream& err);
 
 // The same for arguments already read.
-int RenderAndWrite(const RenderRequest& request, const std::vector<LunarSite>& sites,
+int RenderAndWrite(const RenderRequest& request, const std::vector<NamedFeature>& sites,
                    std::ostream& err);
 
 // The whole mode: makes the application object, reads the feature table, runs.

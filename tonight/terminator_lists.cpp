@@ -34,10 +34,10 @@ QString Why(LeftOutReason reason) {
   return QString();
 }
 
-QListWidgetItem* Item(const LunarSite& site, std::size_t index, const QString& text) {
+QListWidgetItem* Item(const NamedFeature& site, std::size_t index, const QString& text) {
   auto* item = new QListWidgetItem(text);
   item->setData(Qt::UserRole, static_cast<qulonglong>(index));
-  if (site.tableRow >= 0) {
+  if (site.map) {
     QFont bold = item->font();
     bold.setBold(true);
     item->setFont(bold);  // a map feature: a click shows its close-up
@@ -45,7 +45,7 @@ QListWidgetItem* Item(const LunarSite& site, std::size_t index, const QString& t
   return item;
 }
 
-QListWidgetItem* EntryItem(const LunarSite& site, const TerminatorEntry& entry) {
+QListWidgetItem* EntryItem(const NamedFeature& site, const TerminatorEntry& entry) {
   QString text = QStringLiteral("%1   sun %2\u00B0")
                      .arg(QString::fromStdString(site.name), Signed(entry.sunAltitudeDeg, 1));
   if (site.diameterKm > 0) text += QStringLiteral("   %1 km").arg(Fixed(site.diameterKm, 0));
@@ -116,7 +116,7 @@ TerminatorLists::TerminatorLists(QWidget* parent) : QWidget(parent) {
   connect(showAll_, &QCheckBox::toggled, this, [this] { Fill(); });
 }
 
-void TerminatorLists::Show(const TonightSummary& summary, const std::vector<LunarSite>& sites) {
+void TerminatorLists::Show(const TonightSummary& summary, const std::vector<NamedFeature>& sites) {
   summary_ = &summary;
   sites_ = &sites;
   Fill();
@@ -128,12 +128,12 @@ void TerminatorLists::Fill() {
   bright_->clear();
   if (!summary_ || !sites_) return;
   const TonightSummary& s = *summary_;
-  const std::vector<LunarSite>& sites = *sites_;
+  const std::vector<NamedFeature>& sites = *sites_;
   sides_->setVisible(!s.fullMoon);
   fullMoon_->setVisible(s.fullMoon);
   if (s.fullMoon) {
     for (const std::size_t index : s.brightFeatures) {
-      const LunarSite& site = sites[index];
+      const NamedFeature& site = sites[index];
       bright_->addItem(Item(site, index, QString::fromStdString(site.name)));
     }
     AddNoneIfEmpty(bright_, QStringLiteral("(none)"));

@@ -20,7 +20,7 @@ class TerminatorLists : public QWidget {
  public:
   explicit TerminatorLists(QWidget* parent = nullptr);
 
-  void Show(const TonightSummary& summary, const std::vector<LunarSite>& sites);
+  void Show(const TonightSummary& summary, const std::vector<NamedFeature>& sites);
 
   // Each item's data is the index into the sites last shown.
   QListWidget* SunriseList() const { return sunrise_; }
@@ -35,7 +35,7 @@ class TerminatorLists : public QWidget {
   void Chosen(QListWidgetItem* item);
 
   const TonightSummary* summary_ = nullptr;
-  const std::vector<LunarSite>* sites_ = nullptr;
+  const std::vector<NamedFeature>* sites_ = nullptr;
 
   QWidget* sides_ = nullptr;
   QListWidget* sunrise_ = nullptr;

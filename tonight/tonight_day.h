@@ -21,12 +21,9 @@ struct TonightDay {
 // Points on the altitude curves: one every quarter of an hour over a day.
 constexpr int kTonightCurvePoints = 97;
 
-// The catalog's features as places for the terminator and libration lists, in catalog order.
-std::vector<LunarSite> LunarSitesFrom(const std::vector<NamedFeature>& features);
-
 // `night` is the window (local noon to noon in the place's clock) that holds the instant.
 TonightDay ComputeTonightDay(Instant instant, const ObserverSite& site,
-                             const std::vector<LunarSite>& sites, const NightWindow& night);
+                             const std::vector<NamedFeature>& sites, const NightWindow& night);
 // The same from the precise Moon already worked out for the site at its instant.
 TonightDay ComputeTonightDay(const MoonFigures& figures, const ObserverSite& site,
-                             const std::vector<LunarSite>& sites, const NightWindow& night);
+                             const std::vector<NamedFeature>& sites, const NightWindow& night);

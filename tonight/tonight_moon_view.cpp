@@ -295,8 +295,8 @@ std::string TonightMoonView::NameAt(const QPoint& position) const {
       view_.FromScreen(position.x() + 0.5, position.y() + 0.5);
   if (!point) return {};
   // The smallest feature whose outline holds the point.
-  const LunarSite* best = nullptr;
-  for (const LunarSite& site : *sites_) {
+  const NamedFeature* best = nullptr;
+  for (const NamedFeature& site : *sites_) {
     const double radiusDeg = std::max(site.diameterKm / 2, kSmallestHoverRadiusKm) /
                              FeatureMarkers::kMoonRadiusKm * kDegPerRad;
     const double distance =

@@ -31,7 +31,7 @@ class TonightMoonView : public QWidget {
 
   explicit TonightMoonView(QWidget* parent = nullptr);
 
-  void SetSites(const std::vector<LunarSite>* sites) { sites_ = sites; }
+  void SetSites(const std::vector<NamedFeature>* sites) { sites_ = sites; }
   // Redraws for the figures; skyTurnDeg turns the picture as it stands in the sky (0: not).
   void Show(const MoonFigures& figures, DiscOrientation orientation, double skyTurnDeg);
   // Shadows cast by the relief (on by default); redraws the last picture.
@@ -87,7 +87,7 @@ class TonightMoonView : public QWidget {
   // The index of the site NameAt names, or -1.
   int SiteAt(const QPoint& position) const;
 
-  const std::vector<LunarSite>* sites_ = nullptr;
+  const std::vector<NamedFeature>* sites_ = nullptr;
   DiscView view_;
   DiscView preparedView_;
   ReliefRenderer renderer_;

@@ -110,13 +110,13 @@ ObservingSheet TonightPlanning::Sheet() const {
     sheet.picture = window_.MoonView()->Picture();
     sheet.view = window_.MoonView()->View();
   }
-  const std::vector<LunarSite>& sites = window_.Sites();
+  const std::vector<NamedFeature>& sites = window_.Sites();
   std::size_t sunrise = 0, sunset = 0;
   for (const TerminatorEntry& e : day.summary.terminator) {
     std::size_t& count = e.side == TerminatorSide::Sunrise ? sunrise : sunset;
     if (count >= kSheetLabelsPerSide || e.siteIndex >= sites.size()) continue;
     ++count;
-    const LunarSite& s = sites[e.siteIndex];
+    const NamedFeature& s = sites[e.siteIndex];
     sheet.labels.push_back({QString::fromStdString(s.name), s.latDeg, s.lonDeg});
   }
   sheet.figures = {QStringLiteral("Illuminated %1 %, age %2 days")

@@ -101,16 +101,16 @@ void WriteNightText(const NightEvents& n, std::ostream& out) {
 }
 
 // The fields every listed feature has: where, what and whether it has a close-up.
-std::string JsonSite(const LunarSite& site) {
+std::string JsonSite(const NamedFeature& site) {
   return "\"name\":" + JsonText(site.name) + ",\"lat_deg\":" + JsonNumberText(site.latDeg, 2) +
          ",\"lon_deg\":" + JsonNumberText(site.lonDeg, 2) + ",\"kind\":\"" +
-         FeatureKindName(site.kind) + "\",\"diameter_km\":" +
+         FeatureKindName(site.observerKind) + "\",\"diameter_km\":" +
          (site.diameterKm > 0 ? JsonNumberText(site.diameterKm, 1) : std::string("null")) +
-         ",\"closeup\":" + (site.tableRow >= 0 ? "true" : "false");
+         ",\"closeup\":" + (site.CloseUpPath() ? "true" : "false");
 }
 
 std::string JsonEntries(const std::vector<TerminatorEntry>& entries,
-                        const std::vector<LunarSite>& sites) {
+                        const std::vector<NamedFeature>& sites) {
   std::string out;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const TerminatorEntry& e = entries[i];
@@ -122,7 +122,7 @@ std::string JsonEntries(const std::vector<TerminatorEntry>& entries,
 }
 
 void WriteJson(const TonightSummary& s, const ObserverSite& site,
-               const std::vector<LunarSite>& sites, std::ostream& out) {
+               const std::vector<NamedFeature>& sites, std::ostream& out) {
   const MoonFigures& m = s.figures;
   out << "{\"instant\":" << JsonInstant(m.instant);
   if (const auto note = PrecisionNote(m.instant)) out << ",\"precision_note\":" << JsonText(*note);
@@ -182,15 +182,15 @@ std::string InstantOrNone(const std::optional<Instant>& instant) {
 }
 
 // "Copernicus (+9.6, -20.1), crater 96 km".
-std::string SiteText(const LunarSite& site) {
+std::string SiteText(const NamedFeature& site) {
   std::string text = site.name + " (" + Signed(site.latDeg, 1) + ", " + Signed(site.lonDeg, 1) +
-                     "), " + FeatureKindName(site.kind);
+                     "), " + FeatureKindName(site.observerKind);
   if (site.diameterKm > 0) text += " " + FixedNumberText(site.diameterKm, 0) + " km";
   return text;
 }
 
 void WriteText(const TonightSummary& s, const ReportRequest& request,
-               const std::vector<LunarSite>& sites, std::ostream& out) {
+               const std::vector<NamedFeature>& sites, std::ostream& out) {
   const MoonFigures& m = s.figures;
   out << "The Moon at " << m.instant.IsoText() << ", seen from latitude "
       << Signed(request.site.latitudeDeg, 4) << ", longitude "
@@ -263,13 +263,13 @@ std::optional<std::string> PrecisionNote(Instant instant) {
 }
 
 TonightSummary ComputeTonight(Instant instant, const ObserverSite& site,
-                              const std::vector<LunarSite>& sites,
+                              const std::vector<NamedFeature>& sites,
                               std::optional<NightWindow> nightWindow) {
   return ComputeTonight(ComputeMoonFigures(instant, site), site, sites, nightWindow);
 }
 
 TonightSummary ComputeTonight(const MoonFigures& figures, const ObserverSite& site,
-                              const std::vector<LunarSite>& sites,
+                              const std::vector<NamedFeature>& sites,
                               std::optional<NightWindow> nightWindow) {
   const Instant instant = figures.instant;
   TonightSummary s;
@@ -306,7 +306,7 @@ bool WantsTonightReport(const std::vector<std::string>& args) {
   return false;
 }
 
-int RunTonightReport(const std::vector<std::string>& args, const std::vector<LunarSite>& sites,
+int RunTonightReport(const std::vector<std::string>& args, const std::vector<NamedFeature>& sites,
                      Instant now, std::ostream& out, std::ostream& err) {
   const std::optional<ReportRequest> request = ParseRequest(args, err);
   if (!request) return 2;

@@ -44,11 +44,11 @@ std::optional<std::string> PrecisionNote(Instant instant);
 // The night runs from noon to noon of the given window, by default of the local mean time of
 // the site's longitude (the command line knows no zone).
 TonightSummary ComputeTonight(Instant instant, const ObserverSite& site,
-                              const std::vector<LunarSite>& sites,
+                              const std::vector<NamedFeature>& sites,
                               std::optional<NightWindow> nightWindow = std::nullopt);
 // The same from the precise Moon already worked out for the site at its instant.
 TonightSummary ComputeTonight(const MoonFigures& figures, const ObserverSite& site,
-                              const std::vector<LunarSite>& sites,
+                              const std::vector<NamedFeature>& sites,
                               std::optional<NightWindow> nightWindow = std::nullopt);
 
 // True when the arguments ask for the report (they contain "--tonight").
@@ -56,5 +56,5 @@ bool WantsTonightReport(const std::vector<std::string>& args);
 
 // `args` are the command-line arguments after the program name. Returns the exit status: 0 when
 // printed, 2 for bad arguments with a one-line message naming the argument on `err`.
-int RunTonightReport(const std::vector<std::string>& args, const std::vector<LunarSite>& sites,
+int RunTonightReport(const std::vector<std::string>& args, const std::vector<NamedFeature>& sites,
                      Instant now, std::ostream& out, std::ostream& err);

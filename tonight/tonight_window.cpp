@@ -172,7 +172,6 @@ void TonightWindow::BuildLayout() {
   auto* left = new QVBoxLayout(pictureColumn);
   left->setContentsMargins(0, 0, 0, 0);
   moon_ = new TonightMoonView(pictureColumn);
-  moon_->SetSites(&sites_);
   left->addWidget(moon_);
   auto* orientationRow = new QHBoxLayout;
   orientation_ = new QComboBox(pictureColumn);
@@ -316,7 +315,7 @@ bool TonightWindow::SaveMoonPicture(const QString& path, QString* problem) {
   options.orientation = moon_->View().orientation;
   options.skyTurnDeg = moon_->View().skyTurnDeg;
   options.shadows = shadows_->isChecked();
-  const QImage picture = RenderMoonPicture(figures, options, sites_, problem);
+  const QImage picture = RenderMoonPicture(figures, options, Sites(), problem);
   if (picture.isNull()) return false;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
@@ -364,10 +363,15 @@ void TonightWindow::DateTimeEdited() {
   if (edited != instant_.Shown()) instant_.ShowInstant(edited);
 }
 
+const std::vector<NamedFeature>& TonightWindow::Sites() const {
+  static const std::vector<NamedFeature> kNone;
+  return sites_ ? *sites_ : kNone;
+}
+
 void TonightWindow::LoadSites() {
-  if (sitesLoaded_) return;
-  sitesLoaded_ = true;
-  if (context_.features) sites_ = LunarSitesFrom(context_.features());
+  if (sites_ || !context_.features) return;
+  sites_ = &context_.features();
+  moon_->SetSites(sites_);
 }
 
 void TonightWindow::Refresh() {
@@ -380,7 +384,7 @@ void TonightWindow::Refresh() {
   const NightWindow night = NightHolding(t, [&zone](Instant instant) {
     return static_cast<double>(ToQDateTime(instant, zone).offsetFromUtc());
   });
-  day_ = ComputeTonightDay(instant_.FiguresAt(t, place.site), place.site, sites_, night);
+  day_ = ComputeTonightDay(instant_.FiguresAt(t, place.site), place.site, Sites(), night);
 
   when_->setText(QLocale::c().toString(local, QStringLiteral("ddd d MMM yyyy  HH:mm  ")) +
                  ZoneText(local) + (instant_.FollowsNow() ? QStringLiteral("  (now)") : QString()));
@@ -466,7 +470,7 @@ void TonightWindow::ShowEvents(Instant shown, const QTimeZone& zone) {
 }
 
 void TonightWindow::ShowTerminator() {
-  terminator_->Show(day_.summary, sites_);
+  terminator_->Show(day_.summary, Sites());
   const LimbFavour& limb = day_.summary.limb;
   if (limb.limb.empty()) {
     libration_->setText(QStringLiteral("Hardly any libration today."));
@@ -474,7 +478,7 @@ void TonightWindow::ShowTerminator() {
   }
   QStringList names;
   for (std::size_t i = 0; i < limb.sitesBroughtIntoView.size() && i < kLimbNamesShown; ++i)
-    names << QString::fromStdString(sites_[limb.sitesBroughtIntoView[i]].name);
+    names << QString::fromStdString(Sites()[limb.sitesBroughtIntoView[i]].name);
   libration_->setText(QStringLiteral("Favours the %1 limb by %2 (position angle %3).%4")
                           .arg(QString::fromStdString(limb.limb), Degrees(limb.amountDeg, 1),
                                Degrees(limb.positionAngleDeg, 0),
@@ -498,7 +502,6 @@ void TonightWindow::SiteChosen(int siteIndex) {
 }
 
 void TonightWindow::FeatureChosen(std::size_t index) {
-  if (index >= sites_.size()) return;
-  // The sites are the catalogue's features in its order.
-  if (context_.show) context_.show(context_.features()[index]);
+  if (index >= Sites().size()) return;
+  if (context_.show) context_.show(Sites()[index]);
 }

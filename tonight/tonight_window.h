@@ -26,7 +26,8 @@ class TonightPlanning;
 
 // What the Tonight window needs from the rest of the program.
 struct TonightContext {
-  // Every named feature the program ships (read on first use).
+  // Every named feature the program ships (read on first use). The window keeps a reference to
+  // the list, which must outlive it.
   std::function<const std::vector<NamedFeature>&()> features;
   // A feature chosen in a list, shown on the map: a feature-table row is selected as a click
   // on the map selects it, any other feature gets the map's mark.
@@ -49,7 +50,8 @@ class TonightWindow : public QWidget {
   void Refresh();
 
   const TonightDay& Day() const { return day_; }
-  const std::vector<LunarSite>& Sites() const { return sites_; }
+  // The catalogue's features, in its order, once the window has first been refreshed.
+  const std::vector<NamedFeature>& Sites() const;
   TonightMoonView* MoonView() const { return moon_; }
   TonightPlanning* Planning() const { return planning_; }
   // The sunrise and sunset lists; each item's data is the index into Sites().
@@ -82,8 +84,7 @@ class TonightWindow : public QWidget {
 
   TonightInstant& instant_;
   TonightContext context_;
-  std::vector<LunarSite> sites_;
-  bool sitesLoaded_ = false;
+  const std::vector<NamedFeature>* sites_ = nullptr;  // the catalogue's, read on first refresh
   bool fitted_ = false;
   TonightDay day_;
 

@@ -16,8 +16,8 @@ constexpr int kSiteCount = 2000;  // about as many named features as the data fi
 const ObserverSite kLondon{51.5, -0.13};
 
 // Sites spread over the near side with sizes from 1 to 300 km.
-std::vector<LunarSite> ManySites() {
-  std::vector<LunarSite> sites;
+std::vector<NamedFeature> ManySites() {
+  std::vector<NamedFeature> sites;
   for (int i = 0; i < kSiteCount; ++i) {
     const double lat = std::asin(std::fmod(i * 0.618034, 2.0) - 1) * 180 / Constants::kPi;
     const double lon = std::fmod(i * 37.7, 180.0) - 90;
@@ -64,7 +64,7 @@ void BM_MoonHorizonEventsTwoDays(benchmark::State& state) {
 BENCHMARK(BM_MoonHorizonEventsTwoDays)->Unit(benchmark::kMillisecond);
 
 void BM_FeaturesOnTerminator(benchmark::State& state) {
-  const std::vector<LunarSite> sites = ManySites();
+  const std::vector<NamedFeature> sites = ManySites();
   MoonFigures m = ComputeMoonFigures(kStart, kLondon);
   for (auto _ : state) {
     benchmark::DoNotOptimize(FeaturesOnTerminator(sites, m));
@@ -74,7 +74,7 @@ void BM_FeaturesOnTerminator(benchmark::State& state) {
 BENCHMARK(BM_FeaturesOnTerminator)->Unit(benchmark::kMicrosecond);
 
 void BM_FavouredLimb(benchmark::State& state) {
-  const std::vector<LunarSite> sites = ManySites();
+  const std::vector<NamedFeature> sites = ManySites();
   MoonFigures m = ComputeMoonFigures(kStart, kLondon);
   for (auto _ : state) {
     benchmark::DoNotOptimize(FavouredLimb(sites, m));

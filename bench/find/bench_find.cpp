@@ -49,7 +49,7 @@ struct Window {
 
 // Reading the four category files and joining them with the table: the first use's cost.
 void BM_LoadCatalogAndIndex(benchmark::State& state) {
-  const std::vector<MapFeature>& table = ShippedFeatureTable::Load().rows;
+  const std::vector<MapEntry>& table = ShippedFeatureTable::Load().rows;
   std::size_t bytes = 0;
   for (auto _ : state) {
     const std::size_t before = HeapInUse();
@@ -83,7 +83,7 @@ void BM_CatalogWithMegabyteRow(benchmark::State& state) {
       copy.write("\r\n" + huge + (state.range(0) == 0 ? "" : "\t+10.0\t+10.0\t5\tx\r\n"));
     }
   }
-  const std::vector<MapFeature>& table = ShippedFeatureTable::Load().rows;
+  const std::vector<MapEntry>& table = ShippedFeatureTable::Load().rows;
   qsizetype shown = 0;
   for (auto _ : state) {
     const FeatureCatalog catalog = LoadFeatureCatalog(folder.path().toStdString(), table);

@@ -40,7 +40,7 @@ struct Window {
 };
 
 void BM_LastFeatureAt(benchmark::State& state) {
-  const std::vector<MapFeature>& rows = ShippedFeatureTable::Load().rows;
+  const std::vector<MapEntry>& rows = ShippedFeatureTable::Load().rows;
   const auto points = CursorPath();
   std::size_t i = 0;
   for (auto _ : state) {
@@ -78,7 +78,7 @@ void BM_Labels(benchmark::State& state) {
 BENCHMARK(BM_Labels);
 
 void BM_Images(benchmark::State& state) {
-  const std::vector<MapFeature>& rows = ShippedFeatureTable::Load().rows;
+  const std::vector<MapEntry>& rows = ShippedFeatureTable::Load().rows;
   DrawOverlay(state, [&rows](MapCanvas& canvas) { OverlayPainter::DrawImageBoxes(canvas, rows); });
 }
 BENCHMARK(BM_Images);

@@ -9,7 +9,7 @@ constexpr Instant kFrom = Instant::FromUnixSeconds(1799539200);  // 2027-01-10T0
 
 // Copernicus from a northern and a southern mid-latitude observer.
 void BM_PlanFeature(benchmark::State& state) {
-  const LunarSite copernicus{"Copernicus", 9.62, -20.08, 93, -1};
+  const NamedFeature copernicus{"Copernicus", 9.62, -20.08, 93, -1};
   const ObserverSite site{state.range(1) ? -33.87 : 51.48, state.range(1) ? 151.21 : -0.13};
   for (auto _ : state) {
     benchmark::DoNotOptimize(
@@ -25,7 +25,7 @@ BENCHMARK(BM_PlanFeature)
 
 // A polar feature: the Sun never climbs far over it, so little can be skipped.
 void BM_PlanPolarFeature(benchmark::State& state) {
-  const LunarSite nearPole{"", -84.0, 30.0, 40, -1};
+  const NamedFeature nearPole{"", -84.0, 30.0, 40, -1};
   for (auto _ : state) {
     benchmark::DoNotOptimize(
         PlanFeature(nearPole, {51.48, -0.13}, kFrom, static_cast<double>(state.range(0))));

@@ -201,7 +201,7 @@ void BM_ZoomPreviewInView(benchmark::State& state) {
   ProgramFolder::Set(SELENARA_SOURCE_DIR);
   const FeatureCatalog catalog =
       LoadFeatureCatalog(SELENARA_SOURCE_DIR, ShippedFeatureTable::Load().rows);
-  const std::vector<LunarSite> sites = LunarSitesFrom(catalog.features);
+  const std::vector<NamedFeature>& sites = catalog.features;
   TonightMoonView view;
   view.SetSites(&sites);
   view.Show(ComputeMoonFigures(kInstant, {50, 10}), DiscOrientation::NorthUp, 0);
@@ -259,7 +259,7 @@ void BM_TonightDay(benchmark::State& state) {
   ProgramFolder::Set(SELENARA_SOURCE_DIR);
   const FeatureCatalog catalog =
       LoadFeatureCatalog(SELENARA_SOURCE_DIR, ShippedFeatureTable::Load().rows);
-  const std::vector<LunarSite> sites = LunarSitesFrom(catalog.features);
+  const std::vector<NamedFeature>& sites = catalog.features;
   Instant t = kInstant;
   for (auto _ : state) {
     t = t.PlusSeconds(60);
@@ -275,7 +275,7 @@ void BM_RankTerminator(benchmark::State& state) {
   ResetGlobal();
   const FeatureCatalog catalog =
       LoadFeatureCatalog(SELENARA_SOURCE_DIR, ShippedFeatureTable::Load().rows);
-  const std::vector<LunarSite> sites = LunarSitesFrom(catalog.features);
+  const std::vector<NamedFeature>& sites = catalog.features;
   MoonFigures m = ComputeMoonFigures(kInstant, {50, 10});
   std::size_t ranked = 0;
   for (auto _ : state) {

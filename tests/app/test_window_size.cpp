@@ -184,8 +184,8 @@ class TestWindowSize : public QObject {
     QFETCH(double, scale);
     QFETCH(QString, feature);
     Open();
-    const MapFeature* row = nullptr;
-    for (const MapFeature& candidate : viewer_->Map().Features()) {
+    const MapEntry* row = nullptr;
+    for (const MapEntry& candidate : viewer_->Map().Features()) {
       if (QString::fromStdString(candidate.Name) == feature) row = &candidate;
     }
     QVERIFY2(row, qPrintable(feature));

@@ -32,7 +32,7 @@ QByteArray ReadBytes(const QString& path) {
   return file.readAll();
 }
 
-std::vector<MapFeature> ShippedRows() {
+std::vector<MapEntry> ShippedRows() {
   const QByteArray bytes = ReadBytes(kSource + "/map/feature_table.tsv");
   const FeatureTableLoad load =
       LoadFeatureTable(std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
@@ -41,9 +41,9 @@ std::vector<MapFeature> ShippedRows() {
 }
 
 // The fixture's rows, keyed by row number (its first column).
-std::map<int, MapFeature> ListedRows() {
+std::map<int, MapEntry> ListedRows() {
   const QByteArray bytes = ReadBytes(kSource + "/tests/data/assets/listed_rows.tsv");
-  std::map<int, MapFeature> rows;
+  std::map<int, MapEntry> rows;
   for (const QByteArray& line : bytes.split('\n')) {
     if (line.isEmpty() || line.startsWith('#')) continue;
     const int tab = line.indexOf('\t');
@@ -62,7 +62,7 @@ QStringList ReferenceNames() {
   return names;
 }
 
-bool Overlap(const MapFeature& a, const MapFeature& b) {
+bool Overlap(const MapEntry& a, const MapEntry& b) {
   return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 
@@ -211,10 +211,10 @@ const char* const kBroadTitles[] = {"Mare", "Basin", "Sinus", "Lacus", "Region"}
 
 // Every named crater of the table on a map, centred where the map anchors it or, unnamed
 // there, where its panel lines put it.
-std::vector<NamedCrater> CratersOn(const MapLabels& map, const std::vector<MapFeature>& rows) {
+std::vector<NamedCrater> CratersOn(const MapLabels& map, const std::vector<MapEntry>& rows) {
   std::vector<NamedCrater> craters;
-  for (const MapFeature& row : rows) {
-    // FeatureDatabaseWindow and mounts: a diameter, and not a sea or a basin.
+  for (const MapEntry& row : rows) {
+    // Craters and mounts: a diameter, and not a sea or a basin.
     const QString title = QString::fromStdString(row.TitleLine);
     if (std::any_of(std::begin(kBroadTitles), std::end(kBroadTitles),
                     [&](const char* word) { return title.startsWith(QLatin1String(word)); }))
@@ -268,7 +268,7 @@ class AssetsTest : public QObject {
     const auto listed = ListedRows();
     QCOMPARE(static_cast<int>(listed.size()), 24);
     for (const auto& [number, expected] : listed) {
-      const MapFeature& row = rows[number - 1];
+      const MapEntry& row = rows[number - 1];
       const QByteArray where = QByteArray::number(number);
       QVERIFY2(row.Name == expected.Name, where);
       QVERIFY2(row.Left == expected.Left && row.Right == expected.Right, where);
@@ -319,7 +319,7 @@ class AssetsTest : public QObject {
 
     const auto rows = ShippedRows();
     QCOMPARE(static_cast<int>(rows.size()), kFeatureRows);
-    const MapFeature& shipped = rows[row - 1];
+    const MapEntry& shipped = rows[row - 1];
     QCOMPARE(QString::fromStdString(shipped.Name), name);
     QCOMPARE(shipped.Left, left);
     QCOMPARE(shipped.Top, top);
@@ -342,7 +342,7 @@ class AssetsTest : public QObject {
     const auto rows = ShippedRows();
     QCOMPARE(static_cast<int>(rows.size()), kFeatureRows);
     int minLeft = 1000, maxRight = 0, minTop = 1000, maxBottom = 0;
-    for (const MapFeature& row : rows) {
+    for (const MapEntry& row : rows) {
       QVERIFY2(row.Right - row.Left >= kMinWidth, row.Name.c_str());
       QVERIFY2(row.Bottom - row.Top >= kMinHeight, row.Name.c_str());
       minLeft = std::min(minLeft, row.Left);
@@ -375,7 +375,7 @@ class AssetsTest : public QObject {
     double worst = 0, sumSquares = 0;
     int listedChecked = 0;
     for (int i = 0; i < kFeatureRows; ++i) {
-      const MapFeature& row = rows[i];
+      const MapEntry& row = rows[i];
       const auto lat = Degrees(row.LatitudeLine, "Lat");
       const auto lon = Degrees(row.LongitudeLine, "Long");
       const bool isListed = listed.count(i + 1) > 0;
@@ -405,7 +405,7 @@ class AssetsTest : public QObject {
   void everyRegionalMapIsUsedAndExists() {
     const auto rows = ShippedRows();
     QSet<QString> used;
-    for (const MapFeature& row : rows) used << QString::fromStdString(row.RegionMapPath);
+    for (const MapEntry& row : rows) used << QString::fromStdString(row.RegionMapPath);
     QCOMPARE(used.size(), kRegionalMaps);
     for (int n = 1; n <= kRegionalMaps; ++n) {
       const QString path = QStringLiteral("\\maps\\map%1.bmp").arg(n, 3, 10, QLatin1Char('0'));
@@ -426,7 +426,7 @@ class AssetsTest : public QObject {
   void closeUpsAreExactlyTheTablePictures() {
     const auto rows = ShippedRows();
     QSet<QString> files;
-    for (const MapFeature& row : rows) {
+    for (const MapEntry& row : rows) {
       const QString path = FileOf(row.ImagePath);
       QVERIFY2(path.startsWith(QLatin1String("/images/")) && path.endsWith(QLatin1String(".bmp")),
                row.ImagePath.c_str());
@@ -520,7 +520,7 @@ class AssetsTest : public QObject {
     // Its own features are all named, and every anchor lies on its feature: within the hot
     // rectangle of a row of that name.
     const std::string path = "\\maps\\" + file.toStdString();
-    for (const MapFeature& row : rows) {
+    for (const MapEntry& row : rows) {
       if (row.RegionMapPath != path) continue;
       QVERIFY2(std::any_of(map.labels.begin(), map.labels.end(),
                            [&](const PlacedLabel& l) { return l.name == row.Name.c_str(); }),
@@ -529,7 +529,7 @@ class AssetsTest : public QObject {
     for (const PlacedLabel& label : map.labels) {
       const double x = map.UnitX(label.anchor.x()), y = map.UnitY(label.anchor.y());
       QVERIFY2(std::any_of(rows.begin(), rows.end(),
-                           [&](const MapFeature& row) {
+                           [&](const MapEntry& row) {
                              return label.name == row.Name.c_str() &&
                                     x > row.Left - kAnchorSlackUnits &&
                                     x < row.Right + kAnchorSlackUnits &&
@@ -647,7 +647,7 @@ class AssetsTest : public QObject {
     const double d2r = Constants::kPi / 180.0;
     const double b0 = MoonProjection::kSubObserverLatitudeDeg * d2r;
     int checked = 0;
-    for (const MapFeature& row : rows) {
+    for (const MapEntry& row : rows) {
       const auto lat = Degrees(row.LatitudeLine, "Lat");
       const auto lon = Degrees(row.LongitudeLine, "Long");
       if (!lat || !lon) continue;
@@ -751,7 +751,7 @@ class AssetsTest : public QObject {
           sum += qGray(disc.pixel(x, y));
       return sum / count;
     };
-    const MapFeature& mare = rows[row - 1];
+    const MapEntry& mare = rows[row - 1];
     const double inMare = meanOver(mare.Left + 4, mare.Top + 4, mare.Right - 4, mare.Bottom - 4);
     const double southernHighlands = meanOver(150, 40, 250, 90);
     QVERIFY2(inMare < 0.75 * southernHighlands,

@@ -38,7 +38,7 @@ class CatalogFolder {
   QTemporaryDir folder_;
 };
 
-const std::vector<MapFeature>& Table() {
+const std::vector<MapEntry>& Table() {
   return ShippedFeatureTable::Load().rows;
 }
 
@@ -326,7 +326,7 @@ class FeatureCatalogTest : public QObject {
     QStringList misplaced;
     double largest = 0.0;
     for (std::size_t i = 0; i < Table().size(); ++i) {
-      const MapFeature& row = Table()[i];
+      const MapEntry& row = Table()[i];
       const NamedFeature& feature = catalog.features[i];
       const double off = std::max(DegreesOutside(feature.latDeg, PanelSpan(row.LatitudeLine)),
                                   DegreesOutside(feature.lonDeg, PanelSpan(row.LongitudeLine)));
@@ -488,6 +488,54 @@ class FeatureCatalogTest : public QObject {
     QStringList shown;
     for (const std::string& line : got) shown << QString::fromStdString(line);
     QCOMPARE(shown, lines);
+  }
+  // What each feature carries is worked out once, as the catalogue is read: the kind an
+  // observer sorts it under, how much the guides make of it, and whether the map shows it.
+  void featuresCarryKindWeightsAndMapEntry_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("relief");
+    QTest::addColumn<int>("bright");
+    QTest::addColumn<bool>("onTheMap");
+    // clang-format off
+    QTest::newRow("table row the guides name") << "Copernicus" << "crater" << 10 << 10 << true;
+    QTest::newRow("table row joined to Vallis Alpes") << "Alpine Valley" << "valley" << 9 << 0 << true;
+    QTest::newRow("table row, title word of a range") << "Apennine Mts" << "mountain range" << 10 << 0 << true;
+    QTest::newRow("category crater the guides name") << "Cyrillus" << "crater" << 8 << 0 << false;
+    QTest::newRow("category rille") << "Rima Hyginus" << "rille" << 8 << 0 << false;
+    QTest::newRow("albedo feature under a high Sun") << "Reiner Gamma" << "albedo feature" << 3 << 8 << false;
+    QTest::newRow("landing-site name") << "Baby Ray" << "landing site" << 0 << 0 << false;
+    QTest::newRow("crater no guide names") << "Abbe" << "crater" << 0 << 0 << false;
+    // clang-format on
+  }
+  void featuresCarryKindWeightsAndMapEntry() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(int, relief);
+    QFETCH(int, bright);
+    QFETCH(bool, onTheMap);
+    const NamedFeature* feature = Named(ShippedCatalog(), name.toStdString());
+    QVERIFY(feature);
+    QCOMPARE(QString::fromLatin1(FeatureKindName(feature->observerKind)), kind);
+    QCOMPARE(feature->reliefWeight, relief);
+    QCOMPARE(feature->brightWeight, bright);
+    QCOMPARE(feature->map.has_value(), onTheMap);
+    QCOMPARE(feature->tableRow >= 0, onTheMap);
+    if (!onTheMap) {
+      QVERIFY(!feature->CloseUpPath() && !feature->RegionalMapPath());
+      return;
+    }
+    // The map entry is the table's row itself, with its close-up and regional map.
+    const MapEntry& row = Table()[static_cast<std::size_t>(feature->tableRow)];
+    QCOMPARE(QString::fromStdString(feature->map->Name), QString::fromStdString(row.Name));
+    QCOMPARE(feature->map->Left, row.Left);
+    QCOMPARE(feature->map->Bottom, row.Bottom);
+    QCOMPARE(QString::fromStdString(feature->map->TitleLine),
+             QString::fromStdString(row.TitleLine));
+    QCOMPARE(QString::fromStdString(feature->CloseUpPath().value_or("")),
+             QString::fromStdString(row.ImagePath));
+    QCOMPARE(QString::fromStdString(feature->RegionalMapPath().value_or("")),
+             QString::fromStdString(row.RegionMapPath));
   }
 };
 

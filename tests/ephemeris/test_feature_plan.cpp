@@ -109,8 +109,8 @@ void TestFeaturePlan::MatchesIndependentEphemeris() {
     if (w[kName] == plan[kName] && w[kObsLat] == plan[kObsLat] && w[kObsLon] == plan[kObsLon])
       expected.append(w);
   }
-  const LunarSite feature{plan[kName].toStdString(), plan[kLat].toDouble(), plan[kLon].toDouble(),
-                          0, -1};
+  const NamedFeature feature{plan[kName].toStdString(), plan[kLat].toDouble(),
+                             plan[kLon].toDouble(), 0, -1};
   const ObserverSite site{plan[kObsLat].toDouble(), plan[kObsLon].toDouble()};
   const std::vector<PlanWindow> ours =
       PlanFeature(feature, site, At(plan[kStart].toDouble()), plan[kEnd].toDouble());
@@ -168,7 +168,7 @@ void TestFeaturePlan::WindowOpenAtTheStartIsClipped() {
   }
   const QStringList& w = *longest;
   const double middle = (w[kStart].toDouble() + w[kEnd].toDouble()) / 2;
-  const LunarSite feature{"", w[kLat].toDouble(), w[kLon].toDouble(), 0, -1};
+  const NamedFeature feature{"", w[kLat].toDouble(), w[kLon].toDouble(), 0, -1};
   const ObserverSite site{w[kObsLat].toDouble(), w[kObsLon].toDouble()};
   const std::vector<PlanWindow> ours = PlanFeature(feature, site, At(middle), 1.0);
   QVERIFY(!ours.empty());
@@ -201,7 +201,7 @@ void TestFeaturePlan::NoWindowWhere() {
   QFETCH(double, observerLat);
   QFETCH(double, fromUnix);
   QFETCH(double, days);
-  const LunarSite feature{"", featureLat, featureLon, 0, -1};
+  const NamedFeature feature{"", featureLat, featureLon, 0, -1};
   QVERIFY(PlanFeature(feature, {observerLat, 0.0}, At(fromUnix), days).empty());
 }
 

@@ -13,7 +13,7 @@ constexpr double kSunAltitudeToleranceDeg = 1e-9;
 constexpr double kPositionAngleToleranceDeg = 1e-9;
 
 // A few named places (selenographic degrees, east positive) around the centre and the limbs.
-const std::vector<LunarSite> kSites = {
+const std::vector<NamedFeature> kSites = {
     {"Ptolemaeus", -9.3, -1.9, 153, 10},    {"Copernicus", 9.6, -20.1, 93, 20},
     {"Plato", 51.6, -9.4, 101, 30},         {"Tycho", -43.3, -11.4, 86, 40},
     {"Mare Marginis", 13.3, 86.1, 358, -1}, {"Mare Orientale", -19.4, -92.8, 327, -1},
@@ -21,9 +21,10 @@ const std::vector<LunarSite> kSites = {
 };
 
 std::size_t IndexOf(const std::string& name) {
-  return static_cast<std::size_t>(std::find_if(kSites.begin(), kSites.end(),
-                                               [&](const LunarSite& s) { return s.name == name; }) -
-                                  kSites.begin());
+  return static_cast<std::size_t>(
+      std::find_if(kSites.begin(), kSites.end(),
+                   [&](const NamedFeature& s) { return s.name == name; }) -
+      kSites.begin());
 }
 
 const TerminatorEntry* Find(const std::vector<TerminatorEntry>& list, const std::string& name) {
@@ -101,7 +102,7 @@ class TestLunarSites : public QObject {
     const MoonFigures m = ComputeMoonFigures(*unix, ObserverSite{});
     const std::vector<TerminatorEntry> list = FeaturesOnTerminator(kSites, m);
     const TerminatorEntry* entry = Find(list, site.toStdString());
-    const LunarSite& s = kSites[IndexOf(site.toStdString())];
+    const NamedFeature& s = kSites[IndexOf(site.toStdString())];
     const double altitude =
         SunAltitudeAtSiteDeg(s.latDeg, s.lonDeg, m.subsolarLatDeg, m.subsolarLonDeg);
     const QByteArray why = QStringLiteral("colongitude %1, sun at the site %2")
@@ -131,7 +132,7 @@ class TestLunarSites : public QObject {
   void terminatorEdges() {
     QFETCH(double, siteLon);
     QFETCH(bool, listed);
-    const std::vector<LunarSite> sites = {{"Probe", 0, siteLon, 10, -1}};
+    const std::vector<NamedFeature> sites = {{"Probe", 0, siteLon, 10, -1}};
     // Libration turns the east limb 3 degrees toward the Earth, so every probe faces it.
     MoonFigures m = SunAbove(0, 0);
     m.librationLonDeg = 3;
@@ -140,7 +141,7 @@ class TestLunarSites : public QObject {
 
   void terminatorSidesAndOrder() {
     // Sun over (0, 0), moving west: it is morning west of the sub-solar point, evening east.
-    const std::vector<LunarSite> sites = {
+    const std::vector<NamedFeature> sites = {
         {"Small low sun", 0, 87, 5, -1},  {"Big low sun", 10, 87, 100, -1},
         {"Big high sun", 0, 79, 100, -1}, {"Morning", 0, -88, 20, -1},
         {"Middle", 0, 0, 500, -1},

@@ -27,7 +27,7 @@ class MapFixtureFolder {
     QFile::copy(QStringLiteral(SELENARA_SOURCE_DIR) + "/tests/data/map/captions.dat",
                 root.filePath("data/captions.dat"));
     QSet<QString> pictures;
-    for (const MapFeature& row : ShippedFeatureTable::Load().rows) {
+    for (const MapEntry& row : ShippedFeatureTable::Load().rows) {
       pictures.insert(QString::fromStdString(row.ImagePath));
     }
     for (const QString& picture : pictures) {

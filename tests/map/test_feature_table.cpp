@@ -32,19 +32,19 @@ std::string ListedRowsTable() {
   return table;
 }
 
-std::vector<MapFeature> ListedRows() {
+std::vector<MapEntry> ListedRows() {
   return LoadFeatureTable(ListedRowsTable()).rows;
 }
 
 // Index of the listed row with this name and bounds, -1 if none.
-int RowNamed(const std::vector<MapFeature>& rows, const std::string& name, int left) {
+int RowNamed(const std::vector<MapEntry>& rows, const std::string& name, int left) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (rows[i].Name == name && rows[i].Left == left) return static_cast<int>(i);
   }
   return -1;
 }
 
-bool Overlap(const MapFeature& a, const MapFeature& b) {
+bool Overlap(const MapEntry& a, const MapEntry& b) {
   return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) &&
          std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
 }
@@ -58,7 +58,7 @@ class FeatureTableTest : public QObject {
     const FeatureTableLoad load = LoadFeatureTable(ListedRowsTable(), "listed_rows.tsv");
     QVERIFY2(load.ok, load.error.c_str());
     QCOMPARE(load.rows.size(), std::size_t(24));
-    const MapFeature& tycho = load.rows.front();
+    const MapEntry& tycho = load.rows.front();
     QCOMPARE(tycho.Name, std::string("Tycho"));
     QCOMPARE(tycho.Left, 237);
     QCOMPARE(tycho.Right, 252);
@@ -146,7 +146,7 @@ class FeatureTableTest : public QObject {
     QFETCH(double, x);
     QFETCH(double, y);
     QFETCH(QString, name);
-    const std::vector<MapFeature> rows = ListedRows();
+    const std::vector<MapEntry> rows = ListedRows();
     const std::optional<std::size_t> row = LastFeatureAt(rows, x, y);
     QCOMPARE(row ? QString::fromStdString(rows[*row].Name) : QString(), name);
   }
@@ -166,11 +166,11 @@ class FeatureTableTest : public QObject {
   }
 
   void shippedTableKeepsTheListedRowsByteForByte() {
-    const std::vector<MapFeature>& rows = ShippedFeatureTable::Load().rows;
-    for (const MapFeature& listed : ListedRows()) {
+    const std::vector<MapEntry>& rows = ShippedFeatureTable::Load().rows;
+    for (const MapEntry& listed : ListedRows()) {
       const int i = RowNamed(rows, listed.Name, listed.Left);
       QVERIFY2(i >= 0, listed.Name.c_str());
-      const MapFeature& row = rows[i];
+      const MapEntry& row = rows[i];
       QCOMPARE(row.Right, listed.Right);
       QCOMPARE(row.Top, listed.Top);
       QCOMPARE(row.Bottom, listed.Bottom);
@@ -184,9 +184,9 @@ class FeatureTableTest : public QObject {
   }
 
   void shippedRectanglesLieOnTheDiscAndOverlapOnlyInFourPairs() {
-    const std::vector<MapFeature>& rows = ShippedFeatureTable::Load().rows;
+    const std::vector<MapEntry>& rows = ShippedFeatureTable::Load().rows;
     QVERIFY(!rows.empty());
-    for (const MapFeature& row : rows) {
+    for (const MapEntry& row : rows) {
       QVERIFY2(row.Left >= 1 && row.Right <= 403 && row.Top >= 0 && row.Bottom <= 401,
                row.Name.c_str());
       QVERIFY2(row.Left < row.Right && row.Top < row.Bottom, row.Name.c_str());
@@ -202,9 +202,9 @@ class FeatureTableTest : public QObject {
   }
 
   void shippedPicturesAndMapsArePresent() {
-    const std::vector<MapFeature>& rows = ShippedFeatureTable::Load().rows;
+    const std::vector<MapEntry>& rows = ShippedFeatureTable::Load().rows;
     QSet<int> mapsUsed;
-    for (const MapFeature& row : rows) {
+    for (const MapEntry& row : rows) {
       for (const std::string& path : {row.ImagePath, row.RegionMapPath}) {
         const QString native = kSource + QString::fromStdString(path).replace('\\', '/');
         QVERIFY2(QFileInfo(native).isFile(), qPrintable(native));

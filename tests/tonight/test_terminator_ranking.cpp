@@ -3,9 +3,9 @@
 #include <cmath>
 #include <set>
 
-#include "ephemeris/showpieces.h"
 #include "ephemeris/terminator_ranking.h"
 #include "features/feature_catalog.h"
+#include "features/showpieces.h"
 #include "map/shipped_feature_table.h"
 #include "time/instant.h"
 #include "tonight/tonight_day.h"
@@ -23,9 +23,8 @@ const FeatureCatalog& Catalog() {
   return catalog;
 }
 
-const std::vector<LunarSite>& Sites() {
-  static const std::vector<LunarSite> sites = LunarSitesFrom(Catalog().features);
-  return sites;
+const std::vector<NamedFeature>& Sites() {
+  return Catalog().features;
 }
 
 MoonFigures MoonAt(const QString& instant) {
@@ -42,7 +41,7 @@ MoonFigures SunOverCentreLongitude(double subsolarLonDeg) {
 }
 
 QStringList NamesOn(const std::vector<TerminatorEntry>& entries,
-                    const std::vector<LunarSite>& sites, TerminatorSide side) {
+                    const std::vector<NamedFeature>& sites, TerminatorSide side) {
   QStringList names;
   for (const TerminatorEntry& e : entries)
     if (e.side == side) names << QString::fromStdString(sites[e.siteIndex].name);
@@ -138,7 +137,7 @@ class TestTerminatorRanking : public QObject {
       const TerminatorRanking ranking = RankTerminator(Sites(), m);
       for (const auto* list : {&ranking.features, &ranking.maria}) {
         for (const TerminatorEntry& e : *list) {
-          const LunarSite& site = Sites()[e.siteIndex];
+          const NamedFeature& site = Sites()[e.siteIndex];
           const QByteArray why =
               QStringLiteral("day %1: %2").arg(day).arg(site.name.c_str()).toUtf8();
           QVERIFY2(ArcDeg(site.latDeg, site.lonDeg, m.librationLatDeg, m.librationLonDeg) <=
@@ -146,7 +145,7 @@ class TestTerminatorRanking : public QObject {
                    why.constData());
           QVERIFY2(std::fabs(site.latDeg) <= kRankedPolarLatitudeDeg, why.constData());
           QVERIFY2(site.diameterKm == 0 || site.diameterKm >= kRankedSmallestKm, why.constData());
-          QVERIFY2(site.kind != FeatureKind::LandingSite, why.constData());
+          QVERIFY2(site.observerKind != FeatureKind::LandingSite, why.constData());
         }
       }
       for (const LeftOutEntry& left : ranking.leftOut)
@@ -163,7 +162,7 @@ class TestTerminatorRanking : public QObject {
   // One reason for each way out, and the order the ranking keeps.
   void rulesOnSmallSites() {
     // Sun over longitude 95 east: on the equator the sun's altitude is the longitude less 5.
-    std::vector<LunarSite> sites = {
+    std::vector<NamedFeature> sites = {
         {"Showpiece", 0, 9, 40, -1, FeatureKind::Crater, 8},
         {"Big plain crater", 10, 9, 200, -1, FeatureKind::Crater},
         {"Showpiece, high sun", 0, 16.5, 40, -1, FeatureKind::Crater, 8},
@@ -192,7 +191,8 @@ class TestTerminatorRanking : public QObject {
                           QStringLiteral("Landing site: %1").arg(int(LeftOutReason::LandingSite)),
                           QStringLiteral("Polar: %1").arg(int(LeftOutReason::NearAPole))}));
     // The same crater, seen 82 degrees from the sub-Earth point, is near the limb.
-    const std::vector<LunarSite> tilted = {{"Near the limb", 0, 7, 50, -1, FeatureKind::Crater, 9}};
+    const std::vector<NamedFeature> tilted = {
+        {"Near the limb", 0, 7, 50, -1, FeatureKind::Crater, 9}};
     m.librationLonDeg = -75;
     const TerminatorRanking limb = RankTerminator(tilted, m);
     QVERIFY(limb.features.empty());
@@ -245,7 +245,7 @@ class TestTerminatorRanking : public QObject {
     QVERIFY(ranking.maria.empty());
     QStringList bright;
     for (const std::size_t i : ranking.bright) {
-      const LunarSite& site = Sites()[i];
+      const NamedFeature& site = Sites()[i];
       bright << QString::fromStdString(site.name);
       QVERIFY(site.brightWeight > 0);
       QVERIFY(ArcDeg(site.latDeg, site.lonDeg, m.librationLatDeg, m.librationLonDeg) <=

@@ -19,9 +19,17 @@ constexpr Instant kNow =
 // JSON carries three or four decimals.
 constexpr double kPrintedTolerance = 5e-4;
 
-const std::vector<LunarSite> kSites = {
-    {"Ptolemaeus", -9.3, -1.9, 153, 10, FeatureKind::Crater, 9},
-    {"Copernicus", 9.6, -20.1, 93, 20, FeatureKind::Crater, 10},
+// A feature the map shows, with a close-up.
+NamedFeature OnTheMap(NamedFeature feature) {
+  feature.map.emplace();
+  feature.map->Name = feature.name;
+  feature.map->ImagePath = "\\maps\\closeup.bmp";
+  return feature;
+}
+
+const std::vector<NamedFeature> kSites = {
+    OnTheMap({"Ptolemaeus", -9.3, -1.9, 153, 10, FeatureKind::Crater, 9}),
+    OnTheMap({"Copernicus", 9.6, -20.1, 93, 20, FeatureKind::Crater, 10}),
     // Quotes and a backslash must be escaped; no size known.
     {"Say \"cheese\"\\", 0.0, -3.0, 0, -1, FeatureKind::Scarp},
 };

@@ -334,7 +334,7 @@ class TonightWindowTest : public QObject {
     QVERIFY(!all.contains(QStringLiteral("Copernicus")));
     // Nothing beyond the limb: the evening terminator is on the far side tonight.
     for (const TerminatorEntry& entry : tonight->Day().summary.terminator) {
-      const LunarSite& site = tonight->Sites()[entry.siteIndex];
+      const NamedFeature& site = tonight->Sites()[entry.siteIndex];
       QVERIFY2(FacesTheEarth(site.latDeg, site.lonDeg, tonight->Day().summary.figures),
                site.name.c_str());
     }
@@ -392,19 +392,19 @@ class TonightWindowTest : public QObject {
       if (list->item(i)->text().startsWith(QStringLiteral("Ptolemaeus ")))
         ptolemaeus = list->item(i);
     QVERIFY(ptolemaeus);
-    const LunarSite& site = tonight->Sites()[ptolemaeus->data(Qt::UserRole).toULongLong()];
+    const NamedFeature& site = tonight->Sites()[ptolemaeus->data(Qt::UserRole).toULongLong()];
     QVERIFY(site.tableRow >= 0);
-    const MapFeature& row = window.panel->Features()[static_cast<std::size_t>(site.tableRow)];
+    const MapEntry& row = window.panel->Features()[static_cast<std::size_t>(site.tableRow)];
     emit list->itemClicked(ptolemaeus);
     QCOMPARE(window.viewer->Information->Line(1), QString::fromStdString(row.TitleLine));
     QCOMPARE(GLOBAL.SelectedImagePath, folder_->Path() + row.ImagePath);
     QVERIFY(window.CloseUp());
     // As with the find box, the next choice replaces the last one.
     QListWidgetItem* other = list->item(list->row(ptolemaeus) == 0 ? 1 : 0);
-    const LunarSite& next = tonight->Sites()[other->data(Qt::UserRole).toULongLong()];
+    const NamedFeature& next = tonight->Sites()[other->data(Qt::UserRole).toULongLong()];
     emit list->itemClicked(other);
     if (next.tableRow >= 0) {
-      const MapFeature& nextRow = window.panel->Features()[static_cast<std::size_t>(next.tableRow)];
+      const MapEntry& nextRow = window.panel->Features()[static_cast<std::size_t>(next.tableRow)];
       QCOMPARE(window.viewer->Information->Line(1), QString::fromStdString(nextRow.TitleLine));
     } else {
       QVERIFY(GLOBAL.SelectedImagePath.empty());

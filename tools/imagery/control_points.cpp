@@ -17,7 +17,7 @@ constexpr double kBroadFeatureKm = 150.0;  // beyond this a box marks a region, 
 // ranges and basins only roughly.
 double FeatureSigma(const CatalogFeature& feature) {
   constexpr double kBroadSigmaUnits = 20.0;
-  const MapFeature& row = *feature.listed;
+  const MapEntry& row = *feature.listed;
   const double size = std::max(row.Right - row.Left, row.Bottom - row.Top);
   if (feature.position.diameterKm > kBroadFeatureKm) return kBroadSigmaUnits;
   return 1.5 + 0.1 * size + 0.02 * feature.position.diameterKm;
@@ -53,7 +53,7 @@ std::vector<ControlPoint> FeatureControlPoints(const FeatureCatalog& catalog) {
   std::vector<ControlPoint> points;
   for (const CatalogFeature& feature : catalog.Features()) {
     if (!feature.listed) continue;
-    const MapFeature& row = *feature.listed;
+    const MapEntry& row = *feature.listed;
     ControlPoint point;
     point.group =
         feature.position.diameterKm > kBroadFeatureKm ? "feature (broad)" : "feature (crater)";

@@ -96,24 +96,24 @@ std::optional<FeatureCatalog> FeatureCatalog::Load(const std::string& sourcesPat
   auto pinned = ReadPinned(pinnedPath, error);
   if (!pinned) return std::nullopt;
 
-  std::map<int, MapFeature> listedRows;
+  std::map<int, MapEntry> listedRows;
   for (size_t i = 0; i < listed->size(); ++i) {
     const auto& f = (*listed)[i];
     if (f.size() != kListedColumns) {
       *error = listedPath + ": row " + std::to_string(i + 1) + ": expected 12 fields";
       return std::nullopt;
     }
-    MapFeature row{f[1],
-                   std::stoi(f[2]),
-                   std::stoi(f[3]),
-                   std::stoi(f[4]),
-                   std::stoi(f[5]),
-                   f[6],
-                   f[7],
-                   f[8],
-                   f[9],
-                   f[10],
-                   f[11]};
+    MapEntry row{f[1],
+                 std::stoi(f[2]),
+                 std::stoi(f[3]),
+                 std::stoi(f[4]),
+                 std::stoi(f[5]),
+                 f[6],
+                 f[7],
+                 f[8],
+                 f[9],
+                 f[10],
+                 f[11]};
     listedRows[std::stoi(f[0])] = row;
   }
 

@@ -26,7 +26,7 @@ struct CatalogFeature {
   // (a basin named after its mare); 0: the gazetteer's diameter.
   double statedSizeKm = 0;
   GazetteerEntry position;
-  std::optional<MapFeature> listed;       // rows whose every field is fixed
+  std::optional<MapEntry> listed;         // rows whose every field is fixed
   std::optional<PinnedRectangle> pinned;  // rows whose rectangle alone is fixed
 };
 

@@ -180,7 +180,7 @@ std::string FeatureTableBuilder::ImagePathFor(const std::string& name) {
   return "\\images\\" + file + ".bmp";
 }
 
-std::optional<std::vector<MapFeature>> FeatureTableBuilder::Build(std::string* error) const {
+std::optional<std::vector<MapEntry>> FeatureTableBuilder::Build(std::string* error) const {
   const auto& features = catalog_.Features();
   std::vector<Candidate> candidates;
   for (const CatalogFeature& feature : features) {
@@ -227,7 +227,7 @@ std::optional<std::vector<MapFeature>> FeatureTableBuilder::Build(std::string* e
     return std::nullopt;
   }
 
-  std::vector<MapFeature> rows;
+  std::vector<MapEntry> rows;
   std::set<std::string> listedImages;
   for (const CatalogFeature& feature : features)
     if (feature.listed) listedImages.insert(feature.listed->ImagePath);
@@ -249,7 +249,7 @@ std::optional<std::vector<MapFeature>> FeatureTableBuilder::Build(std::string* e
       *error = feature.name + ": rectangle too small or off the canvas";
       return std::nullopt;
     }
-    MapFeature row;
+    MapEntry row;
     row.Name = feature.name;
     row.Left = c.box.left;
     row.Right = c.box.right;
@@ -292,11 +292,11 @@ std::optional<std::vector<MapFeature>> FeatureTableBuilder::Build(std::string* e
   return rows;
 }
 
-std::string FeatureTableBuilder::Format(const std::vector<MapFeature>& rows) {
+std::string FeatureTableBuilder::Format(const std::vector<MapEntry>& rows) {
   std::string text =
       "# Name\tLeft\tRight\tTop\tBottom\tImagePath\tTitleLine\tSizeLine\tLatitudeLine\t"
       "LongitudeLine\tRegionMapPath\n";
-  for (const MapFeature& r : rows) {
+  for (const MapEntry& r : rows) {
     text += r.Name + '\t' + std::to_string(r.Left) + '\t' + std::to_string(r.Right) + '\t' +
             std::to_string(r.Top) + '\t' + std::to_string(r.Bottom) + '\t' + r.ImagePath + '\t' +
             r.TitleLine + '\t' + r.SizeLine + '\t' + r.LatitudeLine + '\t' + r.LongitudeLine +

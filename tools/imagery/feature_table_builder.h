@@ -16,10 +16,10 @@ class FeatureTableBuilder {
   FeatureTableBuilder(const FeatureCatalog& catalog, std::vector<MapRegion> regions)
       : catalog_(catalog), regions_(std::move(regions)) {}
 
-  std::optional<std::vector<MapFeature>> Build(std::string* error) const;
+  std::optional<std::vector<MapEntry>> Build(std::string* error) const;
 
   // The table file: a header comment and one tab-separated line per row.
-  static std::string Format(const std::vector<MapFeature>& rows);
+  static std::string Format(const std::vector<MapEntry>& rows);
 
   // "\images\" and the lower-case name with every run of other characters made one "_".
   static std::string ImagePathFor(const std::string& name);

@@ -235,7 +235,7 @@ bool MapPicturesPainter::PaintSmallDisc(const QString& path) const {
 }
 
 bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
-                                          const std::vector<MapFeature>& rows,
+                                          const std::vector<MapEntry>& rows,
                                           const std::vector<CatalogFeature>& features,
                                           const QString& path, std::string* report,
                                           std::string* placements, std::string* error) const {
@@ -304,7 +304,7 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
     rowOf.push_back(i);
     textBoxes.push_back(box);
   }
-  for (const MapFeature& row : rows) {
+  for (const MapEntry& row : rows) {
     if (row.RegionMapPath == region.Path() && !seen[row.Name]) {
       *error = path.toStdString() + ": " + row.Name + " lies off its own map";
       return false;
@@ -398,7 +398,7 @@ bool MapPicturesPainter::PaintRegionalMap(const MapRegion& region,
   return IndexedBitmap::FromImage(image, LetteredPalette(), 8).Save(path);
 }
 
-bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
+bool MapPicturesPainter::PaintCloseUps(const std::vector<MapEntry>& rows,
                                        const std::vector<CatalogFeature>& features,
                                        const std::map<std::string, FineFeature>& fine,
                                        const QString& folder, std::string* report,
@@ -454,7 +454,7 @@ bool MapPicturesPainter::PaintCloseUps(const std::vector<MapFeature>& rows,
         if (features[j].position.name != features[i].position.name ||
             rows[j].ImagePath == imagePath)
           continue;
-        const MapFeature& row = rows[i];
+        const MapEntry& row = rows[i];
         partCentre =
             MoonProjection::Unproject(0.5 * (row.Left + row.Right), 0.5 * (row.Top + row.Bottom));
         const auto west = MoonProjection::Unproject(row.Left, 0.5 * (row.Top + row.Bottom));

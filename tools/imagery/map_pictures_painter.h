@@ -24,15 +24,14 @@ class MapPicturesPainter {
   // Fails, naming the map and the feature, when a feature of the map finds no room for its
   // label; report receives one table line with the map's label counts and coverage,
   // placements one line for the map and one for each label (anchor, box, leader).
-  bool PaintRegionalMap(const MapRegion& region, const std::vector<MapFeature>& rows,
+  bool PaintRegionalMap(const MapRegion& region, const std::vector<MapEntry>& rows,
                         const std::vector<CatalogFeature>& features, const QString& path,
                         std::string* report, std::string* placements, std::string* error) const;
   // One picture per distinct ImagePath, written under the given folder; report receives a
   // table of each picture's field, magnification and grey levels.
   // Features named in fine get arrows (and a bracket where their direction is known) instead
   // of ticks.
-  bool PaintCloseUps(const std::vector<MapFeature>& rows,
-                     const std::vector<CatalogFeature>& features,
+  bool PaintCloseUps(const std::vector<MapEntry>& rows, const std::vector<CatalogFeature>& features,
                      const std::map<std::string, FineFeature>& fine, const QString& folder,
                      std::string* report, std::string* error) const;
 

@@ -1,4 +1,4 @@
-#include "ephemeris/showpieces.h"
+#include "features/showpieces.h"
 
 #include <unordered_map>
 

@@ -1,4 +1,4 @@
-#include "ephemeris/feature_kind.h"
+#include "features/feature_kind.h"
 
 #include <array>
 
