@@ -4,6 +4,7 @@
 #   features                             every named feature (table, catalogue, names)
 #   ephemeris, location, map,            each subsystem's plain-C++ core
 #   tonight
+#   session                              the owner of the program-wide state and its signals
 #   widgets                              window helpers shared by the subsystems' windows
 #   <subsystem>_windows                  each subsystem's Qt windows
 #   app                                  the program's main window, Options, About, Splash
