@@ -16,7 +16,6 @@
 #include "map/map_selection.h"
 #include "panel/moon_date_controls.h"
 #include "session/session.h"
-#include "settings/remembered_place.h"
 #include "text/month_names.h"
 #include "text/number_text.h"
 #include "time/qt_time.h"
@@ -37,25 +36,15 @@ constexpr int kStripHeight = 240;
 // The stored location (the longitude as last confirmed in the dialog, even after Options has
 // cleared the working copy) on its real clock when it was picked from the list, else on its
 // fixed offset; with none stored, 0 N 0 E on the system clock.
-TonightPlace PlaceFrom(const Session::Place& stored) {
+TonightPlace StoredPlace() {
   TonightPlace place;
+  const Session::Place& stored = Session::StoredPlace();
   if (!stored.stored) return place;
   place.stored = true;
   place.site = {stored.latitudeDeg, stored.longitudeDeg};
   place.name = QString::fromStdString(stored.name);
-  const std::optional<QTimeZone> realZone = KnownZone(stored.zoneId);
-  place.zone = realZone
-                   ? *realZone
-                   : QTimeZone(static_cast<int>(std::lround(-stored.hoursToUniversal * 3600.0)));
+  place.zone = stored.zone;
   return place;
-}
-
-// Asked for on every refresh; the zone is looked up in the tz database once per new place.
-TonightPlace StoredPlace() {
-  static std::optional<std::pair<Session::Place, TonightPlace>> last;
-  const Session::Place& stored = Session::StoredPlace();
-  if (!last || last->first != stored) last.emplace(stored, PlaceFrom(stored));
-  return last->second;
 }
 }  // namespace
 

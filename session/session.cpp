@@ -1,7 +1,9 @@
 #include "session/session.h"
 
+#include <cmath>
 #include <optional>
 
+#include "settings/remembered_place.h"
 #include "state/global.h"
 #include "text/number_text.h"
 
@@ -192,7 +194,10 @@ const Place& StoredPlace() {
   const std::optional<double> lon = ParseDecimalNumber(read.longitude);
   const std::optional<double> hours = ParseDecimalNumber(read.timeZone);
   if (lat && lon && hours) {
-    read.place = {true, *lat, *lon, *hours, read.name, read.zoneId};
+    read.place = {true, *lat, *lon, *hours, read.name, read.zoneId, {}};
+    const std::optional<QTimeZone> realZone = KnownZone(read.zoneId);
+    read.place.zone =
+        realZone ? *realZone : QTimeZone(static_cast<int>(std::lround(-*hours * 3600.0)));
   }
   last = std::move(read);
   return last->place;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimeZone>
 #include <string>
 
 #include "state/date_step_counters.h"
@@ -88,6 +89,9 @@ struct Place {
   double hoursToUniversal = 0.0;  // added to the local clock to reach UT
   std::string name;               // possibly empty
   std::string zoneId;             // IANA zone of a place picked from the list, else ""
+  // The place's clock: its real zone when picked from the list, else the fixed offset; the
+  // system's clock with no place stored.
+  QTimeZone zone = QTimeZone::systemTimeZone();
 };
 const Place& StoredPlace();
 bool operator==(const Place& a, const Place& b);

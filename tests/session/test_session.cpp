@@ -120,6 +120,7 @@ class SessionTest : public QObject {
     QCOMPARE(place.hoursToUniversal, -10.0);
     QCOMPARE(QString::fromStdString(place.name), "Sydney");
     QCOMPARE(QString::fromStdString(place.zoneId), "Australia/Sydney");
+    QCOMPARE(place.zone.id(), QByteArray("Australia/Sydney"));
 
     // Rise/Set turns the working longitude into a fraction of a turn; the place stays.
     Session::RiseSetComputed("-.4200", 2025);
@@ -139,6 +140,11 @@ class SessionTest : public QObject {
     GLOBAL.ObsLatitude = "-45.5";
     QCOMPARE(Session::StoredPlace().latitudeDeg, -45.5);
     QCOMPARE(Session::StoredPlace().longitudeDeg, 20.0);
+    // Typed by hand: the fixed offset, an hour behind UT's clock being an hour ahead.
+    QCOMPARE(Session::StoredPlace().zone.offsetFromUtc(QDateTime::currentDateTimeUtc()), -3600);
+    // A zone the tz database does not know falls back on the offset.
+    GLOBAL.ObsZoneId = "Nowhere/Atlantis";
+    QCOMPARE(Session::StoredPlace().zone.offsetFromUtc(QDateTime::currentDateTimeUtc()), -3600);
     // A text that is no number leaves no place rather than a wrong one.
     GLOBAL.ObsTimeZone = "one";
     QVERIFY(!Session::StoredPlace().stored);
