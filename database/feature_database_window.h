@@ -52,7 +52,7 @@ class FeatureDatabaseWindow : public QDialog {
   QPushButton* quitButton = nullptr;      // Quit
   QPushButton* mareButton = nullptr;      // Mare
   QPushButton* monsButton = nullptr;      // Mons
-  QPushButton* cratersButton = nullptr;   // FeatureDatabaseWindow
+  QPushButton* cratersButton = nullptr;   // Craters
   QPushButton* otherButton = nullptr;     // Other
   QPushButton* generalButton = nullptr;   // General
   QPushButton* missionsButton = nullptr;  // Missions

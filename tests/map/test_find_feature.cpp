@@ -418,7 +418,7 @@ class FindFeatureTest : public QObject {
     craters.generalButton->click();  // General
     craters.ChooseRow(1);
     QVERIFY(!craters.Chosen());
-    craters.cratersButton->click();  // FeatureDatabaseWindow: a blank first row, then the file
+    craters.cratersButton->click();  // Craters: a blank first row, then the file
     craters.ChooseRow(0);
     QVERIFY(!craters.Chosen());
     craters.ChooseRow(1);
