@@ -32,20 +32,6 @@ namespace {
 // The strip between the map and the status row, twips in the viewer.
 constexpr int kStripTop = 6300;
 constexpr int kStripHeight = 240;
-
-// The stored location (the longitude as last confirmed in the dialog, even after Options has
-// cleared the working copy) on its real clock when it was picked from the list, else on its
-// fixed offset; with none stored, 0 N 0 E on the system clock.
-TonightPlace StoredPlace() {
-  TonightPlace place;
-  const Session::Place& stored = Session::StoredPlace();
-  if (!stored.stored) return place;
-  place.stored = true;
-  place.site = {stored.latitudeDeg, stored.longitudeDeg};
-  place.name = QString::fromStdString(stored.name);
-  place.zone = stored.zone;
-  return place;
-}
 }  // namespace
 
 TonightControls::TonightControls(MainWindow& viewer) : QObject(&viewer), viewer_(viewer) {
@@ -59,8 +45,10 @@ TonightControls::TonightControls(MainWindow& viewer) : QObject(&viewer), viewer_
       Form::MakeButton(&viewer, "TonightButton", "Tonight", 2760, kStripTop, 975, kStripHeight);
   button_->setToolTip(QStringLiteral("Tonight's Moon (Ctrl+T)"));
 
-  instant_ =
-      new TonightInstant([] { return InstantFromQDateTime(Clock::NowUtc()); }, StoredPlace, this);
+  // The stored location (the longitude as last confirmed in the dialog, even after Options has
+  // cleared the working copy) on its clock; with none stored, 0 N 0 E on the system's.
+  instant_ = new TonightInstant([] { return InstantFromQDateTime(Clock::NowUtc()); },
+                                [] { return Session::StoredPlace(); }, this);
   MapCanvas* canvas = viewer.mapCanvas;
   shading_ = new SunlightShading(
       [canvas](const QImage& background, const QImage& shaded) {

@@ -194,7 +194,7 @@ const Place& StoredPlace() {
   const std::optional<double> lon = ParseDecimalNumber(read.longitude);
   const std::optional<double> hours = ParseDecimalNumber(read.timeZone);
   if (lat && lon && hours) {
-    read.place = {true, *lat, *lon, *hours, read.name, read.zoneId, {}};
+    read.place = {true, {*lat, *lon}, *hours, read.name, read.zoneId, {}};
     const std::optional<QTimeZone> realZone = KnownZone(read.zoneId);
     read.place.zone =
         realZone ? *realZone : QTimeZone(static_cast<int>(std::lround(-*hours * 3600.0)));
@@ -204,8 +204,8 @@ const Place& StoredPlace() {
 }
 
 bool operator==(const Place& a, const Place& b) {
-  return a.stored == b.stored && a.latitudeDeg == b.latitudeDeg &&
-         a.longitudeDeg == b.longitudeDeg && a.hoursToUniversal == b.hoursToUniversal &&
+  return a.stored == b.stored && a.site.latitudeDeg == b.site.latitudeDeg &&
+         a.site.longitudeDeg == b.site.longitudeDeg && a.hoursToUniversal == b.hoursToUniversal &&
          a.name == b.name && a.zoneId == b.zoneId;
 }
 

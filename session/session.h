@@ -4,6 +4,7 @@
 #include <QTimeZone>
 #include <string>
 
+#include "ephemeris/precise_moon.h"
 #include "state/date_step_counters.h"
 
 // The owner of the program-wide state (GLOBAL): one call per event, named for what happened,
@@ -83,9 +84,8 @@ void PlaceCleared();
 // The stored place in numbers: the longitude as last confirmed (Rise/Set's working fraction of
 // a turn is not a longitude). Read from GLOBAL's texts once per change of them.
 struct Place {
-  bool stored = false;  // false: no complete place stored; the figures are 0
-  double latitudeDeg = 0.0;
-  double longitudeDeg = 0.0;      // east positive
+  bool stored = false;            // false: no complete place stored; the figures are 0
+  ObserverSite site;              // 0 N 0 E with no place stored
   double hoursToUniversal = 0.0;  // added to the local clock to reach UT
   std::string name;               // possibly empty
   std::string zoneId;             // IANA zone of a place picked from the list, else ""

@@ -86,7 +86,7 @@ EphemerisWindow::EphemerisWindow(TonightInstant& instant, QWidget* parent)
 }
 
 void EphemerisWindow::Recompute() {
-  const TonightPlace place = instant_.Place();
+  const Session::Place place = instant_.Place();
   const QTimeZone zone = place.zone;
   const CalendarDate from = CalendarDateFromQDate(from_->date());
   const QTime at = time_->time();

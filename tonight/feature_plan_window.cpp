@@ -115,7 +115,7 @@ void FeaturePlanWindow::NameEntered() {
 void FeaturePlanWindow::Recompute() {
   const NamedFeature* f = Feature();
   if (!f) return;
-  const TonightPlace place = instant_.Place();
+  const Session::Place place = instant_.Place();
   const Instant from = instant_.Shown();
   windows_ = PlanFeature(*f, place.site, from, days_->value());
   list_->clear();

@@ -8,17 +8,10 @@
 #include <optional>
 
 #include "ephemeris/precise_moon.h"
+#include "session/session.h"
 #include "time/calendar_date.h"
 
 class QTimer;
-
-// Where the Tonight figures are worked out, and in which clock they are shown.
-struct TonightPlace {
-  ObserverSite site;
-  bool stored = false;  // false: no Rise/Set location, the site is 0 N 0 E
-  QString name;         // the stored location's name, possibly empty
-  QTimeZone zone = QTimeZone::systemTimeZone();
-};
 
 // The instant the Tonight window and the Sunlight shading show: "Now", following the clock
 // minute by minute, or a fixed instant after a step. One timer wakes it at each minute
@@ -28,14 +21,15 @@ class TonightInstant : public QObject {
 
  public:
   using NowSource = std::function<Instant()>;
-  using PlaceSource = std::function<TonightPlace()>;
+  using PlaceSource = std::function<Session::Place()>;
 
   TonightInstant(NowSource now, PlaceSource place, QObject* parent = nullptr);
 
   Instant Shown() const;
   // The instant in the place's zone.
   QDateTime Local() const;
-  TonightPlace Place() const { return place_(); }
+  // Where the figures are worked out, and in which clock they are shown.
+  Session::Place Place() const { return place_(); }
   bool FollowsNow() const { return followsNow_; }
 
   // The precise Moon for a site at an instant, worked out once and shared by every listener

@@ -97,7 +97,7 @@ EphemerisWindow* TonightPlanning::OpenTable() {
 }
 
 ObservingSheet TonightPlanning::Sheet() const {
-  const TonightPlace place = instant_.Place();
+  const Session::Place place = instant_.Place();
   const QTimeZone& zone = place.zone;
   const TonightDay& day = window_.Day();
   const MoonFigures& m = day.summary.figures;

@@ -376,7 +376,7 @@ void TonightWindow::LoadSites() {
 
 void TonightWindow::Refresh() {
   LoadSites();
-  const TonightPlace place = instant_.Place();
+  const Session::Place place = instant_.Place();
   // One reading of the clock and the place for everything shown, so all agree on the minute.
   const Instant t = instant_.Shown();
   const QDateTime local = ToQDateTime(t, place.zone);
@@ -399,10 +399,11 @@ void TonightWindow::Refresh() {
                             .arg(place.site.latitudeDeg >= 0 ? 'N' : 'S')
                             .arg(Fixed(std::fabs(place.site.longitudeDeg), 2))
                             .arg(place.site.longitudeDeg >= 0 ? 'E' : 'W');
-  place_->setText(place.stored ? QStringLiteral("From %1 %2").arg(place.name, where)
-                               : QStringLiteral("No Rise/Set location stored: from %1, system "
-                                                "clock. Rise/Set sets the place.")
-                                     .arg(where));
+  place_->setText(place.stored
+                      ? QStringLiteral("From %1 %2").arg(QString::fromStdString(place.name), where)
+                      : QStringLiteral("No Rise/Set location stored: from %1, system "
+                                       "clock. Rise/Set sets the place.")
+                            .arg(where));
   ShowFigures();
   ShowEvents(t, place.zone);
   ShowTerminator();

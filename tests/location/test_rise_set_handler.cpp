@@ -165,7 +165,7 @@ class TestRiseSetHandler : public QObject {
       dialog.Confirm();
     });
     QCOMPARE(viewer_->Information->Line(1), line1);
-    const TonightPlace place = viewer_->findChild<TonightControls*>()->Instant().Place();
+    const Session::Place place = viewer_->findChild<TonightControls*>()->Instant().Place();
     QCOMPARE(QString::fromUtf8(place.zone.id()), zone);
 
     // The clock follows the shown date: half a year on, the other offset, with no dialog.
@@ -193,7 +193,7 @@ class TestRiseSetHandler : public QObject {
     });
     QCOMPARE(viewer_->Information->Line(1), QStringLiteral("13 Dec 2026 TZ +10"));
     QVERIFY(GLOBAL.ObsZoneId.empty());
-    const TonightPlace place = viewer_->findChild<TonightControls*>()->Instant().Place();
+    const Session::Place place = viewer_->findChild<TonightControls*>()->Instant().Place();
     QCOMPARE(place.zone.offsetFromUtc(QDateTime(QDate(2026, 12, 13), QTime(12, 0), Qt::UTC)),
              10 * 3600);
     QCOMPARE(place.zone.offsetFromUtc(QDateTime(QDate(2026, 6, 13), QTime(12, 0), Qt::UTC)),

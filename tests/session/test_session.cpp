@@ -115,8 +115,8 @@ class SessionTest : public QObject {
     Session::PlaceConfirmed({"-33.87", "151.21", "-10", "Sydney", "Australia/Sydney"});
     const Session::Place& place = Session::StoredPlace();
     QVERIFY(place.stored);
-    QCOMPARE(place.latitudeDeg, -33.87);
-    QCOMPARE(place.longitudeDeg, 151.21);
+    QCOMPARE(place.site.latitudeDeg, -33.87);
+    QCOMPARE(place.site.longitudeDeg, 151.21);
     QCOMPARE(place.hoursToUniversal, -10.0);
     QCOMPARE(QString::fromStdString(place.name), "Sydney");
     QCOMPARE(QString::fromStdString(place.zoneId), "Australia/Sydney");
@@ -124,7 +124,7 @@ class SessionTest : public QObject {
 
     // Rise/Set turns the working longitude into a fraction of a turn; the place stays.
     Session::RiseSetComputed("-.4200", 2025);
-    QCOMPARE(Session::StoredPlace().longitudeDeg, 151.21);
+    QCOMPARE(Session::StoredPlace().site.longitudeDeg, 151.21);
 
     // Options clears the working texts: no place until the next OK.
     Session::PlaceCleared();
@@ -136,10 +136,10 @@ class SessionTest : public QObject {
     GLOBAL.ObsLatitude = "10";
     GLOBAL.ObsLongitude = "20";
     GLOBAL.ObsTimeZone = "1";
-    QCOMPARE(Session::StoredPlace().latitudeDeg, 10.0);
+    QCOMPARE(Session::StoredPlace().site.latitudeDeg, 10.0);
     GLOBAL.ObsLatitude = "-45.5";
-    QCOMPARE(Session::StoredPlace().latitudeDeg, -45.5);
-    QCOMPARE(Session::StoredPlace().longitudeDeg, 20.0);
+    QCOMPARE(Session::StoredPlace().site.latitudeDeg, -45.5);
+    QCOMPARE(Session::StoredPlace().site.longitudeDeg, 20.0);
     // Typed by hand: the fixed offset, an hour behind UT's clock being an hour ahead.
     QCOMPARE(Session::StoredPlace().zone.offsetFromUtc(QDateTime::currentDateTimeUtc()), -3600);
     // A zone the tz database does not know falls back on the offset.
@@ -148,7 +148,7 @@ class SessionTest : public QObject {
     // A text that is no number leaves no place rather than a wrong one.
     GLOBAL.ObsTimeZone = "one";
     QVERIFY(!Session::StoredPlace().stored);
-    QCOMPARE(Session::StoredPlace().latitudeDeg, 0.0);
+    QCOMPARE(Session::StoredPlace().site.latitudeDeg, 0.0);
   }
 };
 

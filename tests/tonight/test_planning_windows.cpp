@@ -40,11 +40,11 @@ const std::vector<NamedFeature>& Features() {
   return features;
 }
 
-TonightPlace London() {
-  TonightPlace place;
+Session::Place London() {
+  Session::Place place;
   place.site = kLondon;
   place.stored = true;
-  place.name = QStringLiteral("London");
+  place.name = "London";
   place.zone = QTimeZone("Europe/London");
   return place;
 }

@@ -149,7 +149,7 @@ class TonightWindowTest : public QObject {
     TonightWindow* tonight = Open(window);
     QVERIFY(Text(tonight, "TonightWhen").contains(QStringLiteral("10:00  UTC+10:00")));
     QVERIFY(Text(tonight, "TonightPlace").contains(QStringLiteral("Sydney")));
-    const TonightPlace place = Controls(window).Instant().Place();
+    const Session::Place place = Controls(window).Instant().Place();
     QCOMPARE(place.site.latitudeDeg, -33.52);
     QCOMPARE(place.site.longitudeDeg, 151.12);
   }
