@@ -98,8 +98,7 @@ void Restore(MainWindow& viewer, WindowLauncher& launcher) {
   if (const std::optional<RememberedPlace> place = ReadRememberedPlace(Store())) {
     ObserverLocation restored;
     RestorePlace(restored, *place, CalendarDateFromQDate(Clock::Today()));
-    Session::PlaceConfirmed({restored.ObsLatitude, restored.ObsLongitude, restored.ObsTimeZone,
-                             restored.LocationName, restored.ObsZoneId});
+    Session::PlaceRestored(restored);
   }
 
   // Main window first, so "Remote Control Only" below shrinks it as a click would.

@@ -65,14 +65,8 @@ TonightControls::TonightControls(MainWindow& viewer) : QObject(&viewer), viewer_
   auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), &viewer);
   shortcut->setContext(Qt::ApplicationShortcut);
   connect(shortcut, &QShortcut::activated, this, &TonightControls::OpenTonight);
-  // A new place moves the Moon for every listener of the instant; Rise/Set's working longitude
-  // is no new place.
-  connect(&Session::Events(), &SessionEvents::PlaceChanged, instant_,
-          [this, shown = Session::StoredPlace()]() mutable {
-            if (Session::StoredPlace() == shown) return;
-            shown = Session::StoredPlace();
-            emit instant_->Changed();
-          });
+  // A new place moves the Moon for every listener of the instant.
+  connect(&Session::Events(), &SessionEvents::PlaceChanged, instant_, &TonightInstant::Changed);
   connect(&viewer.DateControls(), &MoonDateControls::DateStepped, this,
           [this](int day, int month, int year) {
             // The fields may read a day the month does not have; take the month's last day.

@@ -156,14 +156,19 @@ void PlaceConfirmed(const ConfirmedPlace& place) {
   PlaceChanged();
 }
 
+void PlaceRestored(const ObserverLocation& place) {
+  static_cast<ObserverLocation&>(GLOBAL) = place;
+  PlaceChanged();
+}
+
 void LocateCancelled() {
   GLOBAL.LocateCancelled = 1;
 }
 
 void RiseSetComputed(const std::string& longitudeTurnText, int calcYear) {
+  // The working longitude is no new place: StoredPlace() reads the one confirmed.
   GLOBAL.ObsLongitude = longitudeTurnText;
   GLOBAL.CalcYear = calcYear;
-  PlaceChanged();
 }
 
 void PlaceCleared() {
@@ -201,12 +206,6 @@ const Place& StoredPlace() {
   }
   last = std::move(read);
   return last->place;
-}
-
-bool operator==(const Place& a, const Place& b) {
-  return a.stored == b.stored && a.site.latitudeDeg == b.site.latitudeDeg &&
-         a.site.longitudeDeg == b.site.longitudeDeg && a.hoursToUniversal == b.hoursToUniversal &&
-         a.name == b.name && a.zoneId == b.zoneId;
 }
 
 void OptionsChosen(bool tenDegreeLines, const std::string& phaseFolder) {

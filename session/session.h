@@ -6,6 +6,7 @@
 
 #include "ephemeris/precise_moon.h"
 #include "state/date_step_counters.h"
+#include "state/global.h"
 
 // The owner of the program-wide state (GLOBAL): one call per event, named for what happened,
 // grouped by the surface that owns it. Each call writes GLOBAL and then tells the listeners
@@ -25,7 +26,7 @@ class SessionEvents : public QObject {
   void DateChanged();
   // Hover, selection, a feature found by name, a regional map, the close-up, Clear.
   void SelectionChanged();
-  // The observer's place, confirmed, cleared or turned into Rise/Set's working form.
+  // The stored place: confirmed, restored or cleared.
   void PlaceChanged();
   // The Options window's choices.
   void OptionsChanged();
@@ -75,6 +76,8 @@ struct ConfirmedPlace {
   std::string zoneId;                         // IANA zone, "" unless picked unchanged
 };
 void PlaceConfirmed(const ConfirmedPlace& place);
+// The place remembered from the last run, as the settings give it back.
+void PlaceRestored(const ObserverLocation& place);
 void LocateCancelled();
 // Rise/Set keeps the longitude as a working fraction of a turn until the next press.
 void RiseSetComputed(const std::string& longitudeTurnText, int calcYear);
@@ -94,10 +97,6 @@ struct Place {
   QTimeZone zone = QTimeZone::systemTimeZone();
 };
 const Place& StoredPlace();
-bool operator==(const Place& a, const Place& b);
-inline bool operator!=(const Place& a, const Place& b) {
-  return !(a == b);
-}
 
 // The Options window's choices.
 void OptionsChosen(bool tenDegreeLines, const std::string& phaseFolder);

@@ -36,6 +36,14 @@ class SessionTest : public QObject {
     QTest::newRow("place") << Fn([] {
       Session::PlaceConfirmed({"51.5", "-0.1", "0", "", ""});
     }) << 0 << 0 << 1 << 0;
+    QTest::newRow("place restored") << Fn([] {
+      ObserverLocation place;
+      place.ObsLatitude = "51.5";
+      Session::PlaceRestored(place);
+    }) << 0 << 0 << 1 << 0;
+    // Rise/Set's working longitude is no new place.
+    QTest::newRow("rise/set") << Fn([] { Session::RiseSetComputed("-.0003", 2025); }) << 0 << 0 << 0
+                              << 0;
     QTest::newRow("place cleared") << Fn([] { Session::PlaceCleared(); }) << 0 << 0 << 1 << 0;
     QTest::newRow("options") << Fn([] { Session::OptionsChosen(true, "\\phase"); }) << 0 << 0 << 0
                              << 1;
