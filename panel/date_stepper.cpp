@@ -3,6 +3,7 @@
 #include <string>
 
 #include "text/number_text.h"
+#include "time/calendar_date.h"
 
 namespace {
 
@@ -58,12 +59,8 @@ void StepYear(DateStepState& state, int todayYear, int direction) {
 
 namespace DateStepper {
 
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
 void FebruaryCheck(DateStepState& state) {
-  if (IsLeapYear(static_cast<int>(ReadNumber(state.fields.year)))) return;
+  if (CalendarDate::IsLeapYear(static_cast<int>(ReadNumber(state.fields.year)))) return;
   if (state.StepDayUp == 1 || state.StepMonthUp == 1) {
     state.CurDay = 1;
     state.CurMonth += 1;

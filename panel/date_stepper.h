@@ -14,9 +14,6 @@ struct DateStepState : DateStepCounters {
 // fields it changed with the plain number; the caller then shows the Moon for the fields.
 namespace DateStepper {
 
-// Gregorian leap years.
-bool IsLeapYear(int year);
-
 // "d+" and "d-" past the 28th of February: a leap year keeps the day; otherwise an upward
 // step goes on to 1 March and a downward one stops at 28 February.
 void FebruaryCheck(DateStepState& state);
