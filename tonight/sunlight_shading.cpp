@@ -91,14 +91,9 @@ void SunlightShading::SetTerminatorLine(bool on) {
 }
 
 void SunlightShading::Update() {
-  if (!enabled_) {
+  const QImage shaded = enabled_ ? ShadedPicture() : QImage();
+  if (shaded.isNull())
     show_(QImage(), QImage());
-    return;
-  }
-  const QImage shaded = ShadedPicture();
-  if (shaded.isNull()) {
-    show_(QImage(), QImage());
-    return;
-  }
-  show_(wholeDisc_, shaded);
+  else
+    show_(wholeDisc_, shaded);
 }
