@@ -73,11 +73,7 @@ void SampleBytes(const std::vector<std::uint8_t>& values, int width, int height,
   v = std::clamp(v - 0.5f, 0.0f, height - 1.0f);
   const float fu = std::floor(u), fv = std::floor(v);
   const float du = u - fu, dv = v - fv;
-  // Within a turn either way of the texture (always, for a direction's longitude): no division.
-  int c0 = static_cast<int>(fu);
-  if (c0 < 0) c0 += width;
-  if (c0 >= width) c0 -= width;
-  if (c0 < 0 || c0 >= width) c0 = ((c0 % width) + width) % width;
+  const int c0 = WrappedColumn(static_cast<int>(fu), width);
   const int c1 = c0 + 1 == width ? 0 : c0 + 1;
   const int r0 = static_cast<int>(fv), r1 = std::min(r0 + 1, height - 1);
   const std::uint8_t* top = &values[static_cast<std::size_t>(r0) * width * channels];
