@@ -174,7 +174,6 @@ void ReliefRenderer::BuildReachTable() {
     }
   reachSurface_ = &surface;
   reachColumns_ = columns;
-  reachRows_ = rows;
 }
 
 void ReliefRenderer::SetGround(std::size_t i, double bx, double by, double bz) {

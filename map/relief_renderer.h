@@ -114,7 +114,7 @@ class ReliefRenderer {
   // highest ground near it follow from its up vector when marched.
   bool heights_ = false;
   const GlobeSurface* reachSurface_ = nullptr;
-  int reachColumns_ = 0, reachRows_ = 0;
+  int reachColumns_ = 0;
   std::vector<float> reachTable_;
   std::vector<float> share_, light_;
   std::vector<std::uint8_t> terminator_;
