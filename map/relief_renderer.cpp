@@ -91,12 +91,6 @@ void TextureShares(float x, float y, float z, float* across, float* down) {
   *down = 0.5f - FastAngles::Atan2(z, r) / FastAngles::kPi;
 }
 
-bool SameLighting(const ReliefRenderer::Lighting& a, const ReliefRenderer::Lighting& b) {
-  return a.subsolarLatDeg == b.subsolarLatDeg && a.subsolarLonDeg == b.subsolarLonDeg &&
-         a.nightLevel == b.nightLevel && a.terminatorLine == b.terminatorLine &&
-         a.shadows == b.shadows;
-}
-
 template <class T>
 void ShiftGrid(std::vector<T>& grid, int width, int height, int dx, int dy) {
   if (grid.size() != static_cast<std::size_t>(width) * height) return;
@@ -115,6 +109,12 @@ void ShiftGrid(std::vector<T>& grid, int width, int height, int dx, int dy) {
   }
 }
 }  // namespace
+
+bool ReliefRenderer::Lighting::operator==(const Lighting& other) const {
+  return subsolarLatDeg == other.subsolarLatDeg && subsolarLonDeg == other.subsolarLonDeg &&
+         nightLevel == other.nightLevel && terminatorLine == other.terminatorLine &&
+         shadows == other.shadows;
+}
 
 OrthographicMap OrthographicMap::Facing(double subObserverLatDeg, double subObserverLonDeg) {
   const double b = subObserverLatDeg * kPi / 180.0, l = subObserverLonDeg * kPi / 180.0;
@@ -475,7 +475,7 @@ void ReliefRenderer::Relight(const Lighting& lighting) {
   const float sx = static_cast<float>(sun.x), sy = static_cast<float>(sun.y),
               sz = static_cast<float>(sun.z);
   const float night = static_cast<float>(std::clamp(lighting.nightLevel, 0.0, 1.0));
-  const bool onlyStale = lastLighting_ && SameLighting(*lastLighting_, lighting);
+  const bool onlyStale = lastLighting_ && *lastLighting_ == lighting;
   const bool shadows = lighting.shadows && surface_ && heights_;
   if (shadows) CastShadows(sun, onlyStale);
   ParallelRows(height_, [&](int y0, int y1) {

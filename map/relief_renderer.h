@@ -42,6 +42,8 @@ class ReliefRenderer {
     double nightLevel = 0;        // brightness share left on the night side, 0..1
     bool terminatorLine = false;  // mark the geometric terminator
     bool shadows = false;         // cast shadows from the surface's heights, when it has them
+
+    bool operator==(const Lighting& other) const;
   };
 
   // The Sun's angular radius at the Moon (mean): shadow edges soften over twice this.

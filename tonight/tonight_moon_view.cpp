@@ -32,12 +32,6 @@ using FeatureMarkers::kMoonRadiusKm;
 // enough for the moment it shows, and costs a sixteenth of the work.
 constexpr int kWholeDiscDivisor = 4;
 
-bool SameLighting(const ReliefRenderer::Lighting& a, const ReliefRenderer::Lighting& b) {
-  return a.subsolarLatDeg == b.subsolarLatDeg && a.subsolarLonDeg == b.subsolarLonDeg &&
-         a.nightLevel == b.nightLevel && a.terminatorLine == b.terminatorLine &&
-         a.shadows == b.shadows;
-}
-
 bool SameGroundExactly(const DiscView& a, const DiscView& b) {
   return a.orientation == b.orientation && a.subObserverLatDeg == b.subObserverLatDeg &&
          a.subObserverLonDeg == b.subObserverLonDeg &&
@@ -149,7 +143,7 @@ void TonightMoonView::UpdateWholeDisc(const ReliefRenderer::Lighting& lighting) 
     wholeDiscLighting_ = lighting;
     return;
   }
-  if (wholeDiscLighting_ && SameLighting(*wholeDiscLighting_, lighting) &&
+  if (wholeDiscLighting_ && *wholeDiscLighting_ == lighting &&
       SameGroundExactly(wholeDiscView_, globeView_))
     return;
   const GlobeSurface* surface = GlobePictures::Surface();
