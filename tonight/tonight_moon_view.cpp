@@ -24,6 +24,8 @@ using Constants::kDegPerRad;
 // Small features still get a target this wide to point at.
 constexpr double kSmallestHoverRadiusKm = 6.0;
 constexpr double kDiscMarginPixels = 4.0;
+// The disc's radius at zoom 1.
+constexpr double kWholeDiscRadiusPixels = TonightMoonView::kSizePixels / 2.0 - kDiscMarginPixels;
 // A press that moves further than this (pixels) is a drag, not a click.
 constexpr int kClickSlopPixels = 3;
 using Constants::kPi;
@@ -59,7 +61,7 @@ TonightMoonView::TonightMoonView(QWidget* parent) : QWidget(parent) {
   picture_.fill(Qt::black);
   globe_ = picture_;
   view_.centreX = view_.centreY = kSizePixels / 2.0;
-  view_.radiusPixels = kSizePixels / 2.0 - kDiscMarginPixels;
+  view_.radiusPixels = kWholeDiscRadiusPixels;
   setFocusPolicy(Qt::WheelFocus);
   refineTimer_ = new QTimer(this);
   refineTimer_->setSingleShot(true);
@@ -69,7 +71,7 @@ TonightMoonView::TonightMoonView(QWidget* parent) : QWidget(parent) {
 
 DiscView TonightMoonView::ZoomedView() const {
   DiscView view = view_;
-  view.radiusPixels = (kSizePixels / 2.0 - kDiscMarginPixels) * zoom_;
+  view.radiusPixels = kWholeDiscRadiusPixels * zoom_;
   view.centreX = kSizePixels / 2.0 + pan_.x();
   view.centreY = kSizePixels / 2.0 + pan_.y();
   return view;
@@ -151,7 +153,7 @@ void TonightMoonView::UpdateWholeDisc(const ReliefRenderer::Lighting& lighting) 
   const int size = std::max(2, kSizePixels / kWholeDiscDivisor);
   DiscView view = globeView_;
   view.centreX = view.centreY = size / 2.0;
-  view.radiusPixels = (kSizePixels / 2.0 - kDiscMarginPixels) / kWholeDiscDivisor;
+  view.radiusPixels = kWholeDiscRadiusPixels / kWholeDiscDivisor;
   wholeDiscRenderer_.Prepare(*surface, size, size, view.Orthographic());
   QImage disc(size, size, QImage::Format_RGB32);
   wholeDiscRenderer_.RenderGlobe(lighting, reinterpret_cast<std::uint32_t*>(disc.bits()),
@@ -198,7 +200,7 @@ double TonightMoonView::MaxZoom() const {
   const GlobeSurface* surface = GlobePictures::Surface();
   if (!surface || surface->albedoWidth <= 0) return 1.0;
   const double textureKmPerPixel = 2 * kPi * kMoonRadiusKm / surface->albedoWidth;
-  return std::max(1.0, kMoonRadiusKm / textureKmPerPixel / (kSizePixels / 2.0 - kDiscMarginPixels));
+  return std::max(1.0, kMoonRadiusKm / textureKmPerPixel / kWholeDiscRadiusPixels);
 }
 
 void TonightMoonView::ZoomAt(double zoom, const QPointF& anchor) {
@@ -219,9 +221,9 @@ void TonightMoonView::ZoomAt(double zoom, const QPointF& anchor) {
 }
 
 void TonightMoonView::ClampPan() {
-  const double radius = (kSizePixels / 2.0 - kDiscMarginPixels) * zoom_;
+  const double radius = kWholeDiscRadiusPixels * zoom_;
   // At zoom 1 the disc stays centred; zoomed in, its edge may come to the widget's centre.
-  const double reach = std::max(0.0, radius - (kSizePixels / 2.0 - kDiscMarginPixels));
+  const double reach = std::max(0.0, radius - kWholeDiscRadiusPixels);
   pan_.setX(std::clamp(pan_.x(), -reach, reach));
   pan_.setY(std::clamp(pan_.y(), -reach, reach));
 }
