@@ -234,15 +234,6 @@ void TonightMoonView::PanBy(const QPointF& offset) {
   Redraw();
 }
 
-int TonightMoonView::SiteAt(const QPoint& position) const {
-  if (!sites_) return -1;
-  const std::string name = NameAt(position);
-  if (name.empty()) return -1;
-  for (std::size_t i = 0; i < sites_->size(); ++i)
-    if ((*sites_)[i].name == name) return static_cast<int>(i);
-  return -1;
-}
-
 void TonightMoonView::wheelEvent(QWheelEvent* event) {
   const double notches = event->angleDelta().y() / 120.0;
   if (notches == 0) return;
@@ -276,8 +267,8 @@ void TonightMoonView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !pressed_) return QWidget::mouseReleaseEvent(event);
   pressed_ = false;
   if (dragged_) return;
-  const int site = SiteAt(event->position().toPoint());
-  if (site >= 0) emit SiteClicked(site);
+  if (const NamedFeature* site = FeatureAt(event->position().toPoint()))
+    emit SiteClicked(static_cast<int>(site - sites_->data()));
 }
 
 void TonightMoonView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -286,10 +277,15 @@ void TonightMoonView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 std::string TonightMoonView::NameAt(const QPoint& position) const {
-  if (!sites_ || !renderer_.Prepared()) return {};
+  const NamedFeature* feature = FeatureAt(position);
+  return feature ? feature->name : std::string();
+}
+
+const NamedFeature* TonightMoonView::FeatureAt(const QPoint& position) const {
+  if (!sites_ || !renderer_.Prepared()) return nullptr;
   const std::optional<SurfacePoint> point =
       view_.FromScreen(position.x() + 0.5, position.y() + 0.5);
-  if (!point) return {};
+  if (!point) return nullptr;
   // The smallest feature whose outline holds the point.
   const NamedFeature* best = nullptr;
   for (const NamedFeature& site : *sites_) {
@@ -300,7 +296,7 @@ std::string TonightMoonView::NameAt(const QPoint& position) const {
     if (distance > radiusDeg) continue;
     if (!best || site.diameterKm < best->diameterKm) best = &site;
   }
-  return best ? best->name : std::string();
+  return best;
 }
 
 void TonightMoonView::paintEvent(QPaintEvent*) {
