@@ -85,11 +85,7 @@ float GlobeSurface::HeightAtGrid(float column, float row) const {
   const float u = column - 0.5f, v = std::clamp(row - 0.5f, 0.0f, heightsHeight - 1.0f);
   const float fu = std::floor(u), fv = std::floor(v);
   const float du = u - fu, dv = v - fv;
-  // A march stays within a turn either way of the grid: no division on the common path.
-  int c0 = static_cast<int>(fu);
-  if (c0 < 0) c0 += heightsWidth;
-  if (c0 >= heightsWidth) c0 -= heightsWidth;
-  if (c0 < 0 || c0 >= heightsWidth) c0 = ((c0 % heightsWidth) + heightsWidth) % heightsWidth;
+  const int c0 = WrappedColumn(static_cast<int>(fu), heightsWidth);
   const int c1 = c0 + 1 == heightsWidth ? 0 : c0 + 1;
   const int r0 = static_cast<int>(fv), r1 = std::min(r0 + 1, heightsHeight - 1);
   const float* top = &heightsKm[static_cast<std::size_t>(r0) * heightsWidth];

@@ -17,6 +17,15 @@ BodyVector BodyDirection(double latitudeDeg, double longitudeDeg);
 BodyVector BodyNormalFromLocal(double east, double north, double up, double latitudeDeg,
                                double longitudeDeg);
 
+// A grid column brought into [0, width), wrapping in longitude. Lookups stay within a turn
+// either way of the grid: no division on the common path.
+inline int WrappedColumn(int column, int width) {
+  if (column < 0) column += width;
+  if (column >= width) column -= width;
+  if (column < 0 || column >= width) column = ((column % width) + width) % width;
+  return column;
+}
+
 // The albedo and normal textures of the whole globe, equirectangular: column = (lon + 180) / 360
 // of the width, row 0 at +90 latitude. Normals are stored per pixel as three bytes, local east,
 // north and up, each component c in -1..1 as round((c + 1) * 127.5).

@@ -73,11 +73,7 @@ void SampleBytes(const std::vector<std::uint8_t>& values, int width, int height,
   v = std::clamp(v - 0.5f, 0.0f, height - 1.0f);
   const float fu = std::floor(u), fv = std::floor(v);
   const float du = u - fu, dv = v - fv;
-  // Within a turn either way of the texture (always, for a direction's longitude): no division.
-  int c0 = static_cast<int>(fu);
-  if (c0 < 0) c0 += width;
-  if (c0 >= width) c0 -= width;
-  if (c0 < 0 || c0 >= width) c0 = ((c0 % width) + width) % width;
+  const int c0 = WrappedColumn(static_cast<int>(fu), width);
   const int c1 = c0 + 1 == width ? 0 : c0 + 1;
   const int r0 = static_cast<int>(fv), r1 = std::min(r0 + 1, height - 1);
   const std::uint8_t* top = &values[static_cast<std::size_t>(r0) * width * channels];
@@ -93,12 +89,6 @@ void TextureShares(float x, float y, float z, float* across, float* down) {
   const float r = std::sqrt(x * x + y * y);
   *across = FastAngles::Atan2(y, x) / (2 * FastAngles::kPi) + 0.5f;
   *down = 0.5f - FastAngles::Atan2(z, r) / FastAngles::kPi;
-}
-
-bool SameLighting(const ReliefRenderer::Lighting& a, const ReliefRenderer::Lighting& b) {
-  return a.subsolarLatDeg == b.subsolarLatDeg && a.subsolarLonDeg == b.subsolarLonDeg &&
-         a.nightLevel == b.nightLevel && a.terminatorLine == b.terminatorLine &&
-         a.shadows == b.shadows;
 }
 
 template <class T>
@@ -119,6 +109,12 @@ void ShiftGrid(std::vector<T>& grid, int width, int height, int dx, int dy) {
   }
 }
 }  // namespace
+
+bool ReliefRenderer::Lighting::operator==(const Lighting& other) const {
+  return subsolarLatDeg == other.subsolarLatDeg && subsolarLonDeg == other.subsolarLonDeg &&
+         nightLevel == other.nightLevel && terminatorLine == other.terminatorLine &&
+         shadows == other.shadows;
+}
 
 OrthographicMap OrthographicMap::Facing(double subObserverLatDeg, double subObserverLonDeg) {
   const double b = subObserverLatDeg * kPi / 180.0, l = subObserverLonDeg * kPi / 180.0;
@@ -178,7 +174,6 @@ void ReliefRenderer::BuildReachTable() {
     }
   reachSurface_ = &surface;
   reachColumns_ = columns;
-  reachRows_ = rows;
 }
 
 void ReliefRenderer::SetGround(std::size_t i, double bx, double by, double bz) {
@@ -480,7 +475,7 @@ void ReliefRenderer::Relight(const Lighting& lighting) {
   const float sx = static_cast<float>(sun.x), sy = static_cast<float>(sun.y),
               sz = static_cast<float>(sun.z);
   const float night = static_cast<float>(std::clamp(lighting.nightLevel, 0.0, 1.0));
-  const bool onlyStale = lastLighting_ && SameLighting(*lastLighting_, lighting);
+  const bool onlyStale = lastLighting_ && *lastLighting_ == lighting;
   const bool shadows = lighting.shadows && surface_ && heights_;
   if (shadows) CastShadows(sun, onlyStale);
   ParallelRows(height_, [&](int y0, int y1) {

@@ -42,6 +42,8 @@ class ReliefRenderer {
     double nightLevel = 0;        // brightness share left on the night side, 0..1
     bool terminatorLine = false;  // mark the geometric terminator
     bool shadows = false;         // cast shadows from the surface's heights, when it has them
+
+    bool operator==(const Lighting& other) const;
   };
 
   // The Sun's angular radius at the Moon (mean): shadow edges soften over twice this.
@@ -114,7 +116,7 @@ class ReliefRenderer {
   // highest ground near it follow from its up vector when marched.
   bool heights_ = false;
   const GlobeSurface* reachSurface_ = nullptr;
-  int reachColumns_ = 0, reachRows_ = 0;
+  int reachColumns_ = 0;
   std::vector<float> reachTable_;
   std::vector<float> share_, light_;
   std::vector<std::uint8_t> terminator_;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 #include "features/moon_projection.h"
+#include "map/parallel_rows.h"
 #include "text/constants.h"
 
 namespace {
@@ -40,8 +40,8 @@ class AlbedoSampler {
         columnsPerRadian_(static_cast<float>(width_) / (2 * kPi)),
         rowsPerRadian_(static_cast<float>(height_) / kPi) {}
 
-  void Rows(int first, int last, QImage& out) const {
-    const int columns = out.width();
+  // Rows of a picture `columns` wide whose row j starts at bits + j * bytesPerLine.
+  void Rows(int first, int last, uchar* bits, qsizetype bytesPerLine, int columns) const {
     std::vector<float> u(static_cast<std::size_t>(columns)), v(u.size()), rr(u.size());
     for (int j = first; j < last; ++j) {
       // Disc pixel row py is map unit (py - 0.5) / kPixelsPerUnitY.
@@ -64,7 +64,7 @@ class AlbedoSampler {
           Exact(i, nr, u, v, rr);
         }
       }
-      uchar* line = out.scanLine(j);
+      uchar* line = bits + j * bytesPerLine;
       for (int i = 0; i < columns; ++i) line[i] = rr[i] > 1.0f ? 0 : Sample(u[i], v[i]);
     }
   }
@@ -123,17 +123,15 @@ namespace SharpDisc {
 QImage AlbedoPicture(const GlobeSurface& surface, QSize discSize, double factor) {
   if (!surface.Valid() || !(factor > 0) || discSize.isEmpty()) return QImage();
   QImage out(ScaledSize(discSize, factor), QImage::Format_Grayscale8);
-  // Rows are independent; split them over the cores.
-  const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
-  std::vector<std::thread> threads;
-  const int rows = out.height();
+  // Rows are independent; split them over the cores. The pixels are reached through one
+  // pointer taken here: scanLine() writes the image's own bookkeeping, a race across threads.
   const AlbedoSampler sampler(surface, factor);
-  for (int w = 1; w < workers; ++w) {
-    threads.emplace_back([&sampler, &out, first = rows * w / workers,
-                          last = rows * (w + 1) / workers] { sampler.Rows(first, last, out); });
-  }
-  sampler.Rows(0, rows / workers, out);
-  for (std::thread& thread : threads) thread.join();
+  uchar* bits = out.bits();
+  const qsizetype bytesPerLine = out.bytesPerLine();
+  const int columns = out.width();
+  ParallelRows(out.height(), [&](int first, int last) {
+    sampler.Rows(first, last, bits, bytesPerLine, columns);
+  });
   return out;
 }
 

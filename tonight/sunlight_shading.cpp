@@ -1,8 +1,11 @@
 #include "tonight/sunlight_shading.h"
 
+#include <cmath>
+
 #include "ephemeris/precise_moon.h"
 #include "features/moon_projection.h"
 #include "map/globe_pictures.h"
+#include "text/constants.h"
 #include "tonight/tonight_instant.h"
 
 SunlightShading::SunlightShading(Show show, std::function<QImage()> wholeDisc,
@@ -28,13 +31,19 @@ std::optional<SurfacePoint> SunlightShading::WholeDiscPixelToSurface(double px, 
 
 OrthographicMap SunlightShading::WholeDiscMap() {
   using namespace MoonProjection;
-  // Unproject's east and north shares of the radius for map unit x = c and y = (r) / rows per
-  // unit at pixel (c, r); the map is drawn unturned.
+  // Unproject at pixel (c, r) takes map unit x = c and y = r / rows per unit; its shares of the
+  // radius east and north of the centre, turned by the picture's rotation, are linear in both.
   OrthographicMap map = OrthographicMap::Facing(kSubObserverLatitudeDeg, kSubObserverLongitudeDeg);
-  map.u0 = kCentreX / kRadiusUnits;
-  map.uX = -1.0 / kRadiusUnits;
-  map.v0 = -kCentreY * kPixelsPerUnitY / kRadiusUnits;
-  map.vY = 1.0 / kRadiusUnits;
+  const double p = kRotationDeg * Constants::kRadPerDeg;
+  const double c = std::cos(p), s = std::sin(p);
+  const double e0 = kCentreX / kRadiusUnits, eX = -1.0 / kRadiusUnits;
+  const double n0 = -kCentreY * kPixelsPerUnitY / kRadiusUnits, nY = 1.0 / kRadiusUnits;
+  map.u0 = c * e0 + s * n0;
+  map.uX = c * eX;
+  map.uY = s * nY;
+  map.v0 = -s * e0 + c * n0;
+  map.vX = -s * eX;
+  map.vY = c * nY;
   return map;
 }
 
@@ -82,14 +91,9 @@ void SunlightShading::SetTerminatorLine(bool on) {
 }
 
 void SunlightShading::Update() {
-  if (!enabled_) {
+  const QImage shaded = enabled_ ? ShadedPicture() : QImage();
+  if (shaded.isNull())
     show_(QImage(), QImage());
-    return;
-  }
-  const QImage shaded = ShadedPicture();
-  if (shaded.isNull()) {
-    show_(QImage(), QImage());
-    return;
-  }
-  show_(wholeDisc_, shaded);
+  else
+    show_(wholeDisc_, shaded);
 }

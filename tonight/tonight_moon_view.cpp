@@ -24,6 +24,8 @@ using Constants::kDegPerRad;
 // Small features still get a target this wide to point at.
 constexpr double kSmallestHoverRadiusKm = 6.0;
 constexpr double kDiscMarginPixels = 4.0;
+// The disc's radius at zoom 1.
+constexpr double kWholeDiscRadiusPixels = TonightMoonView::kSizePixels / 2.0 - kDiscMarginPixels;
 // A press that moves further than this (pixels) is a drag, not a click.
 constexpr int kClickSlopPixels = 3;
 using Constants::kPi;
@@ -31,12 +33,6 @@ using FeatureMarkers::kMoonRadiusKm;
 // The whole-disc picture behind a zoomed-out preview: a quarter of the picture's size is
 // enough for the moment it shows, and costs a sixteenth of the work.
 constexpr int kWholeDiscDivisor = 4;
-
-bool SameLighting(const ReliefRenderer::Lighting& a, const ReliefRenderer::Lighting& b) {
-  return a.subsolarLatDeg == b.subsolarLatDeg && a.subsolarLonDeg == b.subsolarLonDeg &&
-         a.nightLevel == b.nightLevel && a.terminatorLine == b.terminatorLine &&
-         a.shadows == b.shadows;
-}
 
 bool SameGroundExactly(const DiscView& a, const DiscView& b) {
   return a.orientation == b.orientation && a.subObserverLatDeg == b.subObserverLatDeg &&
@@ -65,7 +61,7 @@ TonightMoonView::TonightMoonView(QWidget* parent) : QWidget(parent) {
   picture_.fill(Qt::black);
   globe_ = picture_;
   view_.centreX = view_.centreY = kSizePixels / 2.0;
-  view_.radiusPixels = kSizePixels / 2.0 - kDiscMarginPixels;
+  view_.radiusPixels = kWholeDiscRadiusPixels;
   setFocusPolicy(Qt::WheelFocus);
   refineTimer_ = new QTimer(this);
   refineTimer_->setSingleShot(true);
@@ -75,7 +71,7 @@ TonightMoonView::TonightMoonView(QWidget* parent) : QWidget(parent) {
 
 DiscView TonightMoonView::ZoomedView() const {
   DiscView view = view_;
-  view.radiusPixels = (kSizePixels / 2.0 - kDiscMarginPixels) * zoom_;
+  view.radiusPixels = kWholeDiscRadiusPixels * zoom_;
   view.centreX = kSizePixels / 2.0 + pan_.x();
   view.centreY = kSizePixels / 2.0 + pan_.y();
   return view;
@@ -149,7 +145,7 @@ void TonightMoonView::UpdateWholeDisc(const ReliefRenderer::Lighting& lighting) 
     wholeDiscLighting_ = lighting;
     return;
   }
-  if (wholeDiscLighting_ && SameLighting(*wholeDiscLighting_, lighting) &&
+  if (wholeDiscLighting_ && *wholeDiscLighting_ == lighting &&
       SameGroundExactly(wholeDiscView_, globeView_))
     return;
   const GlobeSurface* surface = GlobePictures::Surface();
@@ -157,7 +153,7 @@ void TonightMoonView::UpdateWholeDisc(const ReliefRenderer::Lighting& lighting) 
   const int size = std::max(2, kSizePixels / kWholeDiscDivisor);
   DiscView view = globeView_;
   view.centreX = view.centreY = size / 2.0;
-  view.radiusPixels = (kSizePixels / 2.0 - kDiscMarginPixels) / kWholeDiscDivisor;
+  view.radiusPixels = kWholeDiscRadiusPixels / kWholeDiscDivisor;
   wholeDiscRenderer_.Prepare(*surface, size, size, view.Orthographic());
   QImage disc(size, size, QImage::Format_RGB32);
   wholeDiscRenderer_.RenderGlobe(lighting, reinterpret_cast<std::uint32_t*>(disc.bits()),
@@ -204,7 +200,7 @@ double TonightMoonView::MaxZoom() const {
   const GlobeSurface* surface = GlobePictures::Surface();
   if (!surface || surface->albedoWidth <= 0) return 1.0;
   const double textureKmPerPixel = 2 * kPi * kMoonRadiusKm / surface->albedoWidth;
-  return std::max(1.0, kMoonRadiusKm / textureKmPerPixel / (kSizePixels / 2.0 - kDiscMarginPixels));
+  return std::max(1.0, kMoonRadiusKm / textureKmPerPixel / kWholeDiscRadiusPixels);
 }
 
 void TonightMoonView::ZoomAt(double zoom, const QPointF& anchor) {
@@ -225,9 +221,9 @@ void TonightMoonView::ZoomAt(double zoom, const QPointF& anchor) {
 }
 
 void TonightMoonView::ClampPan() {
-  const double radius = (kSizePixels / 2.0 - kDiscMarginPixels) * zoom_;
+  const double radius = kWholeDiscRadiusPixels * zoom_;
   // At zoom 1 the disc stays centred; zoomed in, its edge may come to the widget's centre.
-  const double reach = std::max(0.0, radius - (kSizePixels / 2.0 - kDiscMarginPixels));
+  const double reach = std::max(0.0, radius - kWholeDiscRadiusPixels);
   pan_.setX(std::clamp(pan_.x(), -reach, reach));
   pan_.setY(std::clamp(pan_.y(), -reach, reach));
 }
@@ -236,15 +232,6 @@ void TonightMoonView::PanBy(const QPointF& offset) {
   pan_ += offset;
   ClampPan();
   Redraw();
-}
-
-int TonightMoonView::SiteAt(const QPoint& position) const {
-  if (!sites_) return -1;
-  const std::string name = NameAt(position);
-  if (name.empty()) return -1;
-  for (std::size_t i = 0; i < sites_->size(); ++i)
-    if ((*sites_)[i].name == name) return static_cast<int>(i);
-  return -1;
 }
 
 void TonightMoonView::wheelEvent(QWheelEvent* event) {
@@ -280,8 +267,8 @@ void TonightMoonView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !pressed_) return QWidget::mouseReleaseEvent(event);
   pressed_ = false;
   if (dragged_) return;
-  const int site = SiteAt(event->position().toPoint());
-  if (site >= 0) emit SiteClicked(site);
+  if (const NamedFeature* site = FeatureAt(event->position().toPoint()))
+    emit SiteClicked(static_cast<int>(site - sites_->data()));
 }
 
 void TonightMoonView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -290,10 +277,15 @@ void TonightMoonView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 std::string TonightMoonView::NameAt(const QPoint& position) const {
-  if (!sites_ || !renderer_.Prepared()) return {};
+  const NamedFeature* feature = FeatureAt(position);
+  return feature ? feature->name : std::string();
+}
+
+const NamedFeature* TonightMoonView::FeatureAt(const QPoint& position) const {
+  if (!sites_ || !renderer_.Prepared()) return nullptr;
   const std::optional<SurfacePoint> point =
       view_.FromScreen(position.x() + 0.5, position.y() + 0.5);
-  if (!point) return {};
+  if (!point) return nullptr;
   // The smallest feature whose outline holds the point.
   const NamedFeature* best = nullptr;
   for (const NamedFeature& site : *sites_) {
@@ -304,7 +296,7 @@ std::string TonightMoonView::NameAt(const QPoint& position) const {
     if (distance > radiusDeg) continue;
     if (!best || site.diameterKm < best->diameterKm) best = &site;
   }
-  return best ? best->name : std::string();
+  return best;
 }
 
 void TonightMoonView::paintEvent(QPaintEvent*) {

@@ -84,8 +84,8 @@ class TonightMoonView : public QWidget {
   void Preview();
   // A small picture of the whole disc for what the exact picture does not cover.
   void UpdateWholeDisc(const ReliefRenderer::Lighting& lighting);
-  // The index of the site NameAt names, or -1.
-  int SiteAt(const QPoint& position) const;
+  // The smallest site whose outline holds the widget position, or none.
+  const NamedFeature* FeatureAt(const QPoint& position) const;
 
   const std::vector<NamedFeature>* sites_ = nullptr;
   DiscView view_;

@@ -3,12 +3,15 @@
 
 #include "ephemeris/lunar_sites.h"
 #include "ephemeris/precise_moon.h"
+#include "features/moon_projection.h"
 #include "map/feature_marker.h"
 #include "map/globe_pictures.h"
+#include "map/map_pictures.h"
 #include "map/relief_renderer.h"
 #include "text/constants.h"
 #include "time/instant.h"
 #include "tonight/moon_picture.h"
+#include "tonight/sunlight_shading.h"
 
 namespace {
 constexpr double kDegToRad = Constants::kPi / 180.0;
@@ -25,6 +28,12 @@ constexpr double kShadowedShareOfWall = 0.1;
 constexpr double kFloorNear = 0.1;
 constexpr double kFloorFar = 0.6;
 constexpr int kFloorPoints = 6;
+// The map's whole disc prepared through the Sunlight shading's linear map and through the
+// map's own inverse projection: float arithmetic and the fast angles move a texture lookup by
+// far less than a texel; where that tips a shadow march's step, or a limb pixel's side, the
+// light may jump on a few pixels only.
+constexpr double kWholeDiscLightTolerance = 0.01;
+constexpr double kWholeDiscShareOfPixelsOverTolerance = 0.002;
 
 // First instant after `from` when the Sun stands `altitudeDeg` over the point, rising or setting.
 std::optional<double> SunAt(double latDeg, double lonDeg, double altitudeDeg, bool rising,
@@ -141,6 +150,42 @@ class MoonPictureTest : public QObject {
              qPrintable(QStringLiteral("floor %1, wall %2").arg(floorLight[1]).arg(wallLight[1])));
     // Slopes alone leave the floor lit: the darkness is the cast shadow.
     QVERIFY(floorLight[0] > kShadowedShareOfWall * wallLight[0]);
+  }
+
+  void wholeDiscMapLightsLikeTheMapsProjection() {
+    const GlobeSurface* surface = GlobePictures::Surface();
+    QVERIFY(surface);
+    const QImage disc = MapPictures::WholeDisc();
+    QVERIFY(!disc.isNull());
+    const int width = disc.width(), height = disc.height();
+    ReliefRenderer linear, exact;
+    linear.Prepare(*surface, width, height, SunlightShading::WholeDiscMap());
+    exact.Prepare(*surface, width, height, SunlightShading::WholeDiscPixelToSurface,
+                  BodyDirection(MoonProjection::kSubObserverLatitudeDeg,
+                                MoonProjection::kSubObserverLongitudeDeg));
+    // A low Sun near Copernicus: long shadows, the terminator across the disc.
+    const ReliefRenderer::Lighting lowSun{1.2, 66.0, SunlightShading::kNightLevel, false, true};
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    linear.RenderGlobe(lowSun, pixels.data(), width);
+    exact.RenderGlobe(lowSun, pixels.data(), width);
+    int over = 0, compared = 0;
+    double largest = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const std::optional<double> a = linear.LightAt(x, y), b = exact.LightAt(x, y);
+        if (a.has_value() != b.has_value()) {
+          ++over;
+          continue;
+        }
+        if (!a) continue;
+        ++compared;
+        largest = std::max(largest, std::fabs(*a - *b));
+        if (std::fabs(*a - *b) > kWholeDiscLightTolerance) ++over;
+      }
+    qInfo("largest difference %.3g, %d of %d pixels over %.2g", largest, over, compared,
+          kWholeDiscLightTolerance);
+    QVERIFY(compared > width * height / 2);
+    QVERIFY(over <= kWholeDiscShareOfPixelsOverTolerance * compared);
   }
 
   void earthshineFollowsThePhase_data() {
