@@ -6,13 +6,11 @@
 
 #include "features/feature_matcher.h"
 #include "features/search_text.h"
-#include "text/constants.h"
 #include "text/number_text.h"
 #include "time/instant.h"
 #include "tonight/command_arguments.h"
 
 namespace {
-using Constants::kSecondsPerDay;
 
 constexpr int kClosestNames = 3;
 

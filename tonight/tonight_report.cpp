@@ -4,7 +4,6 @@
 #include <ostream>
 #include <string_view>
 
-#include "text/constants.h"
 #include "text/message_excerpt.h"
 #include "text/number_text.h"
 #include "tonight/command_arguments.h"
