@@ -18,7 +18,6 @@ constexpr double kSunRiseSetAltitudeDeg = -50.0 / 60;
 constexpr double kSunAltitudeRate = 0.26;
 constexpr double kLeastStepSeconds = 2 * kSecondsPerMinute;
 constexpr double kEdgeSeconds = 1.0;
-constexpr double kFrameReuseDays = 1.0;  // Earth orientation drifts under an arcsecond a day
 // Past the date's end, how far to look for the morning's sunrise.
 constexpr double kSunriseSearchSeconds = 1.5 * kSecondsPerDay;
 
@@ -30,18 +29,14 @@ class SunSampler {
   double AltitudeDeg(double unixSeconds) {
     const Instant instant = Instant::FromUnixSeconds(unixSeconds);
     const double ttDays = instant.TtDaysSinceJ2000();
-    if (!haveFrame_ || std::fabs(ttDays - frame_.ttDays) > kFrameReuseDays) {
-      frame_ = MakeEarthFrame(ttDays);
-      haveFrame_ = true;
-    }
+    const EarthFrame& frame = frames_.At(instant, ttDays);
     const Vector3 sun = SunGeocentric(ttDays, Vector3{});
-    return MoonFromPlace(frame_, sun, instant.DaysSinceJ2000(), place_).geometricAltitudeDeg;
+    return MoonFromPlace(frame, sun, instant.DaysSinceJ2000(), place_).geometricAltitudeDeg;
   }
 
  private:
   ObserverPlace place_;
-  EarthFrame frame_;
-  bool haveFrame_ = false;
+  DailyEarthFrame frames_;
 };
 
 std::string Cell(double value, int decimals) {

@@ -24,8 +24,6 @@ constexpr double kFeatureSunRate = 14.4 / 1440;
 constexpr double kLimbArcRate = 4.0 / 1440;
 // The scan never steps less, so only spans far shorter than the shortest kept can slip by.
 constexpr double kLeastStepSeconds = 4 * kSecondsPerMinute;
-// Earth orientation drifts well under an arcsecond a day: one frame serves a day of samples.
-constexpr double kFrameReuseDays = 1.0;
 // The Moon's highest altitude within a window: sampled at this step, refined by a parabola.
 constexpr double kMoonMaxStepSeconds = 10 * kSecondsPerMinute;
 
@@ -46,16 +44,13 @@ class Sampler {
   PlanSample At(double unixSeconds) {
     const Instant instant = Instant::FromUnixSeconds(unixSeconds);
     const double ttDays = instant.TtDaysSinceJ2000();
-    if (!haveFrame_ || std::fabs(ttDays - frame_.ttDays) > kFrameReuseDays) {
-      frame_ = MakeEarthFrame(ttDays);
-      haveFrame_ = true;
-    }
+    const EarthFrame& frame = frames_.At(instant, ttDays);
     const MoonState moon = MoonGeocentric(ttDays);
     const Vector3 sun = SunGeocentric(ttDays, moon.position);
     PlanSample s;
     s.observerSunDeg =
-        MoonFromPlace(frame_, sun, instant.DaysSinceJ2000(), place_).geometricAltitudeDeg;
-    s.moonAltitudeDeg = MoonAltitude(instant, moon.position);
+        MoonFromPlace(frame, sun, instant.DaysSinceJ2000(), place_).geometricAltitudeDeg;
+    s.moonAltitudeDeg = MoonAltitude(frame, instant, moon.position);
 
     const MoonOrientation orientation = MoonOrientationAt(ttDays);
     const Vector3 moonToEarth{-moon.position.x, -moon.position.y, -moon.position.z};
@@ -72,20 +67,20 @@ class Sampler {
 
   double MoonAltitudeAt(double unixSeconds) {
     const Instant instant = Instant::FromUnixSeconds(unixSeconds);
-    return MoonAltitude(instant, MoonGeocentric(instant.TtDaysSinceJ2000()).position);
+    const double ttDays = instant.TtDaysSinceJ2000();
+    return MoonAltitude(frames_.At(instant, ttDays), instant, MoonGeocentric(ttDays).position);
   }
 
  private:
-  double MoonAltitude(Instant instant, const Vector3& moon) const {
+  double MoonAltitude(const EarthFrame& frame, Instant instant, const Vector3& moon) const {
     const double geometric =
-        MoonFromPlace(frame_, moon, instant.DaysSinceJ2000(), place_).geometricAltitudeDeg;
+        MoonFromPlace(frame, moon, instant.DaysSinceJ2000(), place_).geometricAltitudeDeg;
     return geometric + RefractionDeg(geometric);
   }
 
   const NamedFeature& feature_;
   ObserverPlace place_;
-  EarthFrame frame_;
-  bool haveFrame_ = false;
+  DailyEarthFrame frames_;
 };
 
 // Each condition's margin in degrees: positive when it holds.

@@ -5,10 +5,6 @@
 
 #include "ephemeris/moon_geometry.h"
 
-namespace {
-constexpr double kFrameReuseDays = 1;  // precession-nutation moves < 0.3" in a day
-}  // namespace
-
 double SunAltitudeDeg(Instant instant, const ObserverSite& site) {
   if (!instant.IsFinite() || !std::isfinite(site.latitudeDeg) ||
       !std::isfinite(site.longitudeDeg)) {
@@ -26,8 +22,7 @@ std::vector<double> SunAltitudesDeg(const std::vector<Instant>& instants,
   std::vector<double> altitudes;
   altitudes.reserve(instants.size());
   const ObserverPlace place = MakeObserverPlace(site);
-  EarthFrame frame;
-  bool haveFrame = false;
+  DailyEarthFrame frames;
   for (const Instant instant : instants) {
     if (!instant.IsFinite() || !std::isfinite(site.latitudeDeg) ||
         !std::isfinite(site.longitudeDeg)) {
@@ -35,13 +30,10 @@ std::vector<double> SunAltitudesDeg(const std::vector<Instant>& instants,
       continue;
     }
     const double ttDays = instant.TtDaysSinceJ2000();
-    if (!haveFrame || std::fabs(ttDays - frame.ttDays) > kFrameReuseDays) {
-      frame = MakeEarthFrame(ttDays);
-      haveFrame = true;
-    }
     const Vector3 sun = SunGeocentric(ttDays, Vector3{});
     altitudes.push_back(
-        MoonFromPlace(frame, sun, instant.DaysSinceJ2000(), place).geometricAltitudeDeg);
+        MoonFromPlace(frames.At(instant, ttDays), sun, instant.DaysSinceJ2000(), place)
+            .geometricAltitudeDeg);
   }
   return altitudes;
 }

@@ -20,8 +20,7 @@ struct TerminatorRanking {
   // No part of the terminator lies on the side facing the Earth away from the limb: the Moon is
   // full, and `bright` replaces the lists.
   bool fullMoon = false;
-  // Craters, ranges, valleys, scarps, rilles and domes, the best first, both sides
-  // mixed.
+  // Craters, ranges, valleys, scarps, rilles and domes, the best first, both sides mixed.
   std::vector<TerminatorEntry> features;
   // Maria and basins on the terminator, the largest first.
   std::vector<TerminatorEntry> maria;

@@ -69,6 +69,19 @@ std::optional<double> ReadDegreesOption(const CommandArguments& a, const std::st
   return value;
 }
 
+std::optional<ObserverSite> ReadSiteOptions(const CommandArguments& a, const ObserverSite& fallback,
+                                            std::ostream& err) {
+  constexpr double kLatitudeLimitDeg = 90;
+  constexpr double kLongitudeLimitDeg = 180;
+  const std::optional<double> lat =
+      ReadDegreesOption(a, "--lat", kLatitudeLimitDeg, fallback.latitudeDeg, err);
+  if (!lat) return std::nullopt;
+  const std::optional<double> lon =
+      ReadDegreesOption(a, "--lon", kLongitudeLimitDeg, fallback.longitudeDeg, err);
+  if (!lon) return std::nullopt;
+  return ObserverSite{*lat, *lon};
+}
+
 std::optional<int> ReadWholeOption(const CommandArguments& a, const std::string& name, int lowest,
                                    int highest, int fallback, std::ostream& err) {
   if (!a.Has(name)) return fallback;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ephemeris/precise_moon.h"
 #include "time/calendar_date.h"
 
 // Arguments of the planning commands: "--name value", "--name=value" or a bare "--flag". Every
@@ -30,6 +31,9 @@ std::optional<double> ReadDegreesOption(const CommandArguments& a, const std::st
                                         double limit, double fallback, std::ostream& err);
 std::optional<int> ReadWholeOption(const CommandArguments& a, const std::string& name, int lowest,
                                    int highest, int fallback, std::ostream& err);
+// The observer's "--lat" (-90..90) and "--lon" (-180..180), each the fallback's when absent.
+std::optional<ObserverSite> ReadSiteOptions(const CommandArguments& a, const ObserverSite& fallback,
+                                            std::ostream& err);
 // "YYYY-MM-DD", years 0001-9999.
 std::optional<CalendarDate> ReadDateOption(const CommandArguments& a, const std::string& name,
                                            const CalendarDate& fallback, std::ostream& err);

@@ -66,20 +66,18 @@ int RunEphemerisCommand(const std::vector<std::string>& args, Instant now,
   if (!days) return 2;
   const auto minutes = ReadClockOption(*a, "--time", kEphemerisDefaultMinutes, err);
   if (!minutes) return 2;
-  const auto lat = ReadDegreesOption(*a, "--lat", 90, 0, err);
-  if (!lat) return 2;
-  const auto lon = ReadDegreesOption(*a, "--lon", 180, 0, err);
-  if (!lon) return 2;
+  const auto site = ReadSiteOptions(*a, ObserverSite{}, err);
+  if (!site) return 2;
 
   const std::vector<EphemerisRow> rows =
-      ComputeEphemerisTable(EphemerisDays(*fromDate, *days, *minutes, offset), {*lat, *lon});
+      ComputeEphemerisTable(EphemerisDays(*fromDate, *days, *minutes, offset), *site);
   const auto clock = [&](Instant t) { return LocalClockText(t, offset(t)); };
   if (a->flags.count("--csv")) {
     out << EphemerisCsv(rows, clock);
     return 0;
   }
-  out << "Times in " << zone << "; observer " << FixedNumberText(*lat, 2) << ", "
-      << FixedNumberText(*lon, 2) << "\n";
+  out << "Times in " << zone << "; observer " << FixedNumberText(site->latitudeDeg, 2) << ", "
+      << FixedNumberText(site->longitudeDeg, 2) << "\n";
   out << "Date        Time   Colong  Lit %   Age  Lib lat  Lib lon  Limb        Moonrise  "
          "Moonset  Sunset  Sunrise\n";
   const auto hhmm = [&](const std::optional<Instant>& t) {

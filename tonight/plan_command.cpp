@@ -6,13 +6,11 @@
 
 #include "features/feature_matcher.h"
 #include "features/search_text.h"
-#include "text/constants.h"
 #include "text/number_text.h"
 #include "time/instant.h"
 #include "tonight/command_arguments.h"
 
 namespace {
-using Constants::kSecondsPerDay;
 
 constexpr int kClosestNames = 3;
 
@@ -132,10 +130,8 @@ int RunPlanCommand(const std::vector<std::string>& args, const FeatureCatalog& c
   if (!fromDate) return 2;
   const auto days = ReadWholeOption(*a, "--days", 1, kPlanMostDays, kPlanDefaultDays, err);
   if (!days) return 2;
-  const auto lat = ReadDegreesOption(*a, "--lat", 90, 0, err);
-  if (!lat) return 2;
-  const auto lon = ReadDegreesOption(*a, "--lon", 180, 0, err);
-  if (!lon) return 2;
+  const auto site = ReadSiteOptions(*a, ObserverSite{}, err);
+  if (!site) return 2;
 
   const FeatureLookup lookup = LookUpFeature(catalog, name);
   if (!lookup.feature) {
@@ -146,12 +142,11 @@ int RunPlanCommand(const std::vector<std::string>& args, const FeatureCatalog& c
     return 2;
   }
   const NamedFeature& f = catalog.features[*lookup.feature];
-  const ObserverSite site{*lat, *lon};
   const Instant from = Instant::FromUtc(*fromDate);
-  const std::vector<PlanWindow> windows = PlanFeature(f, site, from, *days);
+  const std::vector<PlanWindow> windows = PlanFeature(f, *site, from, *days);
   if (a->flags.count("--json"))
-    WriteJson(f, site, windows, out);
+    WriteJson(f, *site, windows, out);
   else
-    WriteText(f, site, from, *days, windows, out);
+    WriteText(f, *site, from, *days, windows, out);
   return 0;
 }

@@ -21,8 +21,6 @@ constexpr char kRenderFlag[] = "--render";
 // On Qt's scale 0..100 (below about 10 the pixels are stored as they are): 25 writes a 1024 px
 // picture three times as fast as the default (60 against 170 ms) and no larger.
 constexpr int kPngCompression = 25;
-constexpr double kMaxLatitudeDeg = 90.0;
-constexpr double kMaxLongitudeDeg = 180.0;
 }  // namespace
 
 std::optional<RenderRequest> ParseRenderRequest(const std::vector<std::string>& args,
@@ -53,16 +51,11 @@ std::optional<RenderRequest> ParseRenderRequest(const std::vector<std::string>& 
   request.instant = *at;
   const std::optional<int> size = ReadWholeOption(
       *a, "--size", kSmallestRenderPixels, kLargestRenderPixels, request.options.sizePixels, err);
-  const std::optional<double> lat =
-      size ? ReadDegreesOption(*a, "--lat", kMaxLatitudeDeg, request.site.latitudeDeg, err)
-           : std::nullopt;
-  const std::optional<double> lon =
-      lat ? ReadDegreesOption(*a, "--lon", kMaxLongitudeDeg, request.site.longitudeDeg, err)
-          : std::nullopt;
-  if (!lon) return std::nullopt;
+  if (!size) return std::nullopt;
   request.options.sizePixels = *size;
-  request.site.latitudeDeg = *lat;
-  request.site.longitudeDeg = *lon;
+  const std::optional<ObserverSite> site = ReadSiteOptions(*a, request.site, err);
+  if (!site) return std::nullopt;
+  request.site = *site;
   if (a->Has("--orientation")) {
     const std::string& orientation = a->values.at("--orientation");
     if (orientation == "north") {

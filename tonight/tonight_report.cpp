@@ -4,7 +4,6 @@
 #include <ostream>
 #include <string_view>
 
-#include "text/constants.h"
 #include "text/message_excerpt.h"
 #include "text/number_text.h"
 #include "tonight/command_arguments.h"
@@ -12,8 +11,6 @@
 namespace {
 
 constexpr std::string_view kReportFlag = "--tonight";
-constexpr double kMaxLatitudeDeg = 90;
-constexpr double kMaxLongitudeDeg = 180;
 
 struct ReportRequest {
   std::optional<Instant> at;
@@ -43,14 +40,9 @@ std::optional<ReportRequest> ParseRequest(const std::vector<std::string>& args, 
       return std::nullopt;
     }
   }
-  const std::optional<double> lat =
-      ReadDegreesOption(*a, "--lat", kMaxLatitudeDeg, request.site.latitudeDeg, err);
-  const std::optional<double> lon =
-      lat ? ReadDegreesOption(*a, "--lon", kMaxLongitudeDeg, request.site.longitudeDeg, err)
-          : std::nullopt;
-  if (!lon) return std::nullopt;
-  request.site.latitudeDeg = *lat;
-  request.site.longitudeDeg = *lon;
+  const std::optional<ObserverSite> site = ReadSiteOptions(*a, request.site, err);
+  if (!site) return std::nullopt;
+  request.site = *site;
   return request;
 }
 

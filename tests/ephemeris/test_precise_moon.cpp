@@ -95,7 +95,6 @@ double Cell(const QStringList& row, Column c) {
   return row[c].toDouble();
 }
 
-// UT days from J2000 of a decimal year, counted as the Delta T polynomials count it.
 }  // namespace
 
 Q_DECLARE_METATYPE(ErrorOf)
