@@ -27,6 +27,9 @@ struct Telescope {
   // Binoculars have no eyepiece to change: their own magnification and true field.
   double binocularMagnification = 0.0;
   double binocularFieldDeg = 0.0;
+  // The true field of the finder riding on it (a reflex sight's largest ring, or a finder
+  // scope's field); 0 without one.
+  double finderFieldDeg = 0.0;
   bool retired = false;  // kept for the entries that name it, no longer offered
 };
 
@@ -56,6 +59,8 @@ constexpr double kSmallestBarlowFactor = 0.2;
 constexpr double kLargestBarlowFactor = 6.0;
 constexpr double kLargestBinocularMagnification = 200.0;
 constexpr double kWidestBinocularFieldDeg = 20.0;
+// Finder scopes show 5-8 degrees, reflex sights rings up to 4-10.
+constexpr double kWidestFinderFieldDeg = 15.0;
 // A name is one line of at most this many characters.
 constexpr std::size_t kLongestInstrumentName = 120;
 

@@ -146,7 +146,7 @@ void TestInstruments::SpanOnTheMoon() {
 }
 
 void TestInstruments::ProfileProblemsNameTheField_data() {
-  QTest::addColumn<int>("which");  // 0 telescope, 1 eyepiece, 2 Barlow
+  QTest::addColumn<int>("which");  // 0 telescope, 1 eyepiece, 2 Barlow, 3 finder field
   QTest::addColumn<QString>("name");
   QTest::addColumn<double>("first");
   QTest::addColumn<double>("second");
@@ -164,6 +164,8 @@ void TestInstruments::ProfileProblemsNameTheField_data() {
   QTest::newRow("apparent field too wide")  << 1 << "Plossl"  << 25.0  << 180.0  << "The apparent field must lie between 10 and 130 degrees.";
   QTest::newRow("sound Barlow")             << 2 << "2x"      << 2.0   << 0.0    << "";
   QTest::newRow("Barlow factor too large")  << 2 << "10x"     << 10.0  << 0.0    << "The factor must lie between 0.2 and 6.";
+  QTest::newRow("8x50 finder")              << 3 << "Dob"     << 6.0   << 0.0    << "";
+  QTest::newRow("finder field too wide")    << 3 << "Dob"     << 40.0  << 0.0    << "The finder's field must lie between 0.1 and 15 degrees.";
   // clang-format on
 }
 
@@ -177,6 +179,11 @@ void TestInstruments::ProfileProblemsNameTheField() {
   if (which == 0) {
     Telescope t = Scope(TelescopeKind::Newtonian, first, second);
     t.name = name.toStdString();
+    found = ProfileProblem(t);
+  } else if (which == 3) {
+    Telescope t = Scope(TelescopeKind::Newtonian, 200, 1200);
+    t.name = name.toStdString();
+    t.finderFieldDeg = first;
     found = ProfileProblem(t);
   } else if (which == 1) {
     Eyepiece e = Ocular(first, second);
