@@ -67,8 +67,8 @@ std::string ProfileProblem(const Telescope& t) {
   if (problem.empty() && t.kind != TelescopeKind::Binoculars)
     problem = FigureProblem(t.focalLengthMm, 1.0, kLongestFocalLengthMm, "focal length", " mm");
   if (problem.empty())
-    problem = FigureProblem(t.finderFieldDeg, 0.1, kWidestFinderFieldDeg, "finder's field",
-                            " degrees");
+    problem =
+        FigureProblem(t.finderFieldDeg, 0.1, kWidestFinderFieldDeg, "finder's field", " degrees");
   if (problem.empty() && t.kind == TelescopeKind::Binoculars) {
     problem = FigureProblem(t.binocularMagnification, 1.0, kLargestBinocularMagnification,
                             "magnification", "");
