@@ -10,6 +10,7 @@
 #include "map/feature_marker.h"
 #include "map/globe_pictures.h"
 #include "map/relief_renderer.h"
+#include "tonight/label_layout.h"
 
 namespace {
 // Earthshine on the night side just after new Moon, as a share of full sunlight (about a
@@ -27,6 +28,9 @@ constexpr double kSmallestLabelledFeaturePixels = 14.0;
 constexpr int kSmallestLabelPixels = 10;
 constexpr int kLargestLabelPixels = 18;
 constexpr int kPicturePixelsPerLabelPixel = 64;
+// A leader is at least this many lines of the labels' type long, and at most the second.
+constexpr double kShortestLeaderLines = 0.45;
+constexpr double kLongestLeaderLines = 1.6;
 }  // namespace
 
 double EarthshineLevel(double illuminatedFraction) {
@@ -81,29 +85,58 @@ void DrawMoonLabels(QPainter& painter, const DiscView& view, const std::vector<N
   QFont font = painter.font();
   font.setPixelSize(std::clamp(std::min(widthPixels, heightPixels) / kPicturePixelsPerLabelPixel,
                                kSmallestLabelPixels, kLargestLabelPixels));
-  painter.setFont(font);
   const QFontMetrics metrics(font);
-  const QRect picture(0, 0, widthPixels, heightPixels);
-  std::vector<QRect> placed;
-  painter.setRenderHint(QPainter::Antialiasing);
+  std::vector<NamedLabel> labels;
   for (const NamedFeature* site : order) {
     const DiscView::ScreenPoint at = view.ToScreen(site->latDeg, site->lonDeg);
-    // A label is centred on its feature: one whose centre is outside cannot fit.
-    if (!at.visible || at.x < -1 || at.y < -1 || at.x > widthPixels + 1 || at.y > heightPixels + 1)
-      continue;
-    const QString name = QString::fromStdString(site->name);
-    QRect box = metrics.boundingRect(name);
-    box.moveCenter(
-        QPoint(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))));
-    if (!picture.contains(box)) continue;
-    const QRect spaced = box.adjusted(-2, -1, 2, 1);
-    if (std::any_of(placed.begin(), placed.end(),
-                    [&spaced](const QRect& other) { return other.intersects(spaced); }))
-      continue;
-    placed.push_back(spaced);
-    QPainterPath path;
-    path.addText(box.left(), box.top() + metrics.ascent(), font, name);
-    painter.strokePath(path, QPen(QColor(0, 0, 0, 200), 3));
-    painter.fillPath(path, QColor(255, 236, 160));
+    if (!at.visible) continue;
+    labels.push_back(
+        {QString::fromStdString(site->name), at.x, at.y, site->diameterKm / 2 * pixelsPerKm});
   }
+  DrawNamedLabels(painter, labels, QRectF(0, 0, widthPixels, heightPixels), font,
+                  QColor(255, 236, 160));
+}
+
+void DrawNamedLabels(QPainter& painter, const std::vector<NamedLabel>& labels, const QRectF& area,
+                     const QFont& font, const QColor& colour) {
+  const QFontMetricsF metrics(font, painter.device());
+  std::vector<LabelRequest> requests;
+  requests.reserve(labels.size());
+  for (const NamedLabel& label : labels) {
+    const QRectF box = metrics.tightBoundingRect(label.name);
+    requests.push_back(
+        {label.x, label.y, label.radius, metrics.horizontalAdvance(label.name), box.height() + 2});
+  }
+  LabelStyle style;
+  style.shortestLeader = metrics.height() * kShortestLeaderLines;
+  style.longestLeader = metrics.height() * kLongestLeaderLines;
+  style.dotRadius = std::max(1.5, metrics.height() / 8);
+  const std::vector<PlacedLabel> placed =
+      PlaceLabels(requests, {area.left(), area.top(), area.width(), area.height()}, style);
+  painter.save();
+  painter.setClipRect(area);
+  painter.setFont(font);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QPen halo(QColor(0, 0, 0, 200), std::max(2.0, metrics.height() / 6), Qt::SolidLine,
+                  Qt::RoundCap);
+  const QPen leader(colour, std::max(1.0, metrics.height() / 14));
+  for (const PlacedLabel& p : placed) {
+    const QLineF line(p.fromX, p.fromY, p.toX, p.toY);
+    painter.setPen(halo);
+    painter.drawLine(line);
+    painter.setPen(leader);
+    painter.drawLine(line);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 200));
+    painter.drawEllipse(QPointF(p.fromX, p.fromY), style.dotRadius + 1, style.dotRadius + 1);
+    painter.setBrush(colour);
+    painter.drawEllipse(QPointF(p.fromX, p.fromY), style.dotRadius, style.dotRadius);
+    // The text sits on the box's baseline, its ink inside the box.
+    const QRectF ink = metrics.tightBoundingRect(labels[p.request].name);
+    QPainterPath path;
+    path.addText(p.box.left, p.box.top + 1 - ink.top(), font, labels[p.request].name);
+    painter.strokePath(path, halo);
+    painter.fillPath(path, colour);
+  }
+  painter.restore();
 }

@@ -8,7 +8,10 @@
 #include "ephemeris/precise_moon.h"
 #include "map/disc_view.h"
 
+class QColor;
+class QFont;
 class QPainter;
+class QRectF;
 
 // The relit Moon as a picture of its own: what Tonight shows and what `--render` writes.
 struct MoonPictureOptions {
@@ -32,7 +35,19 @@ DiscView MoonPictureView(const MoonFigures& figures, DiscOrientation orientation
 QImage RenderMoonPicture(const MoonFigures& figures, const MoonPictureOptions& options,
                          const std::vector<NamedFeature>& sites, QString* problem);
 
-// Names the sites as the scale allows: bigger features first, a name only where it overlaps no
-// other and the feature spans at least a few pixels on the picture.
+// Names the sites as the scale allows: bigger features first, each beside its feature with a
+// leader line, a name only where it overlaps no other and the feature spans at least a few
+// pixels on the picture.
 void DrawMoonLabels(QPainter& painter, const DiscView& view, const std::vector<NamedFeature>& sites,
                     int widthPixels, int heightPixels);
+
+// A name to set beside the point it names, with the point's radius on the picture.
+struct NamedLabel {
+  QString name;
+  double x = 0, y = 0, radius = 0;
+};
+
+// Sets the names in their order (the most important first) beside their points inside `area`,
+// each with a dot and a short leader, kept apart; names that find no room are left out.
+void DrawNamedLabels(QPainter& painter, const std::vector<NamedLabel>& labels, const QRectF& area,
+                     const QFont& font, const QColor& colour);
