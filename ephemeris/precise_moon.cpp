@@ -63,6 +63,7 @@ MoonFigures ComputeMoonFigures(Instant instant, const ObserverSite& site) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     m.illuminatedFraction = m.phaseAngleDeg = m.elongationDeg = m.ageDays = nan;
     m.distanceKm = m.diameterArcmin = m.librationLatDeg = m.librationLonDeg = nan;
+    m.topocentricDistanceKm = m.topocentricDiameterArcmin = nan;
     m.axisPositionAngleDeg = m.brightLimbPositionAngleDeg = nan;
     m.subsolarLatDeg = m.subsolarLonDeg = m.colongitudeDeg = m.altitudeDeg = m.azimuthDeg = nan;
     return m;
@@ -103,6 +104,8 @@ MoonFigures ComputeMoonFigures(Instant instant, const ObserverSite& site) {
   const TopocentricMoon topo = MoonFromPlace(frame, moon.position, instant.DaysSinceJ2000(), place);
   m.altitudeDeg = topo.geometricAltitudeDeg + RefractionDeg(topo.geometricAltitudeDeg);
   m.azimuthDeg = topo.azimuthDeg;
+  m.topocentricDistanceKm = topo.distanceKm;
+  m.topocentricDiameterArcmin = 2 * std::asin(kMoonRadiusKm / topo.distanceKm) / kDeg * 60;
   return m;
 }
 

@@ -23,6 +23,10 @@ struct MoonFigures {
   double ageDays = 0.0;              // since the last new moon
   double distanceKm = 0.0;           // geocentric, centre to centre
   double diameterArcmin = 0.0;       // geocentric
+  // From the observer: up to 2 % nearer and larger than from the Earth's centre with the Moon
+  // high, as it shows in a telescope.
+  double topocentricDistanceKm = 0.0;
+  double topocentricDiameterArcmin = 0.0;
   // Selenographic place of the sub-Earth point (geocentric), optical and physical together;
   // longitude positive toward Mare Crisium.
   double librationLatDeg = 0.0;

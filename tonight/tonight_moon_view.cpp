@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
@@ -24,8 +25,6 @@ using Constants::kDegPerRad;
 // Small features still get a target this wide to point at.
 constexpr double kSmallestHoverRadiusKm = 6.0;
 constexpr double kDiscMarginPixels = 4.0;
-// The disc's radius at zoom 1.
-constexpr double kWholeDiscRadiusPixels = TonightMoonView::kSizePixels / 2.0 - kDiscMarginPixels;
 // A press that moves further than this (pixels) is a drag, not a click.
 constexpr int kClickSlopPixels = 3;
 using Constants::kPi;
@@ -57,11 +56,9 @@ TonightMoonView::TonightMoonView(QWidget* parent) : QWidget(parent) {
   setFixedSize(kSizePixels, kSizePixels);
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  picture_ = QImage(kSizePixels, kSizePixels, QImage::Format_RGB32);
-  picture_.fill(Qt::black);
-  globe_ = picture_;
+  SizePictures(QSize(kSizePixels, kSizePixels));
   view_.centreX = view_.centreY = kSizePixels / 2.0;
-  view_.radiusPixels = kWholeDiscRadiusPixels;
+  view_.radiusPixels = WholeDiscRadius();
   setFocusPolicy(Qt::WheelFocus);
   refineTimer_ = new QTimer(this);
   refineTimer_->setSingleShot(true);
@@ -69,12 +66,45 @@ TonightMoonView::TonightMoonView(QWidget* parent) : QWidget(parent) {
   connect(refineTimer_, &QTimer::timeout, this, &TonightMoonView::Redraw);
 }
 
+void TonightMoonView::SetResizable(const QSize& minimum) {
+  setMinimumSize(minimum);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void TonightMoonView::SizePictures(const QSize& size) {
+  picture_ = QImage(size, QImage::Format_RGB32);
+  picture_.fill(Qt::black);
+  globe_ = picture_;
+  exact_ = QImage();
+}
+
+double TonightMoonView::WholeDiscRadius() const {
+  return std::max(1.0, std::min(globe_.width(), globe_.height()) / 2.0 - kDiscMarginPixels);
+}
+
+QPointF TonightMoonView::PictureCentre() const {
+  return QPointF(globe_.width() / 2.0, globe_.height() / 2.0);
+}
+
 DiscView TonightMoonView::ZoomedView() const {
   DiscView view = view_;
-  view.radiusPixels = kWholeDiscRadiusPixels * zoom_;
-  view.centreX = kSizePixels / 2.0 + pan_.x();
-  view.centreY = kSizePixels / 2.0 + pan_.y();
+  view.radiusPixels = WholeDiscRadius() * zoom_;
+  view.centreX = PictureCentre().x() + pan_.x();
+  view.centreY = PictureCentre().y() + pan_.y();
   return view;
+}
+
+void TonightMoonView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (size() == globe_.size() || size().isEmpty()) return;
+  // The same ground stays at the centre, the disc scaled with the picture.
+  const double oldRadius = WholeDiscRadius();
+  SizePictures(size());
+  pan_ *= WholeDiscRadius() / oldRadius;
+  ClampPan();
+  // A window being resized sends sizes faster than a large picture is prepared.
+  Preview();
 }
 
 bool TonightMoonView::SameGround(const DiscView& view) const {
@@ -85,7 +115,8 @@ bool TonightMoonView::SameGround(const DiscView& view) const {
          !moved(view.subObserverLonDeg, preparedView_.subObserverLonDeg) &&
          !moved(view.axisPositionAngleDeg + view.skyTurnDeg,
                 preparedView_.axisPositionAngleDeg + preparedView_.skyTurnDeg) &&
-         view.radiusPixels == preparedView_.radiusPixels;
+         view.radiusPixels == preparedView_.radiusPixels && renderer_.Width() == globe_.width() &&
+         renderer_.Height() == globe_.height();
 }
 
 void TonightMoonView::Show(const MoonFigures& figures, DiscOrientation orientation,
@@ -103,7 +134,7 @@ void TonightMoonView::Show(const MoonFigures& figures, DiscOrientation orientati
   if (!SameGround(view)) {
     const GlobeSurface* surface = GlobePictures::Surface(&problem_);
     if (!surface) return;
-    renderer_.Prepare(*surface, kSizePixels, kSizePixels, view.Orthographic());
+    renderer_.Prepare(*surface, globe_.width(), globe_.height(), view.Orthographic());
     preparedView_ = view;
   } else if (dx != 0 || dy != 0) {
     // Dragged by whole pixels: the tables and the light move along, only the uncovered strips
@@ -115,7 +146,8 @@ void TonightMoonView::Show(const MoonFigures& figures, DiscOrientation orientati
                        std::fabs(dy - std::round(dy)) < kWholePixelTolerance;
     if (!whole || !renderer_.Shift(static_cast<int>(std::lround(dx)),
                                    static_cast<int>(std::lround(dy)), moved.Orthographic()))
-      renderer_.Prepare(*GlobePictures::Surface(), kSizePixels, kSizePixels, moved.Orthographic());
+      renderer_.Prepare(*GlobePictures::Surface(), globe_.width(), globe_.height(),
+                        moved.Orthographic());
     preparedView_ = moved;
   }
   view_ = preparedView_;
@@ -150,10 +182,12 @@ void TonightMoonView::UpdateWholeDisc(const ReliefRenderer::Lighting& lighting) 
     return;
   const GlobeSurface* surface = GlobePictures::Surface();
   if (!surface) return;
-  const int size = std::max(2, kSizePixels / kWholeDiscDivisor);
+  const int size =
+      std::max(2, static_cast<int>(std::lround(2 * WholeDiscRadius() + 2 * kDiscMarginPixels)) /
+                      kWholeDiscDivisor);
   DiscView view = globeView_;
   view.centreX = view.centreY = size / 2.0;
-  view.radiusPixels = kWholeDiscRadiusPixels / kWholeDiscDivisor;
+  view.radiusPixels = WholeDiscRadius() / kWholeDiscDivisor;
   wholeDiscRenderer_.Prepare(*surface, size, size, view.Orthographic());
   QImage disc(size, size, QImage::Format_RGB32);
   wholeDiscRenderer_.RenderGlobe(lighting, reinterpret_cast<std::uint32_t*>(disc.bits()),
@@ -166,7 +200,7 @@ void TonightMoonView::UpdateWholeDisc(const ReliefRenderer::Lighting& lighting) 
 void TonightMoonView::Preview() {
   if (!shown_) return;
   view_ = ZoomedView();
-  QImage preview(kSizePixels, kSizePixels, QImage::Format_RGB32);
+  QImage preview(globe_.size(), QImage::Format_RGB32);
   // The names scale along: placing them afresh costs more than the step may.
   DrawScaledDisc(FrameOf(exact_, globeView_), FrameOf(wholeDisc_, wholeDiscView_),
                  {view_.centreX, view_.centreY, view_.radiusPixels},
@@ -200,13 +234,13 @@ double TonightMoonView::MaxZoom() const {
   const GlobeSurface* surface = GlobePictures::Surface();
   if (!surface || surface->albedoWidth <= 0) return 1.0;
   const double textureKmPerPixel = 2 * kPi * kMoonRadiusKm / surface->albedoWidth;
-  return std::max(1.0, kMoonRadiusKm / textureKmPerPixel / kWholeDiscRadiusPixels);
+  return std::max(1.0, kMoonRadiusKm / textureKmPerPixel / WholeDiscRadius());
 }
 
 void TonightMoonView::ZoomAt(double zoom, const QPointF& anchor) {
   zoom = std::clamp(zoom, 1.0, MaxZoom());
   if (!std::isfinite(zoom)) return;
-  const QPointF centre(kSizePixels / 2.0, kSizePixels / 2.0);
+  const QPointF centre = PictureCentre();
   // The disc centre moves so that the ground under the anchor stays there.
   const QPointF discCentre = centre + pan_;
   const QPointF oldPan = pan_;
@@ -221,9 +255,9 @@ void TonightMoonView::ZoomAt(double zoom, const QPointF& anchor) {
 }
 
 void TonightMoonView::ClampPan() {
-  const double radius = kWholeDiscRadiusPixels * zoom_;
+  const double radius = WholeDiscRadius() * zoom_;
   // At zoom 1 the disc stays centred; zoomed in, its edge may come to the widget's centre.
-  const double reach = std::max(0.0, radius - kWholeDiscRadiusPixels);
+  const double reach = std::max(0.0, radius - WholeDiscRadius());
   pan_.setX(std::clamp(pan_.x(), -reach, reach));
   pan_.setY(std::clamp(pan_.y(), -reach, reach));
 }
@@ -242,7 +276,7 @@ void TonightMoonView::wheelEvent(QWheelEvent* event) {
 }
 
 void TonightMoonView::keyPressEvent(QKeyEvent* event) {
-  const QPointF centre(kSizePixels / 2.0, kSizePixels / 2.0);
+  const QPointF centre = PictureCentre();
   switch (event->key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -273,7 +307,7 @@ void TonightMoonView::mouseReleaseEvent(QMouseEvent* event) {
 
 void TonightMoonView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
-  PanBy(QPointF(kSizePixels / 2.0, kSizePixels / 2.0) - event->position());
+  PanBy(PictureCentre() - event->position());
 }
 
 std::string TonightMoonView::NameAt(const QPoint& position) const {

@@ -22,6 +22,7 @@ class TonightMoonView : public QWidget {
   Q_OBJECT
 
  public:
+  // The size the view has in Tonight, where it is fixed.
   static constexpr int kSizePixels = 360;
   // One wheel notch or key press zooms by this factor.
   static constexpr double kZoomStep = 1.25;
@@ -30,6 +31,10 @@ class TonightMoonView : public QWidget {
   static constexpr int kRefineDelayMs = 100;
 
   explicit TonightMoonView(QWidget* parent = nullptr);
+
+  // Lets the view grow with its window (no smaller than `minimum`); the disc fills the shorter
+  // side at zoom 1 and the picture is prepared afresh for each new size.
+  void SetResizable(const QSize& minimum);
 
   void SetSites(const std::vector<NamedFeature>* sites) { sites_ = sites; }
   // Redraws for the figures; skyTurnDeg turns the picture as it stands in the sky (0: not).
@@ -71,8 +76,13 @@ class TonightMoonView : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void SizePictures(const QSize& size);
+  // The disc's radius at zoom 1: the shorter side less a margin.
+  double WholeDiscRadius() const;
+  QPointF PictureCentre() const;
   // The prepared tables show the same ground as the view would, up to a move of the centre.
   bool SameGround(const DiscView& view) const;
   void Redraw();

@@ -95,6 +95,22 @@ double Cell(const QStringList& row, Column c) {
   return row[c].toDouble();
 }
 
+// The observer's distance to the Moon from the reference's geocentric distance and altitude: the
+// triangle of the Earth's centre, the observer on a sphere of the mean radius and the Moon.
+// The Earth's flattening moves the observer by up to 21 km, which the tolerance allows; below
+// kTopocentricLeastAltitudeDeg the refraction taken off is too uncertain.
+constexpr double kEarthMeanRadiusKm = 6371.0;
+constexpr double kTopocentricToleranceKm = 40;
+constexpr double kTopocentricDiameterToleranceArcmin = 0.005;
+constexpr double kTopocentricLeastAltitudeDeg = 10;
+double TopocentricDistanceKm(const QStringList& r) {
+  const double altitudeDeg = Cell(r, kAltitude);
+  if (altitudeDeg < kTopocentricLeastAltitudeDeg) return std::nan("");
+  const double h = (altitudeDeg - RefractionDeg(altitudeDeg)) * Constants::kPi / 180;
+  const double d = Cell(r, kDistance), rho = kEarthMeanRadiusKm;
+  return -rho * std::sin(h) + std::sqrt(d * d - rho * rho * std::cos(h) * std::cos(h));
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(ErrorOf)
@@ -136,6 +152,18 @@ class TestPreciseMoon : public QObject {
                     std::cos(Cell(r, kAltitude) * Constants::kPi / 180);
            })
         << kAltitudeToleranceDeg;
+    QTest::newRow("topocentric distance")
+        << ErrorOf([](const MoonFigures& m, const QStringList& r) {
+             return m.topocentricDistanceKm - TopocentricDistanceKm(r);
+           })
+        << kTopocentricToleranceKm;
+    QTest::newRow("topocentric diameter")
+        << ErrorOf([](const MoonFigures& m, const QStringList& r) {
+             return m.topocentricDiameterArcmin -
+                    2 * std::asin(Constants::kMoonRadiusKm / TopocentricDistanceKm(r)) * 180 /
+                        Constants::kPi * 60;
+           })
+        << kTopocentricDiameterToleranceArcmin;
     QTest::newRow("bright limb position angle")
         << ErrorOf([](const MoonFigures& m, const QStringList& r) {
              const double elongation = Cell(r, kElongation);
