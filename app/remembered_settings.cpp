@@ -19,6 +19,8 @@
 #include "settings/window_place.h"
 #include "state/global.h"
 #include "time/qt_time.h"
+#include "tonight/instrument_panel.h"
+#include "tonight/telescope_window.h"
 #include "widgets/clock.h"
 #include "widgets/messages.h"
 
@@ -33,16 +35,78 @@ const QString kTonightOrientation = QStringLiteral("Tonight/orientation");
 const QString kTonightSkyTurn = QStringLiteral("Tonight/asInTheSky");
 const QString kMainWindow = QStringLiteral("main");
 const QString kTonightWindow = QStringLiteral("tonight");
+const QString kTelescopeWindow = QStringLiteral("telescope");
+const QString kTelescopeKind = QStringLiteral("Telescope/kind");
+const QString kTelescopeSwitches[] = {QStringLiteral("Telescope/asInTheSky"),
+                                      QStringLiteral("Telescope/shadows"),
+                                      QStringLiteral("Telescope/darkenOutside")};
+const char* const kTelescopeSwitchBoxes[] = {"TelescopeSkyTurn", "TelescopeShadows",
+                                             "TelescopeDarken"};
+
+// The instrument's figures as the settings file names them, with the range each may take
+// (0: not known, or none).
+struct InstrumentFigure {
+  const char* key;
+  double& (*figure)(InstrumentChoice&);
+  double most;
+};
+const InstrumentFigure kInstrumentFigures[] = {
+    {"Telescope/focalLengthMm",
+     [](InstrumentChoice& c) -> double& { return c.telescope.focalLengthMm; },
+     kLongestFocalLengthMm},
+    {"Telescope/apertureMm", [](InstrumentChoice& c) -> double& { return c.telescope.apertureMm; },
+     kLargestApertureMm},
+    {"Telescope/finderFieldDeg",
+     [](InstrumentChoice& c) -> double& { return c.telescope.finderFieldDeg; },
+     kWidestFinderFieldDeg},
+    {"Telescope/binocularMagnification",
+     [](InstrumentChoice& c) -> double& { return c.telescope.binocularMagnification; },
+     kLargestBinocularMagnification},
+    {"Telescope/binocularFieldDeg",
+     [](InstrumentChoice& c) -> double& { return c.telescope.binocularFieldDeg; },
+     kWidestBinocularFieldDeg},
+    {"Telescope/eyepieceFocalLengthMm",
+     [](InstrumentChoice& c) -> double& { return c.eyepiece.focalLengthMm; }, kLongestEyepieceMm},
+    {"Telescope/eyepieceApparentFieldDeg",
+     [](InstrumentChoice& c) -> double& { return c.eyepiece.apparentFieldDeg; },
+     kWidestApparentFieldDeg},
+    {"Telescope/barlowFactor", [](InstrumentChoice& c) -> double& { return c.barlow.factor; },
+     kLargestBarlowFactor},
+};
+const QString kTelescopeDiagonal = QStringLiteral("Telescope/starDiagonal");
+
+SettingsStore& Store() {
+  return SettingsStore::Program();
+}
+
+void SaveInstrument(InstrumentChoice choice) {
+  for (const InstrumentFigure& f : kInstrumentFigures)
+    Store().SetNumber(QString::fromLatin1(f.key), f.figure(choice));
+  Store().SetText(kTelescopeKind,
+                  QString::fromLatin1(TelescopeKindKey(choice.telescope.kind).data()));
+  Store().SetFlag(kTelescopeDiagonal, choice.telescope.starDiagonal);
+}
+
+InstrumentChoice RememberedInstrument() {
+  InstrumentChoice choice = InstrumentChoice::Default();
+  for (const InstrumentFigure& f : kInstrumentFigures) {
+    if (const std::optional<double> value = Store().Number(QString::fromLatin1(f.key), 0, f.most))
+      f.figure(choice) = *value;
+  }
+  if (const std::optional<QString> kind = Store().Text(kTelescopeKind)) {
+    if (const std::optional<TelescopeKind> known = TelescopeKindFromKey(kind->toStdString()))
+      choice.telescope.kind = *known;
+  }
+  if (const std::optional<bool> diagonal = Store().Flag(kTelescopeDiagonal))
+    choice.telescope.starDiagonal = *diagonal;
+  return choice;
+}
 
 QString GeometryKey(const QString& window) {
   return QStringLiteral("Windows/") + window;
 }
 QString MaximisedKey(const QString& window) {
   return QStringLiteral("Windows/") + window + QStringLiteral("Maximised");
-}
-
-SettingsStore& Store() {
-  return SettingsStore::Program();
 }
 
 QList<QRect> AvailableScreens() {
@@ -165,6 +229,25 @@ void KeepTonight(QWidget& window) {
     if (Store().Flag(kTonightSkyTurn).value_or(false)) skyTurn->setChecked(true);
     QObject::connect(skyTurn, &QCheckBox::toggled, &window,
                      [](bool on) { Store().SetFlag(kTonightSkyTurn, on); });
+  }
+}
+
+}  // namespace Remembered
+
+namespace Remembered {
+
+void KeepTelescope(TelescopeWindow& window) {
+  KeepGeometry(window, kTelescopeWindow);
+  InstrumentPanel& instruments = *window.Instruments();
+  instruments.SetChoice(RememberedInstrument());
+  QObject::connect(&instruments, &InstrumentPanel::Changed, &window,
+                   [&instruments] { SaveInstrument(instruments.Choice()); });
+  for (std::size_t i = 0; i < std::size(kTelescopeSwitches); ++i) {
+    auto* box = window.findChild<QCheckBox*>(QString::fromLatin1(kTelescopeSwitchBoxes[i]));
+    if (!box) continue;
+    if (const std::optional<bool> on = Store().Flag(kTelescopeSwitches[i])) box->setChecked(*on);
+    QObject::connect(box, &QCheckBox::toggled, &window,
+                     [key = kTelescopeSwitches[i]](bool on) { Store().SetFlag(key, on); });
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QWidget;
+class TelescopeWindow;
 class MainWindow;
 class WindowLauncher;
 
@@ -29,5 +30,8 @@ void KeepGeometry(QWidget& window, const QString& key);
 
 // The Tonight window: its geometry and the picture's orientation.
 void KeepTonight(QWidget& window);
+
+// The telescope view: its geometry, the instrument's figures and the view's switches.
+void KeepTelescope(TelescopeWindow& window);
 
 }  // namespace Remembered

@@ -20,6 +20,7 @@
 #include "text/number_text.h"
 #include "time/qt_time.h"
 #include "tonight/sunlight_shading.h"
+#include "tonight/telescope_window.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_window.h"
 #include "widgets/clock.h"
@@ -65,6 +66,9 @@ TonightControls::TonightControls(MainWindow& viewer) : QObject(&viewer), viewer_
   auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), &viewer);
   shortcut->setContext(Qt::ApplicationShortcut);
   connect(shortcut, &QShortcut::activated, this, &TonightControls::OpenTonight);
+  auto* telescope = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), &viewer);
+  telescope->setContext(Qt::ApplicationShortcut);
+  connect(telescope, &QShortcut::activated, this, &TonightControls::OpenTelescope);
   // A new place moves the Moon for every listener of the instant.
   connect(&Session::Events(), &SessionEvents::PlaceChanged, instant_, &TonightInstant::Changed);
   connect(&viewer.DateControls(), &MoonDateControls::DateStepped, this,
@@ -140,6 +144,7 @@ void TonightControls::OpenTonight() {
     context.features = [this]() -> const std::vector<NamedFeature>& { return Features(); };
     context.show = [this](const NamedFeature& feature) { viewer_.Map().LocateFeature(feature); };
     context.mapFeature = [this] { return MapFeature(); };
+    context.openTelescope = [this] { OpenTelescope(); };
     window_ = new TonightWindow(*instant_, context, &viewer_);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     OnEscape(window_, [window = window_] { window->close(); });
@@ -148,4 +153,22 @@ void TonightControls::OpenTonight() {
   window_->show();
   window_->raise();
   window_->activateWindow();
+}
+
+TelescopeWindow* TonightControls::Telescope() const {
+  return telescope_;
+}
+
+void TonightControls::OpenTelescope() {
+  if (!telescope_) {
+    TelescopeContext context;
+    context.features = [this]() -> const std::vector<NamedFeature>& { return Features(); };
+    context.show = [this](const NamedFeature& feature) { viewer_.Map().LocateFeature(feature); };
+    telescope_ = new TelescopeWindow(*instant_, context, &viewer_);
+    telescope_->setAttribute(Qt::WA_DeleteOnClose, false);
+    Remembered::KeepTelescope(*telescope_);
+  }
+  telescope_->show();
+  telescope_->raise();
+  telescope_->activateWindow();
 }

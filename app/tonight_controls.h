@@ -11,6 +11,7 @@ class QCheckBox;
 class QDateTime;
 class QPushButton;
 class SunlightShading;
+class TelescopeWindow;
 class TonightInstant;
 class TonightWindow;
 class MainWindow;
@@ -30,12 +31,15 @@ class TonightControls : public QObject {
 
   // Shows the Tonight window (made on first use) and brings it forward.
   void OpenTonight();
+  // The same for the telescope view (Ctrl+E).
+  void OpenTelescope();
 
   QCheckBox* SunlightCheck() const { return sunlight_; }
   QPushButton* TonightButton() const { return button_; }
   TonightInstant& Instant() const { return *instant_; }
   SunlightShading& Sunlight() const { return *shading_; }
   TonightWindow* Window() const;
+  TelescopeWindow* Telescope() const;
 
   // The feature selected or found on the map, as an index into Features().
   std::optional<std::size_t> MapFeature();
@@ -54,4 +58,5 @@ class TonightControls : public QObject {
   TonightInstant* instant_ = nullptr;
   SunlightShading* shading_ = nullptr;
   QPointer<TonightWindow> window_;
+  QPointer<TelescopeWindow> telescope_;
 };

@@ -268,6 +268,8 @@ void TonightWindow::BuildLayout() {
           {"TonightMoon", "Tonight's Moon",
            "The Moon lit for the instant: wheel or +/- to zoom, drag to pan, click a "
            "feature to show it on the map"},
+          {"TonightTelescope", "Telescope view",
+           "The Moon large, with your eyepiece's field drawn to scale (Ctrl+E)"},
           {"TonightTabs", "Tonight's figures and the terminator",
            "The Moon's figures and the night, or the features on the terminator"},
       });
@@ -293,6 +295,14 @@ QHBoxLayout* TonightWindow::PictureRow() {
   savePicture_->setToolTip(QStringLiteral("Save the Moon as shown, at 1024 pixels, as a PNG"));
   row->addWidget(shadows_);
   row->addStretch(1);
+  if (context_.openTelescope) {
+    telescope_ = new QPushButton(QStringLiteral("Telescope..."), this);
+    telescope_->setObjectName(QStringLiteral("TonightTelescope"));
+    telescope_->setToolTip(
+        QStringLiteral("The Moon large, with your eyepiece's field drawn to scale (Ctrl+E)"));
+    row->addWidget(telescope_);
+    connect(telescope_, &QPushButton::clicked, this, [this] { context_.openTelescope(); });
+  }
   row->addWidget(savePicture_);
   connect(shadows_, &QCheckBox::toggled, moon_, &TonightMoonView::SetShadows);
   connect(savePicture_, &QPushButton::clicked, this, &TonightWindow::SavePicture);

@@ -34,6 +34,8 @@ struct TonightContext {
   std::function<void(const NamedFeature& feature)> show;
   // The feature selected or found on the map, as an index into features(); none without.
   std::function<std::optional<std::size_t>()> mapFeature;
+  // Opens the telescope view; without it the window offers none.
+  std::function<void()> openTelescope;
 };
 
 // "Tonight": the Moon for an instant and the stored place, as an observer going out wants it.
@@ -105,6 +107,7 @@ class TonightWindow : public QWidget {
   QCheckBox* skyTurn_ = nullptr;
   QCheckBox* shadows_ = nullptr;
   QPushButton* savePicture_ = nullptr;
+  QPushButton* telescope_ = nullptr;
   QLabel* hover_ = nullptr;
   TonightPlanning* planning_ = nullptr;
 };
