@@ -102,8 +102,9 @@ void InstrumentPanel::BuildLayout() {
   diagonal_ = new QCheckBox(QStringLiteral("Star diagonal"), this);
   diagonal_->setObjectName(QStringLiteral("TelescopeDiagonal"));
   form->addRow(QString(), diagonal_);
-  binocularMagnification_ = Figure(this, "BinocularMagnification", 1,
-                                   kLargestBinocularMagnification, 1, QStringLiteral("\u00D7"));
+  binocularMagnification_ =
+      Figure(this, "BinocularMagnification", 1, kLargestBinocularMagnification, 1,
+             QStringLiteral("\u00D7"), QStringLiteral("not known"));
   form->addRow(QStringLiteral("Magnification"), binocularMagnification_);
   binocularField_ = Figure(this, "BinocularField", 0.1, kWidestBinocularFieldDeg, 1,
                            QStringLiteral("\u00B0"), QStringLiteral("not known"));

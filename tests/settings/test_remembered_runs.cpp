@@ -23,6 +23,9 @@
 #include "map/map_canvas.h"
 #include "settings/settings_store.h"
 #include "state/global.h"
+#include "tonight/instrument_panel.h"
+#include "tonight/telescope_moon_view.h"
+#include "tonight/telescope_window.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_window.h"
 #include "widgets/clock.h"
@@ -38,6 +41,20 @@ constexpr char kStepVariable[] = "SELENARA_REMEMBERED_STEP";
 const QDate kToday(2026, 12, 13);
 const QPoint kMainWindowAt(300, 200);
 constexpr int kMirroredOrientation = 2;
+// The telescope view's instrument: an 80/400 refractor with a star diagonal, a 6 mm eyepiece
+// and a 2x Barlow.
+InstrumentChoice RefractorChoice() {
+  InstrumentChoice choice = InstrumentChoice::Default();
+  choice.telescope.kind = TelescopeKind::Refractor;
+  choice.telescope.apertureMm = 80;
+  choice.telescope.focalLengthMm = 400;
+  choice.telescope.starDiagonal = true;
+  choice.telescope.finderFieldDeg = 0;
+  choice.eyepiece.focalLengthMm = 6;
+  choice.eyepiece.apparentFieldDeg = 82;
+  choice.barlow.factor = 2;
+  return choice;
+}
 constexpr int kChosenPercent = 150;  // fits the test's 1280 x 1024 screen
 constexpr int kRemoteWidthTwips = 2600;
 constexpr int kRemoteHeightTwips = 7200;
@@ -124,6 +141,10 @@ class TestRememberedRuns : public QObject {
     tonight.Window()
         ->findChild<QComboBox*>(QStringLiteral("TonightOrientation"))
         ->setCurrentIndex(kMirroredOrientation);
+    tonight.OpenTelescope();
+    QVERIFY(InstrumentChoice::Default() == tonight.Telescope()->Instruments()->Choice());
+    tonight.Telescope()->Instruments()->SetChoice(RefractorChoice());
+    tonight.Telescope()->findChild<QCheckBox*>(QStringLiteral("TelescopeDarken"))->setChecked(true);
     viewer_->move(kMainWindowAt);
     QTRY_COMPARE(viewer_->pos(), kMainWindowAt);
     QTest::mouseClick(viewer_->quitButton, Qt::LeftButton);  // Quit
@@ -151,6 +172,12 @@ class TestRememberedRuns : public QObject {
                  ->findChild<QComboBox*>(QStringLiteral("TonightOrientation"))
                  ->currentIndex(),
              kMirroredOrientation);
+    Tonight().OpenTelescope();
+    TelescopeWindow& telescope = *Tonight().Telescope();
+    QVERIFY(RefractorChoice() == telescope.Instruments()->Choice());
+    QVERIFY(telescope.findChild<QCheckBox*>(QStringLiteral("TelescopeDarken"))->isChecked());
+    QVERIFY(!telescope.findChild<QCheckBox*>(QStringLiteral("TelescopeSkyTurn"))->isChecked());
+    QCOMPARE(telescope.MoonView()->View().orientation, DiscOrientation::Mirrored);
     QCOMPARE(viewer_->pos(), kMainWindowAt);
 
     NightVision::Instance().SetOn(false);
