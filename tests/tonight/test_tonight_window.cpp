@@ -16,6 +16,7 @@
 #include "ephemeris/terminator_ranking.h"
 #include "session/session.h"
 #include "time/qt_time.h"
+#include "tonight/telescope_window.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_moon_view.h"
 #include "tonight/tonight_window.h"
@@ -92,6 +93,32 @@ class TonightWindowTest : public QObject {
     QCOMPARE(tonight->objectName(), QStringLiteral("Tonight"));
     QCOMPARE(tonight->windowTitle(), QStringLiteral("Tonight"));
     QVERIFY(!tonight->isModal());
+    QVERIFY(messagesAreEmpty(window));
+  }
+
+  // Ctrl+E anywhere, or "Telescope..." in Tonight, opens the one telescope view.
+  void ctrlEAndTonightOpenTheTelescopeView() {
+    MapWindow window(*folder_);
+    QShortcut* shortcut = nullptr;
+    for (QShortcut* candidate : window.viewer->findChildren<QShortcut*>())
+      if (candidate->key() == QKeySequence(Qt::CTRL | Qt::Key_E)) shortcut = candidate;
+    QVERIFY(shortcut);
+    QCOMPARE(shortcut->context(), Qt::ApplicationShortcut);
+    emit shortcut->activated();
+    TelescopeWindow* telescope = Controls(window).Telescope();
+    QVERIFY(telescope && telescope->isVisible());
+    QCOMPARE(telescope->objectName(), QStringLiteral("Telescope"));
+    telescope->close();
+    TonightWindow* tonight = Open(window);
+    auto* button = tonight->findChild<QPushButton*>(QStringLiteral("TonightTelescope"));
+    QVERIFY(button);
+    button->click();
+    QCOMPARE(Controls(window).Telescope(), telescope);
+    QVERIFY(telescope->isVisible());
+    // It shows the instant Tonight shows.
+    Controls(window).Instant().StepMinutes(90);
+    QCOMPARE(telescope->Figures().instant.UnixSeconds(),
+             Controls(window).Instant().Shown().UnixSeconds());
     QVERIFY(messagesAreEmpty(window));
   }
 
