@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include <QApplication>
@@ -21,7 +22,9 @@ constexpr char kNightPaletteProperty[] = "nightVisionNightPalette";
 
 constexpr double kLegibleContrast = 4.5;
 constexpr int kDarkGroundLuma = 24;
-constexpr int kLightTextLuma = 235;
+// The red pass keeps only brightness, so text made lighter goes all the way: white, the
+// brightest red.
+constexpr int kLightTextLuma = 255;
 
 int Luma(const QColor& c) {
   return (c.red() * 77 + c.green() * 150 + c.blue() * 29) >> 8;
@@ -59,7 +62,7 @@ double NightContrast(const QColor& text, const QColor& ground) {
   return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-QPalette LegibleAtNight(const QPalette& palette) {
+QPalette LegibleAtNight(const QPalette& palette, const std::optional<QColor>& shownGround) {
   QPalette night = palette;
   static const std::pair<QPalette::ColorRole, QPalette::ColorRole> kPairs[] = {
       {QPalette::WindowText, QPalette::Window},
@@ -68,10 +71,11 @@ QPalette LegibleAtNight(const QPalette& palette) {
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
     for (const auto& [textRole, groundRole] : kPairs) {
       const QColor text = palette.color(group, textRole);
-      const QColor ground = palette.color(group, groundRole);
+      const bool ownGround = groundRole != QPalette::Window || !shownGround;
+      const QColor ground = ownGround ? palette.color(group, groundRole) : *shownGround;
       if (NightContrast(text, ground) >= kLegibleContrast) continue;
       night.setColor(group, textRole, Lightened(text, kLightTextLuma));
-      night.setColor(group, groundRole, Darkened(ground, kDarkGroundLuma));
+      if (ownGround) night.setColor(group, groundRole, Darkened(ground, kDarkGroundLuma));
     }
   }
   return night;
@@ -100,25 +104,36 @@ void RedNightEffect::draw(QPainter* painter) {
 }
 
 namespace {
-// Dark ground and light text, so the red pass gives dark reds with readable text. Buttons
-// stay lit keys with dark captions: the main window gives its buttons black captions.
+// Dark grounds and light text, so the red pass gives dark reds with readable text. Buttons are
+// dark keys with light captions too: the style draws tabs, headers and the tab pages' ground in
+// the button colour, under text in the window's text colour. (The main window's buttons keep
+// their own designed colours, made legible one by one.) Greyed text stays readable, at least
+// 3 : 1 on every ground, as do the placeholder of an empty box and links.
 QPalette NightPalette() {
   QPalette palette;
-  const QColor ground(24, 24, 24), raised(48, 48, 48), text(220, 220, 220);
+  const QColor ground(24, 24, 24), raised(48, 48, 48), text(230, 230, 230), greyed(180, 180, 180);
   palette.setColor(QPalette::Window, ground);
   palette.setColor(QPalette::Base, QColor(12, 12, 12));
   palette.setColor(QPalette::AlternateBase, raised);
-  palette.setColor(QPalette::Button, QColor(200, 200, 200));
-  palette.setColor(QPalette::ButtonText, QColor(10, 10, 10));
+  palette.setColor(QPalette::Button, raised);
   palette.setColor(QPalette::Highlight, QColor(90, 90, 90));
+  // The style's bevels and frames, from light to dark.
+  palette.setColor(QPalette::Light, QColor(96, 96, 96));
+  palette.setColor(QPalette::Midlight, QColor(72, 72, 72));
+  palette.setColor(QPalette::Mid, QColor(36, 36, 36));
+  palette.setColor(QPalette::Dark, QColor(16, 16, 16));
+  palette.setColor(QPalette::Shadow, Qt::black);
   for (QPalette::ColorRole role :
-       {QPalette::WindowText, QPalette::Text, QPalette::HighlightedText, QPalette::ToolTipText}) {
+       {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::HighlightedText,
+        QPalette::ToolTipText, QPalette::BrightText}) {
     palette.setColor(role, text);
   }
   palette.setColor(QPalette::ToolTipBase, raised);
-  palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(110, 110, 110));
-  palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(110, 110, 110));
-  palette.setColor(QPalette::Disabled, QPalette::Text, QColor(110, 110, 110));
+  palette.setColor(QPalette::PlaceholderText, greyed);
+  palette.setColor(QPalette::Link, QColor(200, 215, 255));
+  palette.setColor(QPalette::LinkVisited, QColor(225, 200, 255));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    palette.setColor(QPalette::Disabled, role, greyed);
   return palette;
 }
 }  // namespace
@@ -151,13 +166,31 @@ void NightVision::SetOn(bool on) {
   emit Changed(on_);
 }
 
+namespace {
+// The colour a widget's text is read against where it does not fill its own ground: the ground
+// of the nearest one under it that does (as shown at night), or the window's.
+std::optional<QColor> ShownGround(const QWidget* widget) {
+  if (widget->autoFillBackground() || widget->isWindow()) return std::nullopt;
+  for (const QWidget* under = widget->parentWidget(); under; under = under->parentWidget()) {
+    if (under->autoFillBackground() || under->isWindow())
+      return under->palette().color(under->backgroundRole());
+  }
+  return std::nullopt;
+}
+}  // namespace
+
 void NightVision::ApplyPalette(QWidget* widget) {
   const QVariant day = widget->property(kDayPaletteProperty);
   settingPalette_ = true;
   if (on_ && widget->testAttribute(Qt::WA_SetPalette)) {
     if (!day.isValid())
       widget->setProperty(kDayPaletteProperty, QVariant::fromValue(widget->palette()));
-    const QPalette night = LegibleAtNight(widget->property(kDayPaletteProperty).value<QPalette>());
+    // The colours the widget did not set itself come from the night's palette: judge those.
+    const QPalette shown = widget->property(kDayPaletteProperty)
+                               .value<QPalette>()
+                               .resolve(widget->parentWidget() ? widget->parentWidget()->palette()
+                                                               : QApplication::palette());
+    const QPalette night = LegibleAtNight(shown, ShownGround(widget));
     widget->setPalette(night);
     widget->setProperty(kNightPaletteProperty, QVariant::fromValue(night));
   } else if (!on_ && day.isValid()) {

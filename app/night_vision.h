@@ -3,6 +3,7 @@
 #include <QGraphicsEffect>
 #include <QObject>
 #include <QPalette>
+#include <optional>
 
 class QWidget;
 
@@ -28,8 +29,11 @@ class RedNightEffect : public QGraphicsEffect {
 double NightContrast(const QColor& text, const QColor& ground);
 
 // A widget's own colours made legible after the red pass: where a text colour and its ground
-// fall below 4.5 : 1, the ground goes dark and the text light, keeping their hues.
-QPalette LegibleAtNight(const QPalette& palette);
+// fall below 4.5 : 1, the ground goes dark and the text light. `shownGround` is the ground its
+// window text is really drawn on when that is another widget's (it does not fill its own):
+// then only the text changes.
+QPalette LegibleAtNight(const QPalette& palette,
+                        const std::optional<QColor>& shownGround = std::nullopt);
 
 // Night vision: every window of the program in dark reds, pictures included, so an observer
 // at the eyepiece keeps the eyes' dark adaptation. The palette turns dark and each top-level

@@ -9,8 +9,9 @@
 
 // The night drawn small, from noon to noon: the sky shaded by the Sun's altitude (day, civil,
 // nautical, astronomical twilight, night), the Sun's altitude with sunset and sunrise marked,
-// the Moon's altitude with its rise, transit and set, its time up in the dark filled, the local
-// hours and the shown instant.
+// the Moon's altitude with its rise, transit and set, its time up in the dark filled, the
+// altitude the planner asks of the Moon, the local hours, the shown instant and a legend. Its
+// ground and words are its palette's base and text.
 class AltitudePlot : public QWidget {
   Q_OBJECT
 

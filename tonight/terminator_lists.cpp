@@ -1,6 +1,7 @@
 #include "tonight/terminator_lists.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr int kListMinimumHeight = 130;
+// Marks an entry left out by default and listed by "Show all".
+constexpr int kLeftOutRole = Qt::UserRole + 1;
 
 QString Fixed(double value, int decimals) {
   return QString::number(value, 'f', decimals);
@@ -151,9 +154,10 @@ void TerminatorLists::Fill() {
     for (const LeftOutEntry& left : s.terminatorLeftOut) {
       QListWidgetItem* item = EntryItem(sites[left.entry.siteIndex], left.entry);
       item->setText(item->text() + QStringLiteral("   (%1)").arg(Why(left.reason)));
-      item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+      item->setData(kLeftOutRole, true);
       listOf(left.entry.side)->addItem(item);
     }
+    GreyLeftOut();
   }
   for (QListWidget* list : {sunrise_, sunset_})
     AddNoneIfEmpty(list, QStringLiteral("(none on the side facing the Earth)"));
@@ -169,6 +173,22 @@ void TerminatorLists::Fill() {
   maria_->setText(QStringLiteral("Maria and basins: ") +
                   (maria.isEmpty() ? QStringLiteral("none on the terminator")
                                    : maria.join(QStringLiteral(", "))));
+}
+
+void TerminatorLists::GreyLeftOut() {
+  for (QListWidget* list : {sunrise_, sunset_}) {
+    for (int i = 0; i < list->count(); ++i) {
+      QListWidgetItem* item = list->item(i);
+      if (item->data(kLeftOutRole).toBool())
+        item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+    }
+  }
+}
+
+void TerminatorLists::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // Night vision changes the palette: the greyed entries follow it.
+  if (event->type() == QEvent::PaletteChange) GreyLeftOut();
 }
 
 void TerminatorLists::Chosen(QListWidgetItem* item) {

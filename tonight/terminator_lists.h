@@ -30,8 +30,13 @@ class TerminatorLists : public QWidget {
  signals:
   void FeatureChosen(std::size_t siteIndex);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void Fill();
+  // The entries left out by default, greyed in the palette's colour for disabled text.
+  void GreyLeftOut();
   void Chosen(QListWidgetItem* item);
 
   const TonightSummary* summary_ = nullptr;
