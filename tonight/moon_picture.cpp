@@ -98,7 +98,7 @@ void DrawMoonLabels(QPainter& painter, const DiscView& view, const std::vector<N
 }
 
 void DrawNamedLabels(QPainter& painter, const std::vector<NamedLabel>& labels, const QRectF& area,
-                     const QFont& font, const QColor& colour) {
+                     const QFont& font, const QColor& colour, std::vector<QRectF>* boxes) {
   const QFontMetricsF metrics(font, painter.device());
   std::vector<LabelRequest> requests;
   requests.reserve(labels.size());
@@ -121,6 +121,7 @@ void DrawNamedLabels(QPainter& painter, const std::vector<NamedLabel>& labels, c
                   Qt::RoundCap);
   const QPen leader(colour, std::max(1.0, metrics.height() / 14));
   for (const PlacedLabel& p : placed) {
+    if (boxes) boxes->emplace_back(p.box.left, p.box.top, p.box.width, p.box.height);
     const QLineF line(p.fromX, p.fromY, p.toX, p.toY);
     painter.setPen(halo);
     painter.drawLine(line);
@@ -139,4 +140,18 @@ void DrawNamedLabels(QPainter& painter, const std::vector<NamedLabel>& labels, c
     painter.fillPath(path, colour);
   }
   painter.restore();
+}
+
+QImage RenderMoonView(const MoonFigures& figures, const DiscView& view, int widthPixels,
+                      int heightPixels, bool shadows, QString* problem) {
+  const GlobeSurface* surface = GlobePictures::Surface(problem);
+  if (!surface || widthPixels <= 0 || heightPixels <= 0) return QImage();
+  ReliefRenderer renderer;
+  renderer.Prepare(*surface, widthPixels, heightPixels, view.Orthographic());
+  QImage picture(widthPixels, heightPixels, QImage::Format_RGB32);
+  renderer.RenderGlobe({figures.subsolarLatDeg, figures.subsolarLonDeg,
+                        EarthshineLevel(figures.illuminatedFraction), false, shadows},
+                       reinterpret_cast<std::uint32_t*>(picture.bits()),
+                       picture.bytesPerLine() / 4);
+  return picture;
 }

@@ -49,5 +49,12 @@ struct NamedLabel {
 
 // Sets the names in their order (the most important first) beside their points inside `area`,
 // each with a dot and a short leader, kept apart; names that find no room are left out.
+// `placed`, when given, receives the boxes of the names set.
 void DrawNamedLabels(QPainter& painter, const std::vector<NamedLabel>& labels, const QRectF& area,
-                     const QFont& font, const QColor& colour);
+                     const QFont& font, const QColor& colour,
+                     std::vector<QRectF>* placed = nullptr);
+
+// The relit Moon through any view (zoomed, panned) on a picture of the given size; a null image
+// and a message naming the picture on failure.
+QImage RenderMoonView(const MoonFigures& figures, const DiscView& view, int widthPixels,
+                      int heightPixels, bool shadows, QString* problem);

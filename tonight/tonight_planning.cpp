@@ -9,11 +9,14 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimeZone>
+#include <algorithm>
+#include <cmath>
 
 #include "text/number_text.h"
 #include "time/qt_time.h"
 #include "tonight/ephemeris_window.h"
 #include "tonight/feature_plan_window.h"
+#include "tonight/moon_picture.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_moon_view.h"
 #include "tonight/tonight_window.h"
@@ -22,6 +25,11 @@ namespace {
 
 // Features named on the sheet's picture, per terminator side: enough to find one's way.
 constexpr std::size_t kSheetLabelsPerSide = 5;
+// Features listed under it, per side (as many as the page has room for are printed).
+constexpr std::size_t kSheetFeaturesPerSide = 15;
+// The sheet's picture is drawn afresh at this size (its longer side, pixels): about 250 dots
+// an inch over the 13 cm it takes on an A4 or Letter page.
+constexpr int kSheetPicturePixels = 1280;
 
 QString Number(double value, int decimals) {
   return QString::fromStdString(FixedNumberText(value, decimals));
@@ -106,18 +114,41 @@ ObservingSheet TonightPlanning::Sheet() const {
                     .arg(LocalText(instant_.Shown(), zone, QStringLiteral("ddd d MMM yyyy HH:mm")),
                          QString::fromUtf8(zone.id()), Number(place.site.latitudeDeg, 2),
                          Number(place.site.longitudeDeg, 2));
-  if (!window_.MoonView()->Picture().isNull()) {
-    sheet.picture = window_.MoonView()->Picture();
-    sheet.view = window_.MoonView()->View();
+  const TonightMoonView& moon = *window_.MoonView();
+  if (!moon.Picture().isNull()) {
+    // The picture as shown (orientation, turn, zoom and pan), drawn again large enough to print
+    // sharp, without the names the window sets on it.
+    const double scale = static_cast<double>(kSheetPicturePixels) /
+                         std::max(moon.Picture().width(), moon.Picture().height());
+    DiscView view = moon.View();
+    view.centreX *= scale;
+    view.centreY *= scale;
+    view.radiusPixels *= scale;
+    const int width = static_cast<int>(std::lround(moon.Picture().width() * scale));
+    const int height = static_cast<int>(std::lround(moon.Picture().height() * scale));
+    QString problem;
+    sheet.picture = RenderMoonView(m, view, width, height, moon.Shadows(), &problem);
+    sheet.view = view;
+    if (sheet.picture.isNull()) {
+      sheet.picture = moon.Picture();
+      sheet.view = moon.View();
+    }
   }
   const std::vector<NamedFeature>& sites = window_.Sites();
-  std::size_t sunrise = 0, sunset = 0;
+  std::size_t labelled[2] = {0, 0}, listed[2] = {0, 0};
   for (const TerminatorEntry& e : day.summary.terminator) {
-    std::size_t& count = e.side == TerminatorSide::Sunrise ? sunrise : sunset;
-    if (count >= kSheetLabelsPerSide || e.siteIndex >= sites.size()) continue;
-    ++count;
+    const int side = e.side == TerminatorSide::Sunrise ? 0 : 1;
+    if (e.siteIndex >= sites.size()) continue;
     const NamedFeature& s = sites[e.siteIndex];
-    sheet.labels.push_back({QString::fromStdString(s.name), s.latDeg, s.lonDeg});
+    const QString name = QString::fromStdString(s.name);
+    if (labelled[side] < kSheetLabelsPerSide) {
+      ++labelled[side];
+      sheet.labels.push_back({name, s.latDeg, s.lonDeg, s.diameterKm});
+    }
+    if (listed[side] < kSheetFeaturesPerSide) {
+      ++listed[side];
+      sheet.features.push_back({name, e.sunAltitudeDeg, s.diameterKm, side == 0});
+    }
   }
   sheet.figures = {QStringLiteral("Illuminated %1 %, age %2 days")
                        .arg(Number(m.illuminatedFraction * 100, 1), Number(m.ageDays, 1)),
@@ -147,10 +178,6 @@ ObservingSheet TonightPlanning::Sheet() const {
     sheet.night << QStringLiteral("%1 %2").arg(
         QString::fromLatin1(kind), LocalText(e.instant, zone, QStringLiteral("ddd HH:mm")));
   }
-  QStringList best;
-  for (const ObservingSheet::Label& l : sheet.labels) best << l.name;
-  if (!best.isEmpty())
-    sheet.night << QStringLiteral("On the terminator: ") + best.join(QStringLiteral(", "));
   if (plan_ && plan_->Feature()) {
     sheet.planTitle =
         QStringLiteral("When to see %1").arg(QString::fromStdString(plan_->Feature()->name));

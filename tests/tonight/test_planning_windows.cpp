@@ -12,7 +12,9 @@
 #include "time/qt_time.h"
 #include "tonight/ephemeris_window.h"
 #include "tonight/feature_plan_window.h"
+#include "tonight/observing_sheet.h"
 #include "tonight/tonight_instant.h"
+#include "tonight/tonight_moon_view.h"
 #include "tonight/tonight_planning.h"
 #include "tonight/tonight_window.h"
 #include "widgets/messages.h"
@@ -156,6 +158,87 @@ class TestPlanningWindows : public QObject {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(5) == "%PDF-");
     QVERIFY(file.size() > 2000);
+    // To look at by hand: SELENARA_KEEP_SHEET=folder keeps the PDF there.
+    if (const QString keep = qEnvironmentVariable("SELENARA_KEEP_SHEET"); !keep.isEmpty()) {
+      QFile::remove(keep + QStringLiteral("/sheet.pdf"));
+      QFile::copy(pdf, keep + QStringLiteral("/sheet.pdf"));
+    }
+  }
+
+  // Zoomed in, the sheet's picture is the view as shown, drawn again large enough to print.
+  void SheetPictureIsTheZoomedViewDrawnLarge() {
+    TonightContext context;
+    context.features = []() -> const std::vector<NamedFeature>& { return Features(); };
+    TonightWindow window(*instant_, context);
+    window.Refresh();
+    TonightMoonView& moon = *window.MoonView();
+    moon.ZoomAt(2.0, QPointF(100, 150));
+    moon.Refine();
+    const ObservingSheet sheet = window.Planning()->Sheet();
+    QVERIFY(!sheet.picture.isNull());
+    const double scale = double(sheet.picture.width()) / moon.Picture().width();
+    QVERIFY(scale > 3);
+    QCOMPARE(sheet.picture.size(), moon.Picture().size() * scale);
+    QCOMPARE(sheet.view.radiusPixels, moon.View().radiusPixels * scale);
+    QCOMPARE(sheet.view.centreX, moon.View().centreX * scale);
+    QCOMPARE(sheet.view.orientation, moon.View().orientation);
+  }
+
+  // A zoomed picture with named features in it and out of it: names and their marks stay on
+  // the picture, apart; the picture is large, the features are listed under it and the notes
+  // reach the foot of the page.
+  void SheetKeepsNamesOnThePictureAndUsesThePage() {
+    ObservingSheet sheet;
+    sheet.title = QStringLiteral("The Moon");
+    sheet.picture = QImage(1000, 1000, QImage::Format_RGB32);
+    sheet.picture.fill(QColor(90, 90, 90));
+    // Zoomed about twice, the disc's centre off to the lower left.
+    sheet.view.centreX = 300;
+    sheet.view.centreY = 800;
+    sheet.view.radiusPixels = 1000;
+    for (const NamedFeature& f : Features())
+      sheet.labels.push_back({QString::fromStdString(f.name), f.latDeg, f.lonDeg, f.diameterKm});
+    // Crowded: a dozen features around one spot.
+    for (int i = 0; i < 12; ++i)
+      sheet.labels.push_back({QStringLiteral("Crater %1").arg(i), 10 + i * 0.4, -20 + i * 0.3, 20});
+    for (int i = 0; i < 30; ++i)
+      sheet.features.push_back({QStringLiteral("Feature %1").arg(i), 1 + i * 0.3, 40, i % 2 == 0});
+    sheet.figures = QStringList{QStringLiteral("Illuminated 50 %")};
+    sheet.night = QStringList{QStringLiteral("Sunset 18:00")};
+
+    // An A4 page at 100 dots an inch.
+    QImage page(827, 1169, QImage::Format_RGB32);
+    ObservingSheetLayout layout;
+    {
+      QPainter painter(&page);
+      layout = PaintObservingSheet(painter, QRectF(page.rect()), sheet);
+    }
+    // Some features lie outside the zoomed picture: named ones are on it, the others not at all.
+    QVERIFY(!layout.labels.empty());
+    QVERIFY(layout.labels.size() < sheet.labels.size());
+    int outside = 0;
+    const QRect picture = layout.picture.toAlignedRect().adjusted(-1, -1, 1, 1);
+    for (int y = 0; y < page.height(); ++y) {
+      for (int x = 0; x < page.width(); ++x) {
+        const QRgb p = page.pixel(x, y);
+        // The names' warm yellow, which nothing else on the page uses.
+        if (qRed(p) - qBlue(p) > 80 && qGreen(p) - qBlue(p) > 60 && !picture.contains(x, y))
+          ++outside;
+      }
+    }
+    QCOMPARE(outside, 0);
+    for (std::size_t i = 0; i < layout.labels.size(); ++i) {
+      QVERIFY(layout.picture.contains(layout.labels[i]));
+      for (std::size_t j = i + 1; j < layout.labels.size(); ++j)
+        QVERIFY(!layout.labels[i].intersects(layout.labels[j]));
+    }
+    // The page used: the picture over half the width, the list under it, notes to the foot.
+    QVERIFY(layout.picture.width() > 0.5 * page.width());
+    QVERIFY(layout.featuresListed >= 10);
+    QVERIFY(layout.features.top() >= layout.picture.bottom());
+    QVERIFY(layout.notes.top() >= layout.features.bottom());
+    QCOMPARE(layout.notes.bottom(), double(page.height()));
+    QVERIFY(layout.notes.height() > 0.1 * page.height());
   }
 };
 
