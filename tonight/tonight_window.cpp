@@ -32,6 +32,7 @@
 #include "tonight/tonight_planning.h"
 #include "widgets/control_descriptions.h"
 #include "widgets/messages.h"
+#include "widgets/typed_date_time.h"
 
 namespace {
 // Names listed after the limb that libration favours.
@@ -146,6 +147,7 @@ void TonightWindow::BuildLayout() {
   dateTime_->setDateTimeRange(QDateTime(QDate(1800, 1, 1), QTime(0, 0), Qt::UTC),
                               QDateTime(QDate(2200, 12, 31), QTime(23, 59), Qt::UTC));
   dateTime_->setLocale(QLocale::c());
+  TakeTypedDateTimes(dateTime_);
   dateTime_->setToolTip(QStringLiteral("Show the Moon for this date and time at the place"));
   timeRow->addWidget(dateTime_);
   now_ = StepButton(this, "TonightNow", "Now");

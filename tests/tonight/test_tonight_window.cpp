@@ -327,6 +327,42 @@ class TonightWindowTest : public QObject {
              QStringLiteral("2024-03-18 10:00"));
   }
 
+  // A date and time typed over the whole box sets every field; typed into one field, only that.
+  void typingADateOverTheBox_data() {
+    QTest::addColumn<bool>("wholeBox");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("as the box writes it") << true << "2027-03-17 21:00"
+                                          << "2027-03-17 21:00";
+    QTest::newRow("digits only") << true << "202703172100"
+                                 << "2027-03-17 21:00";
+    QTest::newRow("short fields") << true << "2027-3-7 9:05"
+                                  << "2027-03-07 09:05";
+    QTest::newRow("an earlier year") << true << "1969-07-20 20:17"
+                                     << "1969-07-20 20:17";
+    QTest::newRow("the hour alone") << false << "23"
+                                    << "2024-03-18 23:00";
+  }
+  void typingADateOverTheBox() {
+    QFETCH(bool, wholeBox);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    MapWindow window(*folder_);
+    TonightWindow* tonight = Open(window);
+    auto* box = tonight->findChild<QDateTimeEdit*>(QStringLiteral("TonightDateTime"));
+    box->setFocus();
+    if (wholeBox) {
+      box->selectAll();
+    } else {
+      box->setSelectedSection(QDateTimeEdit::HourSection);
+    }
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), shown);
+    QCOMPARE(Controls(window).Instant().Local().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+             shown);
+  }
+
   // The window opens wholly on the screen, however small (960 x 540 logical at scale 2 under
   // Xvfb, 800 x 600 offscreen), with the picture whole.
   void opensOnTheScreen() {
