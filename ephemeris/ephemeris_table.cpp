@@ -18,8 +18,9 @@ constexpr double kSunRiseSetAltitudeDeg = -50.0 / 60;
 constexpr double kSunAltitudeRate = 0.26;
 constexpr double kLeastStepSeconds = 2 * kSecondsPerMinute;
 constexpr double kEdgeSeconds = 1.0;
-// Past the date's end, how far to look for the morning's sunrise.
-constexpr double kSunriseSearchSeconds = 1.5 * kSecondsPerDay;
+// Past the last date's end, how far to look for the morning's sunrise and the evening's
+// moonset.
+constexpr double kMorningSearchSeconds = 1.5 * kSecondsPerDay;
 
 class SunSampler {
  public:
@@ -89,8 +90,9 @@ std::vector<EphemerisRow> ComputeEphemerisTable(const std::vector<EphemerisDay>&
   std::vector<SunEvent> sunEvents;
   if (first < last) {
     const Instant from = Instant::FromUnixSeconds(first), to = Instant::FromUnixSeconds(last);
-    moonEvents = MoonHorizonEvents(from, to, site);
-    sunEvents = SunRiseSetEvents(from, to.PlusSeconds(kSunriseSearchSeconds), site);
+    // On past the last date: its evening's moonset may come the next day.
+    moonEvents = MoonHorizonEvents(from, to.PlusSeconds(kMorningSearchSeconds), site);
+    sunEvents = SunRiseSetEvents(from, to.PlusSeconds(kMorningSearchSeconds), site);
   }
   const std::vector<NamedFeature> noSites;
   for (const EphemerisDay& d : days) {
@@ -100,9 +102,12 @@ std::vector<EphemerisRow> ComputeEphemerisTable(const std::vector<EphemerisDay>&
     if (std::isfinite(row.figures.librationLatDeg))
       row.favouredLimb = FavouredLimb(noSites, row.figures).limb;
     for (const HorizonEvent& e : moonEvents) {
-      if (e.instant < d.dayStart || e.instant >= d.dayEnd) continue;
-      if (e.kind == HorizonEventKind::Rise && !row.moonrise) row.moonrise = e.instant;
-      if (e.kind == HorizonEventKind::Set && !row.moonset) row.moonset = e.instant;
+      if (e.kind == HorizonEventKind::Rise && !row.moonrise && e.instant >= d.dayStart &&
+          e.instant < d.dayEnd)
+        row.moonrise = e.instant;
+      if (e.kind == HorizonEventKind::Set && !row.moonset && d.noon.IsFinite() &&
+          e.instant >= d.noon)
+        row.moonset = e.instant;
     }
     for (const SunEvent& e : sunEvents) {
       if (!e.rise && e.instant >= d.dayStart && e.instant < d.dayEnd) {

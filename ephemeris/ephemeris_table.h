@@ -14,14 +14,18 @@ struct EphemerisDay {
   Instant instant;   // the chosen clock time on that date
   Instant dayStart;  // local midnight starting the date
   Instant dayEnd;    // local midnight ending it
+  Instant noon;      // local noon of the date: the row's evening and night follow it
 };
 
 struct EphemerisRow {
   EphemerisDay day;
   MoonFigures figures;       // at the instant
   std::string favouredLimb;  // "north", "south-east", ... ("" with no libration)
-  // Within the local date; the sunrise is the next one after the date's sunset (the morning
-  // that ends the night), or after the date's start when the Sun does not set.
+  // The moonrise and the sunset within the local date; the moonset is the first after the
+  // date's noon, the one that ends the Moon's evening (the next morning, or once a month past
+  // the next noon, when it is up late);
+  // the sunrise is the next one after the date's sunset (the morning that ends the night), or
+  // after the date's start when the Sun does not set.
   std::optional<Instant> moonrise, moonset, sunset, sunrise;
 };
 

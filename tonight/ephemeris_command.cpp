@@ -33,7 +33,8 @@ std::vector<EphemerisDay> EphemerisDays(const CalendarDate& firstDate, int days,
     const Instant midnight = Instant::FromUtc(firstDate.PlusDays(i));
     result.push_back({UtcOfLocal(midnight.PlusSeconds(minutesAfterMidnight * 60.0), offset),
                       UtcOfLocal(midnight, offset),
-                      UtcOfLocal(midnight.PlusSeconds(kSecondsPerDay), offset)});
+                      UtcOfLocal(midnight.PlusSeconds(kSecondsPerDay), offset),
+                      UtcOfLocal(midnight.PlusSeconds(kSecondsPerDay / 2), offset)});
   }
   return result;
 }
@@ -83,6 +84,12 @@ int RunEphemerisCommand(const std::vector<std::string>& args, Instant now,
   const auto hhmm = [&](const std::optional<Instant>& t) {
     return t ? clock(*t).substr(11) : std::string("--:--");
   };
+  // The evening's moonset may come on a later date: "+1" says so.
+  const auto moonset = [&](const EphemerisRow& r) {
+    if (!r.moonset) return std::string("--:--  ");
+    return hhmm(r.moonset) +
+           (clock(*r.moonset).substr(0, 10) > clock(r.day.instant).substr(0, 10) ? "+1" : "  ");
+  };
   for (const EphemerisRow& r : rows) {
     const MoonFigures& m = r.figures;
     std::string limb = r.favouredLimb;
@@ -92,7 +99,7 @@ int RunEphemerisCommand(const std::vector<std::string>& args, Instant now,
         << Padded(FixedNumberText(m.ageDays, 1), 5) << ' '
         << Padded(FixedNumberText(m.librationLatDeg, 2), 8) << ' '
         << Padded(FixedNumberText(m.librationLonDeg, 2), 8) << "  " << limb << "  "
-        << hhmm(r.moonrise) << "     " << hhmm(r.moonset) << "    " << hhmm(r.sunset) << "   "
+        << hhmm(r.moonrise) << "     " << moonset(r) << "  " << hhmm(r.sunset) << "   "
         << hhmm(r.sunrise) << '\n';
   }
   return 0;

@@ -19,7 +19,7 @@ constexpr int kEphemerisDefaultMinutes = 21 * 60;
 using ZoneOffset = std::function<std::optional<int>(const std::string& zone, Instant instant)>;
 
 // The instants of a clock time on `days` dates from `firstDate`, with each date's local
-// midnights; a clock time a change of clock skips is taken an hour later.
+// midnights and noon; a clock time a change of clock skips is taken an hour later.
 std::vector<EphemerisDay> EphemerisDays(const CalendarDate& firstDate, int days,
                                         int minutesAfterMidnight,
                                         const std::function<int(Instant)>& offset);

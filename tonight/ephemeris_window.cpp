@@ -74,6 +74,8 @@ EphemerisWindow::EphemerisWindow(TonightInstant& instant, QWidget* parent)
        QStringLiteral("Age (d)"), QStringLiteral("Lib. lat"), QStringLiteral("Lib. lon"),
        QStringLiteral("Limb"), QStringLiteral("Moonrise"), QStringLiteral("Moonset"),
        QStringLiteral("Sunset"), QStringLiteral("Sunrise")});
+  table_->horizontalHeaderItem(8)->setToolTip(
+      QStringLiteral("The set that ends the evening's Moon: +1 when it comes the next day"));
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -117,7 +119,10 @@ void EphemerisWindow::Recompute() {
         Number(m.librationLonDeg, 2),
         QString::fromStdString(r.favouredLimb),
         clock(r.moonrise),
-        clock(r.moonset),
+        clock(r.moonset) + (r.moonset && ToQDateTime(*r.moonset, zone).date() >
+                                             ToQDateTime(r.day.instant, zone).date()
+                                ? QStringLiteral(" +1")
+                                : QString()),
         clock(r.sunset),
         clock(r.sunrise)};
     for (int column = 0; column < cells.size(); ++column)

@@ -37,7 +37,8 @@ void BM_EphemerisTable(benchmark::State& state) {
   std::vector<EphemerisDay> days;
   for (int i = 0; i < state.range(0); ++i) {
     const Instant start = kFrom.PlusDays(i);
-    days.push_back({start.PlusSeconds(21 * 3600.0), start, start.PlusDays(1)});
+    days.push_back(
+        {start.PlusSeconds(21 * 3600.0), start, start.PlusDays(1), start.PlusSeconds(12 * 3600.0)});
   }
   for (auto _ : state) benchmark::DoNotOptimize(ComputeEphemerisTable(days, {51.48, -0.13}));
 }

@@ -21,6 +21,8 @@ constexpr double kMoonMaxToleranceDeg = 0.3;
 constexpr double kColongitudeToleranceDeg = 0.2;
 // Sunrise and sunset: both take the upper limb with 34' of refraction.
 constexpr double kSunEventToleranceSeconds = 60;
+// Two searches for the same moonset settle within seconds of each other.
+constexpr double kSetToleranceSeconds = 10;
 constexpr double kSecondsPerDay = 86400;
 
 const char* const kPlans = SELENARA_SOURCE_DIR "/tests/data/plan/plans.tsv";
@@ -232,31 +234,40 @@ void TestFeaturePlan::TableSunEventsMatchReference() {
 }
 
 void TestFeaturePlan::TableRowsTakeTheirDaysEvents() {
-  // Sydney, local days of UTC+11 at 21:00: each row's events lie in its own day, the sunrise
-  // after its sunset, and a day with a moonrise missing is one whose neighbours carry it.
+  // Sydney, local days of UTC+11 at 21:00: each row's moonrise and sunset lie in its own day,
+  // the sunrise after its sunset, the moonset is the first after the day's noon (the one that
+  // ends the Moon's evening, the next morning while the Moon is up late), and a day with a
+  // moonrise missing is one whose neighbours carry it.
   const ObserverSite sydney{-33.87, 151.21};
   const Instant firstMidnight = *Instant::FromIsoText("2027-01-09T13:00:00Z");
   std::vector<EphemerisDay> days;
   for (int i = 0; i < 40; ++i) {
     const Instant start = firstMidnight.PlusDays(i);
-    days.push_back({start.PlusSeconds(21 * 3600.0), start, start.PlusDays(1)});
+    days.push_back(
+        {start.PlusSeconds(21 * 3600.0), start, start.PlusDays(1), start.PlusSeconds(12 * 3600.0)});
   }
   const std::vector<EphemerisRow> rows = ComputeEphemerisTable(days, sydney);
   QCOMPARE(rows.size(), days.size());
-  int withoutMoonrise = 0;
+  int withoutMoonrise = 0, setNextMorning = 0;
   for (const EphemerisRow& r : rows) {
     QVERIFY(r.sunset && r.sunrise);
     QVERIFY(*r.sunset >= r.day.dayStart && *r.sunset < r.day.dayEnd);
     QVERIFY(*r.sunrise > *r.sunset && r.sunrise->SecondsSince(*r.sunset) < kSecondsPerDay / 2);
-    for (const auto& e : {r.moonrise, r.moonset}) {
-      if (e) QVERIFY(*e >= r.day.dayStart && *e < r.day.dayEnd);
-    }
+    if (r.moonrise) QVERIFY(*r.moonrise >= r.day.dayStart && *r.moonrise < r.day.dayEnd);
+    // The first set after noon, found here by a search of its own.
+    const std::optional<Instant> set = NextMoonEvent(HorizonEventKind::Set, r.day.noon, sydney);
+    QVERIFY(set && r.moonset);
+    QVERIFY(std::fabs(r.moonset->SecondsSince(*set)) < kSetToleranceSeconds);
+    if (*r.moonset >= r.day.dayEnd) ++setNextMorning;
     if (!r.moonrise) ++withoutMoonrise;
     QVERIFY(r.figures.colongitudeDeg >= 0 && r.figures.colongitudeDeg < 360);
     QVERIFY(!r.favouredLimb.empty());
   }
   // The Moon rises about 50 min later each day: once or twice a lunation a day has none.
   QVERIFY(withoutMoonrise >= 1 && withoutMoonrise <= 3);
+  // From first quarter to past full the evening's Moon sets after midnight: about half the rows.
+  QVERIFY2(setNextMorning >= 10 && setNextMorning <= 30,
+           qPrintable(QString::number(setNextMorning)));
   const std::string csv = EphemerisCsv(rows, [](Instant t) { return t.IsoText(); });
   QCOMPARE(std::count(csv.begin(), csv.end(), '\n'), long(rows.size() + 1));
   QVERIFY(csv.find(",,") != std::string::npos);  // the day without a moonrise

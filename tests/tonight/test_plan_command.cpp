@@ -76,6 +76,7 @@ class TestPlanCommand : public QObject {
   void JsonHoldsThePlan();
   void TextShowsEveryWindow();
   void EphemerisRowsKeepTheLocalClock();
+  void EphemerisMoonsetEndsTheEvening();
   void ProgramPrintsPlanWithoutWindow();
 };
 
@@ -233,6 +234,30 @@ void TestPlanCommand::EphemerisRowsKeepTheLocalClock() {
         cells[9].startsWith(dates[i] + (i < 2 ? QStringLiteral(" 18:") : QStringLiteral(" 19:"))),
         qPrintable(cells[9]));
   }
+}
+
+void TestPlanCommand::EphemerisMoonsetEndsTheEvening() {
+  // London, a waxing gibbous Moon: up at 21:00 every evening and setting after midnight, so each
+  // row's moonset is the next morning's, not the one that ended the night before.
+  const Result csv = Ephemeris({"--ephemeris", "--from", "2027-03-17", "--days", "3", "--lat",
+                                "51.48", "--lon", "-0.13", "--zone", "Europe/London", "--csv"});
+  QCOMPARE(csv.status, 0);
+  const QStringList lines = QString::fromStdString(csv.out).trimmed().split(QLatin1Char('\n'));
+  QCOMPARE(lines.size(), 4);
+  const QStringList nextDates{"2027-03-18", "2027-03-19", "2027-03-20"};
+  for (int i = 0; i < 3; ++i) {
+    const QStringList cells = lines[i + 1].split(QLatin1Char(','));
+    const Instant row = *Instant::FromIsoText(cells[0].toStdString().replace(10, 1, "T") + ":00Z");
+    const std::optional<Instant> set =
+        NextMoonEvent(HorizonEventKind::Set, row, ObserverSite{51.48, -0.13});
+    QVERIFY(set);
+    QVERIFY2(cells[8].startsWith(nextDates[i]), qPrintable(cells[8]));
+    QCOMPARE(cells[8], QString::fromStdString(LocalClockText(*set, 0)));
+  }
+  // The text marks a set on the next date.
+  const Result text = Ephemeris({"--ephemeris", "--from", "2027-03-17", "--days", "1", "--lat",
+                                 "51.48", "--lon", "-0.13", "--zone", "Europe/London"});
+  QVERIFY2(text.out.find("+1") != std::string::npos, text.out.c_str());
 }
 
 void TestPlanCommand::ProgramPrintsPlanWithoutWindow() {
