@@ -18,6 +18,7 @@
 #include "time/qt_time.h"
 #include "tonight/ephemeris_command.h"
 #include "tonight/tonight_instant.h"
+#include "widgets/close_button.h"
 #include "widgets/messages.h"
 
 namespace {
@@ -83,6 +84,7 @@ EphemerisWindow::EphemerisWindow(TonightInstant& instant, QWidget* parent)
 
   connect(show, &QPushButton::clicked, this, &EphemerisWindow::Recompute);
   connect(exportButton, &QPushButton::clicked, this, &EphemerisWindow::ChooseFileAndExport);
+  AddCloseButton(this, QStringLiteral("EphemerisClose"));
   resize(900, 480);
   Recompute();
 }

@@ -18,6 +18,7 @@
 #include "time/qt_time.h"
 #include "tonight/plan_command.h"
 #include "tonight/tonight_instant.h"
+#include "widgets/close_button.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ FeaturePlanWindow::FeaturePlanWindow(TonightInstant& instant,
   connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
           [this] { NameEntered(); });
   connect(list_, &QTreeWidget::itemActivated, this, &FeaturePlanWindow::RowChosen);
+  AddCloseButton(this, QStringLiteral("FeaturePlanClose"));
   resize(860, 420);
 }
 

@@ -194,6 +194,11 @@ ObservingSheet TonightPlanning::Sheet() const {
   return sheet;
 }
 
+void TonightPlanning::CloseWindows() {
+  if (plan_) plan_->close();
+  if (table_) table_->close();
+}
+
 void TonightPlanning::PrintSheet() {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QStringLiteral("Moon observing sheet"));

@@ -45,6 +45,8 @@ class TonightPlanning : public QObject {
   // The sheet for the instant shown, with the plan window's feature when it has one.
   ObservingSheet Sheet() const;
   void PrintSheet();
+  // Closes the plan and the table with the Tonight window.
+  void CloseWindows();
 
  private:
   TonightWindow& window_;

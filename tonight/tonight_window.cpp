@@ -347,6 +347,11 @@ void TonightWindow::showEvent(QShowEvent* event) {
   Refresh();
 }
 
+void TonightWindow::closeEvent(QCloseEvent* event) {
+  planning_->CloseWindows();
+  QWidget::closeEvent(event);
+}
+
 void TonightWindow::FitOnScreen() {
   const QWidget* anchor = parentWidget() ? parentWidget()->window() : nullptr;
   QScreen* shown = anchor ? anchor->screen() : screen();

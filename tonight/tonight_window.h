@@ -67,6 +67,8 @@ class TonightWindow : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The planning windows close with it.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildLayout();

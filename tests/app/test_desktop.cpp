@@ -130,6 +130,17 @@ class DesktopTest : public QObject {
         {"Options", [this] { viewer_->optionsButton->click(); }},
         {"About", [this] { viewer_->aboutButton->click(); }},
         {"HelpWindow", [this] { Keys().ShowHelp(); }},
+        {"Telescope", [this] { Tonight().OpenTelescope(); }},
+        {"FeaturePlan",
+         [this] {
+           Tonight().OpenTonight();
+           Tonight().Window()->Planning()->OpenPlan();
+         }},
+        {"EphemerisTable",
+         [this] {
+           Tonight().OpenTonight();
+           Tonight().Window()->Planning()->OpenTable();
+         }},
     };
     return open.at(window);
   }
@@ -157,6 +168,9 @@ class DesktopTest : public QObject {
     QTest::newRow("Options") << "Options";
     QTest::newRow("About") << "About";
     QTest::newRow("help") << "HelpWindow";
+    QTest::newRow("telescope view") << "Telescope";
+    QTest::newRow("When to see it") << "FeaturePlan";
+    QTest::newRow("ephemeris table") << "EphemerisTable";
   }
   void escapeClosesEverySecondaryWindow() {
     QFETCH(QString, window);
@@ -175,7 +189,7 @@ class DesktopTest : public QObject {
   void everyControlIsNamedAndDescribed_data() {
     QTest::addColumn<QString>("window");
     for (const char* name :
-         {"viewer", "Vquad", "Tonight", "Craters", "Options", "About", "HelpWindow"})
+         {"viewer", "Vquad", "Tonight", "Craters", "Options", "About", "HelpWindow", "Telescope"})
       QTest::newRow(name) << name;
   }
   void everyControlIsNamedAndDescribed() {

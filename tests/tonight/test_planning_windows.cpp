@@ -165,6 +165,37 @@ class TestPlanningWindows : public QObject {
     }
   }
 
+  // When to see it and the ephemeris table close with Esc, with their Close button, and with
+  // the Tonight window that opened them.
+  void PlanningWindowsCloseWithEscCloseAndTonight() {
+    TonightContext context;
+    context.features = []() -> const std::vector<NamedFeature>& { return Features(); };
+    TonightWindow window(*instant_, context);
+    window.show();
+    TonightPlanning& planning = *window.Planning();
+    const auto open = [&planning]() -> std::vector<QWidget*> {
+      return {planning.OpenPlan(), planning.OpenTable()};
+    };
+    for (QWidget* w : open()) {
+      QVERIFY(w->isVisible());
+      QTest::keyClick(w, Qt::Key_Escape);
+      QVERIFY(!w->isVisible());
+    }
+    for (QWidget* w : open()) {
+      const QString name = w->objectName() == QLatin1String("FeaturePlan")
+                               ? QStringLiteral("FeaturePlanClose")
+                               : QStringLiteral("EphemerisClose");
+      auto* close = w->findChild<QPushButton*>(name);
+      QVERIFY2(close, qPrintable(name));
+      QCOMPARE(close->text(), QStringLiteral("Close"));
+      close->click();
+      QVERIFY(!w->isVisible());
+    }
+    const std::vector<QWidget*> shown = open();
+    window.close();
+    for (QWidget* w : shown) QVERIFY(!w->isVisible());
+  }
+
   // Zoomed in, the sheet's picture is the view as shown, drawn again large enough to print.
   void SheetPictureIsTheZoomedViewDrawnLarge() {
     TonightContext context;
