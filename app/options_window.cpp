@@ -152,6 +152,7 @@ void OptionsWindow::BuildLayout() {
 }
 
 void OptionsWindow::Ok() {
+  resetApplied_ = resetLocationCheck->isChecked();
   if (resetLocationCheck->isChecked()) Session::PlaceCleared();
   Session::OptionsChosen(
       tenDegreeLinesCheck->isChecked(),
@@ -159,6 +160,15 @@ void OptionsWindow::Ok() {
   if (resetLocationCheck->isChecked()) Remembered::ForgetPlace();
   Remembered::SaveOptions();
   hide();
+}
+
+void OptionsWindow::reject() {
+  tenDegreeLinesCheck->setChecked(GLOBAL.TenDegreeLines == 1);
+  northernPhaseCheck->setChecked(GLOBAL.PhaseFolder == ProgramFolder::Join(kNorthernPhaseFolder));
+  resetLocationCheck->setChecked(resetApplied_);
+  // "Remote Control Only" and night vision act as they are clicked: always as applied.
+  remoteOnlyCheck->setChecked(GLOBAL.RemoteOnly == 1);
+  QDialog::reject();
 }
 
 void OptionsWindow::RemoteControlClicked(bool ticked) {

@@ -35,6 +35,9 @@ class OptionsWindow : public QDialog {
 
  public slots:
   void Ok();
+  // Esc and the close box: the boxes go back to what the last OK applied, so none shows a
+  // tick that never took effect.
+  void reject() override;
   void PrintCurrentView();
   void RemoteControlClicked(bool ticked);
 
@@ -45,4 +48,5 @@ class OptionsWindow : public QDialog {
   void BuildLayout();
 
   MainWindow& viewer_;
+  bool resetApplied_ = false;  // "Reset Rise/Set Location" as the last OK found it
 };

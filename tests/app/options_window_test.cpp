@@ -129,6 +129,50 @@ class OptionsWindowTest : public QObject {
     QCOMPARE(GLOBAL.ObsLongitude, kParis.longitude);
   }
 
+  // Esc (or the close box) applies nothing and takes back the ticks it would leave unapplied;
+  // what OK applied stays ticked.
+  void escapeTakesBackTicksNeverApplied_data() {
+    QTest::addColumn<bool>("viaCloseBox");
+    QTest::newRow("Esc") << false;
+    QTest::newRow("close box") << true;
+  }
+  void escapeTakesBackTicksNeverApplied() {
+    QFETCH(bool, viaCloseBox);
+    StoreLocation(kParis);
+    options_->northernPhaseCheck->click();
+    options_->okButton->click();  // applied: stays
+    options_->show();
+    options_->tenDegreeLinesCheck->click();
+    options_->resetLocationCheck->click();
+    options_->northernPhaseCheck->click();  // cleared, not applied
+    if (viaCloseBox) {
+      options_->close();
+    } else {
+      QTest::keyClick(options_, Qt::Key_Escape);
+    }
+    QVERIFY(options_->isHidden());
+    QCOMPARE(GLOBAL.TenDegreeLines, 0);
+    QCOMPARE(GLOBAL.ObsLatitude, kParis.latitude);
+    QCOMPARE(GLOBAL.PhaseFolder, ProgramFolder::Join("\\phase\\north"));
+    QVERIFY(!options_->tenDegreeLinesCheck->isChecked());
+    QVERIFY(!options_->resetLocationCheck->isChecked());
+    QVERIFY(options_->northernPhaseCheck->isChecked());
+    // The next OK applies what is shown.
+    options_->okButton->click();
+    QCOMPARE(GLOBAL.TenDegreeLines, 0);
+    QCOMPARE(GLOBAL.ObsLatitude, kParis.latitude);
+
+    // A tick applied by OK survives Esc; "Remote Control Only" acted at once and stays.
+    options_->resetLocationCheck->click();
+    options_->okButton->click();
+    options_->remoteOnlyCheck->click();
+    options_->show();
+    QTest::keyClick(options_, Qt::Key_Escape);
+    QVERIFY(options_->resetLocationCheck->isChecked());
+    QVERIFY(options_->remoteOnlyCheck->isChecked());
+    QCOMPARE(GLOBAL.RemoteOnly, 1);
+  }
+
   void northernPhaseViewPicksTheFolderAtOk() {
     const std::string usual = ProgramFolder::Join("\\phase");
     const std::string north = ProgramFolder::Join("\\phase\\north");
