@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/remembered_settings.h"
 #include "app/splash_window.h"
 #include "widgets/clock.h"
 #include "widgets/messages.h"
@@ -72,6 +73,7 @@ int main(int argc, char* argv[]) {
     return problems > 0 ? 1 : status;
   }
 
+  Remembered::RestoreNightVision();
   auto* splash = new SplashWindow;  // deletes itself when closed
   QObject::connect(splash, &SplashWindow::StartRequested, [&viewer] {
     viewer = std::make_unique<MainWindow>();

@@ -195,6 +195,11 @@ void Restore(MainWindow& viewer, WindowLauncher& launcher) {
   }
 }
 
+void RestoreNightVision() {
+  // A problem with the file is kept until the main window can name it.
+  if (Store().Flag(kNightVision).value_or(false)) NightVision::Instance().SetOn(true);
+}
+
 void SaveOptions() {
   Store().SetTexts({{kTenDegreeLines,
                      GLOBAL.TenDegreeLines == 1 ? QStringLiteral("true") : QStringLiteral("false")},

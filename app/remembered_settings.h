@@ -18,6 +18,9 @@ namespace Remembered {
 // with the settings file is said once, in a message naming it.
 void Restore(MainWindow& viewer, WindowLauncher& launcher);
 
+// Night vision as it was left, before the first window (the splash) shows.
+void RestoreNightVision();
+
 // The Options switches as they now act (after OK or "Remote Control Only").
 void SaveOptions();
 

@@ -9,10 +9,14 @@
 #include "app/about_window.h"
 #include "app/link_label.h"
 #include "app/main_window.h"
+#include "app/night_vision.h"
+#include "app/remembered_settings.h"
 #include "app/splash_window.h"
 #include "app/vendor.h"
 #include "map/map_canvas.h"
+#include "settings/settings_store.h"
 #include "state/global.h"
+#include "tests/support/fresh_program.h"
 #include "widgets/clock.h"
 #include "widgets/messages.h"
 #include "widgets/program_folder.h"
@@ -137,6 +141,27 @@ class AboutSplashTest : public QObject {
     splash->startButton->click();
     QCOMPARE(started.count(), 1);
     QTRY_VERIFY(splash.isNull());
+  }
+
+  // Night vision left on in the last run covers the splash, the first window shown; a new user's
+  // splash is as designed.
+  void rememberedNightVisionCoversTheSplash_data() {
+    QTest::addColumn<bool>("remembered");
+    QTest::newRow("left on") << true;
+    QTest::newRow("new user") << false;
+  }
+  void rememberedNightVisionCoversTheSplash() {
+    QFETCH(bool, remembered);
+    StartWithNothingRemembered();
+    if (remembered) SettingsStore::Program().SetFlag(QStringLiteral("View/nightVision"), true);
+    Remembered::RestoreNightVision();
+    QPointer<SplashWindow> splash = new SplashWindow;
+    splash->ShowMaximised();
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+    QCOMPARE(NightVision::Instance().On(), remembered);
+    QCOMPARE(qobject_cast<RedNightEffect*>(splash->graphicsEffect()) != nullptr, remembered);
+    splash->close();
+    NightVision::Instance().SetOn(false);
   }
 
  private:
