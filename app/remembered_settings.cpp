@@ -37,11 +37,11 @@ const QString kMainWindow = QStringLiteral("main");
 const QString kTonightWindow = QStringLiteral("tonight");
 const QString kTelescopeWindow = QStringLiteral("telescope");
 const QString kTelescopeKind = QStringLiteral("Telescope/kind");
-const QString kTelescopeSwitches[] = {QStringLiteral("Telescope/asInTheSky"),
-                                      QStringLiteral("Telescope/shadows"),
-                                      QStringLiteral("Telescope/darkenOutside")};
+const QString kTelescopeSwitches[] = {
+    QStringLiteral("Telescope/asInTheSky"), QStringLiteral("Telescope/shadows"),
+    QStringLiteral("Telescope/names"), QStringLiteral("Telescope/darkenOutside")};
 const char* const kTelescopeSwitchBoxes[] = {"TelescopeSkyTurn", "TelescopeShadows",
-                                             "TelescopeDarken"};
+                                             "TelescopeNames", "TelescopeDarken"};
 
 // The instrument's figures as the settings file names them, with the range each may take
 // (0: not known, or none).

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -14,6 +15,13 @@ constexpr double kGrabMarginPixels = 6;
 const QColor kFieldColour(150, 225, 255);
 const QColor kFinderColour(255, 205, 120);
 const QColor kHalo(0, 0, 0, 170);
+// A finder's circle wider than this share of the picture's shorter side is shown in a view of
+// its own, this share of that side across (within the two sizes, pixels), in the lower right.
+constexpr double kFinderOnThePicture = 0.95;
+constexpr double kFinderViewShare = 0.25;
+constexpr double kSmallestFinderView = 120;
+constexpr double kLargestFinderView = 240;
+constexpr double kFinderViewMargin = 12;
 // Outside the field when darkened: as dim as the sky round the eyepiece's field stop.
 const QColor kOutsideField(0, 0, 0, 215);
 }  // namespace
@@ -29,6 +37,11 @@ void TelescopeMoonView::SetField(const std::optional<EyepieceField>& field) {
 
 void TelescopeMoonView::SetDarkenOutside(bool on) {
   darkenOutside_ = on;
+  update();
+}
+
+void TelescopeMoonView::SetFinderPicture(const QImage& wholeDisc) {
+  finderPicture_ = wholeDisc;
   update();
 }
 
@@ -73,6 +86,58 @@ std::optional<TelescopeMoonView::Circle> TelescopeMoonView::FinderCircle() const
   return field_ ? CircleOf(field_->finderShareOfDisc) : std::nullopt;
 }
 
+std::optional<TelescopeMoonView::Circle> TelescopeMoonView::FinderView() const {
+  const std::optional<Circle> finder = FinderCircle();
+  const double shorter = std::min(width(), height());
+  if (!finder || 2 * finder->radius <= shorter * kFinderOnThePicture) return std::nullopt;
+  const double radius =
+      std::clamp(shorter * kFinderViewShare, kSmallestFinderView, kLargestFinderView) / 2;
+  return Circle{
+      QPointF(width() - radius - kFinderViewMargin, height() - radius - kFinderViewMargin), radius};
+}
+
+void TelescopeMoonView::DrawFinderView(QPainter& painter, const Circle& finder) const {
+  const std::optional<Circle> shown = FinderView();
+  if (!shown) return;
+  // Picture pixels to the finder view's: the finder's field fills it.
+  const double scale = shown->radius / finder.radius;
+  painter.save();
+  QPainterPath round;
+  round.addEllipse(shown->centre, shown->radius, shown->radius);
+  painter.fillPath(round, Qt::black);
+  painter.setClipPath(round);
+  // The Moon where it lies from the aim, at the finder's scale.
+  const QPointF discCentre(View().centreX, View().centreY);
+  const QPointF moon = shown->centre + (discCentre - finder.centre) * scale;
+  const double moonRadius = View().radiusPixels * scale;
+  if (!finderPicture_.isNull()) {
+    painter.drawImage(
+        QRectF(moon.x() - moonRadius, moon.y() - moonRadius, 2 * moonRadius, 2 * moonRadius),
+        finderPicture_);
+  }
+  painter.setClipping(false);
+  if (const std::optional<Circle> field = FieldCircle()) {
+    const double r = std::max(1.5, field->radius * scale);
+    painter.setPen(QPen(kFieldColour, 1));
+    painter.drawEllipse(shown->centre, r, r);
+  }
+  // The finder's cross hairs and its field's edge.
+  painter.setPen(QPen(kFinderColour, 1));
+  painter.drawLine(shown->centre - QPointF(shown->radius, 0),
+                   shown->centre + QPointF(shown->radius, 0));
+  painter.drawLine(shown->centre - QPointF(0, shown->radius),
+                   shown->centre + QPointF(0, shown->radius));
+  painter.setPen(QPen(kHalo, 4));
+  painter.drawEllipse(shown->centre, shown->radius, shown->radius);
+  painter.setPen(QPen(kFinderColour, 2, Qt::DashLine));
+  painter.drawEllipse(shown->centre, shown->radius, shown->radius);
+  painter.setPen(kFinderColour);
+  painter.drawText(QRectF(shown->centre.x() - shown->radius, shown->centre.y() - shown->radius - 18,
+                          2 * shown->radius, 16),
+                   Qt::AlignCenter, QStringLiteral("Finder"));
+  painter.restore();
+}
+
 bool TelescopeMoonView::OnTheField(const QPointF& position) const {
   const std::optional<Circle> circle = FieldCircle();
   if (!circle) return false;
@@ -100,7 +165,7 @@ void TelescopeMoonView::paintEvent(QPaintEvent* event) {
     painter.setPen(QPen(colour, 2, style));
     painter.drawEllipse(c.centre, c.radius, c.radius);
   };
-  if (finder) ring(*finder, kFinderColour, Qt::DashLine);
+  if (finder && !FinderView()) ring(*finder, kFinderColour, Qt::DashLine);
   if (field) {
     ring(*field, kFieldColour, Qt::SolidLine);
     // A small cross at the centre of the field, where the telescope points.
@@ -111,6 +176,7 @@ void TelescopeMoonView::paintEvent(QPaintEvent* event) {
       painter.drawLine(field->centre - QPointF(0, arm), field->centre + QPointF(0, arm));
     }
   }
+  if (finder) DrawFinderView(painter, *finder);
 }
 
 void TelescopeMoonView::mousePressEvent(QMouseEvent* event) {

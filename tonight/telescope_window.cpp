@@ -18,6 +18,7 @@
 #include "map/disc_view.h"
 #include "text/number_text.h"
 #include "time/qt_time.h"
+#include "tonight/moon_picture.h"
 #include "tonight/telescope_moon_view.h"
 #include "tonight/tonight_instant.h"
 #include "widgets/control_descriptions.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr int kSmallestPicturePixels = 360;
 // The share of the screen's free area the window first takes.
 constexpr double kScreenShare = 0.9;
+// The whole disc for the finder's view: a few times the size it is shown at.
+constexpr int kFinderPicturePixels = 96;
 // The side panel is at least this wide, and as wide as its figures need.
 constexpr int kSidePanelWidth = 280;
 
@@ -110,7 +113,10 @@ void TelescopeWindow::BuildLayout() {
   shadows_->setChecked(moon_->Shadows());
   darken_ = new QCheckBox(QStringLiteral("Darken outside the field"), fieldBox);
   darken_->setObjectName(QStringLiteral("TelescopeDarken"));
-  for (QCheckBox* box : {skyTurn_, shadows_, darken_}) fieldColumn->addWidget(box);
+  names_ = new QCheckBox(QStringLiteral("Names"), fieldBox);
+  names_->setObjectName(QStringLiteral("TelescopeNames"));
+  names_->setChecked(true);
+  for (QCheckBox* box : {skyTurn_, shadows_, names_, darken_}) fieldColumn->addWidget(box);
   panel->addWidget(fieldBox);
 
   hover_ = Line(side, "TelescopeHover");
@@ -142,6 +148,7 @@ void TelescopeWindow::BuildLayout() {
   connect(skyTurn_, &QCheckBox::toggled, this, &TelescopeWindow::Refresh);
   connect(shadows_, &QCheckBox::toggled, moon_, &TonightMoonView::SetShadows);
   connect(darken_, &QCheckBox::toggled, moon_, &TelescopeMoonView::SetDarkenOutside);
+  connect(names_, &QCheckBox::toggled, moon_, &TonightMoonView::SetNames);
   connect(moon_, &TonightMoonView::Hovered, hover_, &QLabel::setText);
   connect(moon_, &TonightMoonView::SiteClicked, this, [this](int index) {
     if (index >= 0 && static_cast<std::size_t>(index) < Sites().size() && context_.show)
@@ -160,6 +167,7 @@ void TelescopeWindow::BuildLayout() {
           {"TelescopeSkyTurn", "As in the sky",
            "Turn the picture as the Moon stands in the sky from the Rise/Set place"},
           {"TelescopeShadows", "Shadows", "Shadows cast by crater walls, mountains and peaks"},
+          {"TelescopeNames", "Names", "Name the features as the scale allows, zoomed in"},
           {"TelescopeDarken", "Darken outside the field",
            "Dim everything outside the eyepiece's field, as the eyepiece shows it"},
           {"TelescopeFullScreen", "Full screen", "Fill the screen (F11; Esc comes back)"},
@@ -222,6 +230,11 @@ void TelescopeWindow::Refresh() {
           : 0.0;
   Sites();
   moon_->Show(figures_, Shown(orientation), turn);
+  // The whole disc, small, for the finder's view.
+  DiscView small = MoonPictureView(figures_, Shown(orientation), turn, kFinderPicturePixels);
+  QString problem;
+  moon_->SetFinderPicture(
+      RenderMoonView(figures_, small, kFinderPicturePixels, kFinderPicturePixels, false, &problem));
   if (!moon_->Problem().isEmpty()) hover_->setText(moon_->Problem());
   ShowField();
 }
@@ -253,7 +266,7 @@ void TelescopeWindow::ShowField() {
       lines << QStringLiteral("The field needs the eyepiece's apparent field.");
     }
     if (field->finderShareOfDisc > 0)
-      lines << QStringLiteral("Finder %1\u00B0 (dashed circle)")
+      lines << QStringLiteral("Finder %1\u00B0 (the dashed circle)")
                    .arg(Number(choice.telescope.finderFieldDeg, 1));
   }
   lines << QStringLiteral("The Moon %1\u2032 across from here, %2 km away")

@@ -65,6 +65,7 @@ class TelescopeWindow : public QWidget {
   QCheckBox* skyTurn_ = nullptr;
   QCheckBox* shadows_ = nullptr;
   QCheckBox* darken_ = nullptr;
+  QCheckBox* names_ = nullptr;
   QLabel* field_ = nullptr;
   QLabel* hover_ = nullptr;
   QPushButton* fullScreen_ = nullptr;

@@ -162,7 +162,7 @@ void TonightMoonView::Show(const MoonFigures& figures, DiscOrientation orientati
   picture_ = globe_;
   UpdateWholeDisc(lighting);
   // Names only once zoomed in: the whole disc stays as it always looked.
-  if (zoom_ > 1.0 && sites_) {
+  if (names_ && zoom_ > 1.0 && sites_) {
     QPainter painter(&picture_);
     DrawMoonLabels(painter, view_, *sites_, picture_.width(), picture_.height());
   }
@@ -222,6 +222,12 @@ void TonightMoonView::Refine() {
 void TonightMoonView::SetShadows(bool on) {
   if (on == shadows_) return;
   shadows_ = on;
+  Redraw();
+}
+
+void TonightMoonView::SetNames(bool on) {
+  if (on == names_) return;
+  names_ = on;
   Redraw();
 }
 

@@ -42,6 +42,8 @@ class TonightMoonView : public QWidget {
   // Shadows cast by the relief (on by default); redraws the last picture.
   void SetShadows(bool on);
   bool Shadows() const { return shadows_; }
+  // Features named once zoomed in (on by default); redraws the last picture.
+  void SetNames(bool on);
   // Zoom 1 shows the whole disc; larger zooms magnify about the widget point `anchor`, keeping
   // the ground under it in place.
   void ZoomAt(double zoom, const QPointF& anchor);
@@ -114,6 +116,7 @@ class TonightMoonView : public QWidget {
   QTimer* refineTimer_ = nullptr;
   QString problem_;
   bool shadows_ = true;
+  bool names_ = true;
   bool shown_ = false;
   double zoom_ = 1.0;
   QPointF pan_;  // the disc centre's offset from the widget centre, pixels
