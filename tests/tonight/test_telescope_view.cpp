@@ -201,6 +201,51 @@ class TestTelescopeView : public QObject {
              6 * 60 / figures_.topocentricDiameterArcmin);
   }
 
+  // A finder's field that fits the picture is a circle on it; a wider one gets a view of its
+  // own, where the Moon stands to the finder's field as on the sky.
+  void finderFieldOnThePictureOrInAViewOfItsOwn_data() {
+    QTest::addColumn<double>("finderDeg");
+    QTest::addColumn<bool>("ownView");
+    QTest::newRow("reflex sight's half-degree ring") << 0.5 << false;
+    QTest::newRow("8x50 finder, 6 degrees") << 6.0 << true;
+    QTest::newRow("no finder") << 0.0 << false;
+  }
+  void finderFieldOnThePictureOrInAViewOfItsOwn() {
+    QFETCH(double, finderDeg);
+    QFETCH(bool, ownView);
+    InstrumentChoice choice = ChoiceOf({TelescopeKind::Newtonian, 1200, 10, 52, 1, false});
+    choice.telescope.finderFieldDeg = finderDeg;
+    window_->Instruments()->SetChoice(choice);
+    QCOMPARE(bool(Moon().FinderCircle()), finderDeg > 0);
+    QCOMPARE(bool(Moon().FinderView()), ownView);
+    if (!ownView) return;
+    // Its orange ring in the corner, and the Moon's lit disc inside it at the finder's scale.
+    const auto view = *Moon().FinderView();
+    const QImage shown = Moon().grab().toImage();
+    int ring = 0;
+    for (int y = int(view.centre.y() - view.radius - 2); y < view.centre.y() + view.radius + 2; ++y)
+      for (int x = int(view.centre.x() - view.radius - 2); x < view.centre.x() + view.radius + 2;
+           ++x) {
+        const QRgb p = shown.pixel(x, y);
+        const double d = std::hypot(x + 0.5 - view.centre.x(), y + 0.5 - view.centre.y());
+        if (std::fabs(d - view.radius) < 1.5 && qRed(p) > 200 && qGreen(p) > 150 && qBlue(p) < 180)
+          ++ring;
+      }
+    // Dashed: about half of the circumference.
+    QVERIFY2(ring > 0.3 * 2 * 3.14159 * view.radius, qPrintable(QString::number(ring)));
+    const double moonRadius = view.radius * figures_.topocentricDiameterArcmin / (finderDeg * 60);
+    int lit = 0;
+    for (int y = int(view.centre.y() - view.radius); y < view.centre.y() + view.radius; ++y)
+      for (int x = int(view.centre.x() - view.radius); x < view.centre.x() + view.radius; ++x)
+        if (qGray(shown.pixel(x, y)) > 100 && qBlue(shown.pixel(x, y)) > 100 &&
+            std::hypot(x + 0.5 - view.centre.x(), y + 0.5 - view.centre.y()) < view.radius - 3)
+          ++lit;
+    // The lit part of a three-quarters Moon, give or take the cross hairs and the edge.
+    const double disc = 3.14159 * moonRadius * moonRadius;
+    QVERIFY2(lit > 0.4 * disc && lit < 1.2 * disc,
+             qPrintable(QStringLiteral("%1 of %2").arg(lit).arg(disc)));
+  }
+
   // Figures not known: no circle, and the readout says what is missing.
   void unknownFiguresDrawNoCircle_data() {
     QTest::addColumn<double>("eyepieceMm");
