@@ -26,7 +26,9 @@ clicked. The twelve buttons on the small disc show the regional maps.</p>
 <h3>Tonight and Sunlight</h3>
 <p><b>Tonight</b> shows the Moon as you will see it from your place, lit for the instant, with
 the features on the terminator. <b>Sunlight</b> lights the whole-disc map for the same
-instant; its caption names that instant.</p>
+instant; its caption names that instant. The <b>telescope view</b> (Ctrl+E) shows the same Moon
+large, turned as your telescope shows it, with the eyepiece's field drawn to scale: drag the
+circle to aim it.</p>
 <h3>Keys</h3>
 <table cellspacing="4">
 <tr><td>F1</td><td>this help</td></tr>
@@ -40,7 +42,8 @@ instant; its caption names that instant.</p>
 (also on the control panel's right-click menu)</td></tr>
 <tr><td>Ctrl+0</td><td>the main window at 100 %</td></tr>
 <tr><td>Ctrl+Q</td><td>quit</td></tr>
-<tr><td>Esc</td><td>close the close-up, Tonight, Database, Options, About or Location window;
+<tr><td>Esc</td><td>close the close-up, Tonight, When to see it, the ephemeris table, the
+telescope view, Database, Options, About or Location window;
 on the start window, start</td></tr>
 <tr><td>Alt+L / Alt+U</td><td>Clear / Current</td></tr>
 <tr><td>Alt+D / Alt+R</td><td>Database / Rise/Set</td></tr>
