@@ -76,10 +76,14 @@ void BM_RelightTonightPicture(benchmark::State& state) {
     benchmark::DoNotOptimize(out.constBits());
   }
 }
+// 1448 and 2048: about the pixels of the telescope view filling a 1920 x 1080 and a 3840 x 2160
+// screen.
 BENCHMARK(BM_RelightTonightPicture)
     ->Args({TonightMoonView::kSizePixels, 0})
     ->Args({TonightMoonView::kSizePixels, 1})
     ->Args({1024, 1})
+    ->Args({1448, 1})
+    ->Args({2048, 1})
     ->Unit(benchmark::kMillisecond);
 
 // Rebuilding the per-pixel tables: only when libration or orientation moves the view.
@@ -96,6 +100,8 @@ void BM_PrepareTonightPicture(benchmark::State& state) {
 BENCHMARK(BM_PrepareTonightPicture)
     ->Arg(TonightMoonView::kSizePixels)
     ->Arg(1024)
+    ->Arg(1448)
+    ->Arg(2048)
     ->Unit(benchmark::kMillisecond);
 
 // Zoomed in this far, about the terminator near Copernicus, for the pan and zoom steps.
