@@ -1,6 +1,7 @@
 #include "tonight/telescope_moon_view.h"
 
 #include <QKeyEvent>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,12 +17,13 @@ const QColor kFieldColour(150, 225, 255);
 const QColor kFinderColour(255, 205, 120);
 const QColor kHalo(0, 0, 0, 170);
 // A finder's circle wider than this share of the picture's shorter side is shown in a view of
-// its own, this share of that side across (within the two sizes, pixels), in the lower right.
+// its own, this share of that side across (within the two sizes, pixels), in a corner.
 constexpr double kFinderOnThePicture = 0.95;
 constexpr double kFinderViewShare = 0.25;
 constexpr double kSmallestFinderView = 120;
 constexpr double kLargestFinderView = 240;
 constexpr double kFinderViewMargin = 12;
+constexpr double kFinderTitlePixels = 18;  // room for its title above it
 // Outside the field when darkened: as dim as the sky round the eyepiece's field stop.
 const QColor kOutsideField(0, 0, 0, 215);
 }  // namespace
@@ -92,8 +94,17 @@ std::optional<TelescopeMoonView::Circle> TelescopeMoonView::FinderView() const {
   if (!finder || 2 * finder->radius <= shorter * kFinderOnThePicture) return std::nullopt;
   const double radius =
       std::clamp(shorter * kFinderViewShare, kSmallestFinderView, kLargestFinderView) / 2;
-  return Circle{
-      QPointF(width() - radius - kFinderViewMargin, height() - radius - kFinderViewMargin), radius};
+  // In the corner farthest from the eyepiece's field, so as not to cover it.
+  const double inset = radius + kFinderViewMargin;
+  const QPointF corners[] = {{width() - inset, height() - inset},
+                             {inset, height() - inset},
+                             {width() - inset, inset + kFinderTitlePixels},
+                             {inset, inset + kFinderTitlePixels}};
+  const QPointF aim = finder->centre;
+  const auto nearer = [&aim](const QPointF& a, const QPointF& b) {
+    return QLineF(a, aim).length() < QLineF(b, aim).length();
+  };
+  return Circle{*std::max_element(std::begin(corners), std::end(corners), nearer), radius};
 }
 
 void TelescopeMoonView::DrawFinderView(QPainter& painter, const Circle& finder) const {
@@ -132,8 +143,9 @@ void TelescopeMoonView::DrawFinderView(QPainter& painter, const Circle& finder) 
   painter.setPen(QPen(kFinderColour, 2, Qt::DashLine));
   painter.drawEllipse(shown->centre, shown->radius, shown->radius);
   painter.setPen(kFinderColour);
-  painter.drawText(QRectF(shown->centre.x() - shown->radius, shown->centre.y() - shown->radius - 18,
-                          2 * shown->radius, 16),
+  painter.drawText(QRectF(shown->centre.x() - shown->radius,
+                          shown->centre.y() - shown->radius - kFinderTitlePixels, 2 * shown->radius,
+                          kFinderTitlePixels - 2),
                    Qt::AlignCenter, QStringLiteral("Finder"));
   painter.restore();
 }
