@@ -37,7 +37,7 @@ QString Number(double value, int decimals) {
   return QString::fromStdString(FixedNumberText(value, decimals));
 }
 
-DiscOrientation Shown(ViewOrientation orientation) {
+DiscOrientation DiscOrientationOf(ViewOrientation orientation) {
   switch (orientation) {
     case ViewOrientation::NorthUp:
       return DiscOrientation::NorthUp;
@@ -144,7 +144,14 @@ void TelescopeWindow::BuildLayout() {
                         scroll->verticalScrollBar()->sizeHint().width());
   columns->addWidget(scroll);
 
-  connect(instruments_, &InstrumentPanel::Changed, this, &TelescopeWindow::Refresh);
+  // Another eyepiece or Barlow changes only the circle; another telescope may turn the Moon.
+  connect(instruments_, &InstrumentPanel::Changed, this, [this] {
+    if (OrientationOf(instruments_->Choice().telescope) == shownOrientation_) {
+      ShowField();
+    } else {
+      Refresh();
+    }
+  });
   connect(skyTurn_, &QCheckBox::toggled, this, &TelescopeWindow::Refresh);
   connect(shadows_, &QCheckBox::toggled, moon_, &TonightMoonView::SetShadows);
   connect(darken_, &QCheckBox::toggled, moon_, &TelescopeMoonView::SetDarkenOutside);
@@ -223,15 +230,17 @@ void TelescopeWindow::Refresh() {
                                        : QStringLiteral("No Rise/Set place: 0 N 0 E")));
   const InstrumentChoice choice = instruments_->Choice();
   const ViewOrientation orientation = OrientationOf(choice.telescope);
+  shownOrientation_ = orientation;
   orientation_->setText(OrientationText(orientation));
   const double turn =
       skyTurn_->isChecked()
           ? ParallacticAngleDeg(figures_.altitudeDeg, figures_.azimuthDeg, place.site.latitudeDeg)
           : 0.0;
   Sites();
-  moon_->Show(figures_, Shown(orientation), turn);
+  moon_->Show(figures_, DiscOrientationOf(orientation), turn);
   // The whole disc, small, for the finder's view.
-  DiscView small = MoonPictureView(figures_, Shown(orientation), turn, kFinderPicturePixels);
+  DiscView small =
+      MoonPictureView(figures_, DiscOrientationOf(orientation), turn, kFinderPicturePixels);
   QString problem;
   moon_->SetFinderPicture(
       RenderMoonView(figures_, small, kFinderPicturePixels, kFinderPicturePixels, false, &problem));

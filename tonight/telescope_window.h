@@ -6,6 +6,7 @@
 
 #include "ephemeris/precise_moon.h"
 #include "features/feature_catalog.h"
+#include "instruments/eyepiece_view.h"
 #include "tonight/instrument_panel.h"
 
 class QCheckBox;
@@ -56,6 +57,7 @@ class TelescopeWindow : public QWidget {
   TelescopeContext context_;
   const std::vector<NamedFeature>* sites_ = nullptr;
   MoonFigures figures_;
+  ViewOrientation shownOrientation_ = ViewOrientation::SouthUp;
   bool fitted_ = false;
 
   TelescopeMoonView* moon_ = nullptr;
