@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -53,6 +54,7 @@
 #include "tonight/altitude_plot.h"
 #include "tonight/tonight_planning.h"
 #include "tonight/tonight_window.h"
+#include "widgets/messages.h"
 
 namespace {
 
@@ -295,9 +297,13 @@ QStringList FaintTexts(QWidget* window, int* measured) {
   return faint;
 }
 
+// A shown window by its name, or the message box shown ("MessageBox").
 QWidget* TopLevel(const QString& name) {
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (window->objectName() == name && window->isVisible()) return window;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    if (window->objectName() == name) return window;
+    if (name == QLatin1String("MessageBox") && qobject_cast<QMessageBox*>(window)) return window;
+  }
   return nullptr;
 }
 
@@ -370,9 +376,9 @@ class TestNightLegibility : public QObject {
   void everyTextIsLegible_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("openedAtNight");
-    for (const char* name :
-         {"viewer", "Vquad", "Tonight", "Tonight, all listed", "FeaturePlan", "EphemerisTable",
-          "Telescope", "Craters", "Options", "About", "HelpWindow", "Locate", "Splash"}) {
+    for (const char* name : {"viewer", "Vquad", "Tonight", "Tonight, all listed", "FeaturePlan",
+                             "EphemerisTable", "Telescope", "Craters", "Options", "About",
+                             "HelpWindow", "Locate", "Splash", "MessageBox"}) {
       QTest::addRow("%s, opened at night", name) << name << true;
       QTest::addRow("%s, night vision turned on while open", name) << name << false;
     }
@@ -414,6 +420,12 @@ class TestNightLegibility : public QObject {
         {"About", [this] { viewer_->aboutButton->click(); }},
         {"HelpWindow", [this] { viewer_->findChild<DesktopKeys*>()->ShowHelp(); }},
         {"Locate", [this] { viewer_->riseSetButton->click(); }},
+        // A problem said in a box, as the program says a file it cannot read.
+        {"MessageBox",
+         [this] {
+           Messages::SetSinkForTesting({});
+           Messages::Problem(viewer_.get(), QStringLiteral("The file x could not be read."));
+         }},
         {"Splash",
          [] {
            auto* splash = new SplashWindow;  // deletes itself when closed
