@@ -22,6 +22,7 @@ struct TonightSummary {
   std::array<Instant, 4> nextPhases{};                    // indexed by LunarPhase
   // Ranked features on the terminator, the best first; the rest of the ranking beside them.
   std::vector<TerminatorEntry> terminator;
+  std::vector<TerminatorEntry> terminatorHighSun;  // big showpieces with the Sun higher
   std::vector<TerminatorEntry> terminatorMaria;
   std::vector<LeftOutEntry> terminatorLeftOut;
   bool fullMoon = false;

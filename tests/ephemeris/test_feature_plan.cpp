@@ -73,6 +73,14 @@ QString Text(double unix) {
   return QString::fromStdString(At(unix).IsoText());
 }
 
+// The reference's band of Sun at the feature, whatever the named feature's own.
+PlanConditions ReferenceConditions() {
+  PlanConditions c;
+  c.lowestFeatureSunDeg = 1;
+  c.highestFeatureSunDeg = 12;
+  return c;
+}
+
 double Overlap(double a0, double a1, double b0, double b1) {
   return std::min(a1, b1) - std::max(a0, b0);
 }
@@ -112,8 +120,8 @@ void TestFeaturePlan::MatchesIndependentEphemeris() {
   const NamedFeature feature{plan[kName].toStdString(), plan[kLat].toDouble(),
                              plan[kLon].toDouble(), 0, -1};
   const ObserverSite site{plan[kObsLat].toDouble(), plan[kObsLon].toDouble()};
-  const std::vector<PlanWindow> ours =
-      PlanFeature(feature, site, At(plan[kStart].toDouble()), plan[kEnd].toDouble());
+  const std::vector<PlanWindow> ours = PlanFeature(feature, site, At(plan[kStart].toDouble()),
+                                                   plan[kEnd].toDouble(), ReferenceConditions());
 
   Stats edges;
   std::vector<bool> used(ours.size(), false);

@@ -5,6 +5,7 @@
 
 #include "ephemeris/terminator_ranking.h"
 #include "features/feature_catalog.h"
+#include "features/feature_light.h"
 #include "features/showpieces.h"
 #include "map/shipped_feature_table.h"
 #include "time/instant.h"
@@ -121,7 +122,7 @@ class TestTerminatorRanking : public QObject {
         [&](const auto& e) { return Sites()[e.siteIndex].name == name.toStdString(); });
     // The row's instant must really give the feature its best light.
     QVERIFY2(it != ranking.features.end(), qPrintable(names.join(", ")));
-    QVERIFY2(it->sunAltitudeDeg >= kBestLightLowDeg && it->sunAltitudeDeg <= kBestLightHighDeg,
+    QVERIFY2(it->atBest && LightOf(Sites()[it->siteIndex]).IsBest(it->sunAltitudeDeg),
              qPrintable(QString::number(it->sunAltitudeDeg)));
     QVERIFY2(place >= 0 && place < kShowpiecePlaces,
              qPrintable(QStringLiteral("place %1 of: %2").arg(place + 1).arg(names.join(", "))));

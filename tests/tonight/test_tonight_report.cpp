@@ -137,8 +137,8 @@ class TestTonightReport : public QObject {
     QCOMPARE(o["bright_features"].toArray().size(), 0);
     for (const QJsonValue& v : terminator) {
       const QJsonObject e = v.toObject();
-      QCOMPARE(e.keys(), (QStringList{"closeup", "diameter_km", "kind", "lat_deg", "lon_deg",
-                                      "name", "side", "sun_altitude_deg"}));
+      QCOMPARE(e.keys(), (QStringList{"at_best", "closeup", "diameter_km", "kind", "lat_deg",
+                                      "lon_deg", "name", "side", "sun_altitude_deg"}));
       QCOMPARE(e["side"].toString(), QStringLiteral("sunrise"));
       QVERIFY(e["sun_altitude_deg"].toDouble() >= -1 && e["sun_altitude_deg"].toDouble() <= 12);
     }
