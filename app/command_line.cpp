@@ -61,6 +61,7 @@ const std::vector<CommandLineOption> kOptions = {
     {"time", "HH:MM", "Local clock time of each table row (default: 21:00)."},
     {"zone", "ZONE", "Time zone of the table's clock, a tz database name (default: UTC)."},
     {"csv", nullptr, "Write comma-separated values instead of text."},
+    {"ics", nullptr, "Write the windows as an iCalendar file (RFC 5545) for a calendar program."},
 };
 
 }  // namespace
@@ -85,7 +86,7 @@ const std::vector<CommandLineMode>& CommandLineModes() {
       {{"plan", "NAME",
         "Print the spans in the coming days when the named feature is well placed at the "
         "terminator and the Moon stands in a dark sky, and exit."},
-       {"from", "days", "lat", "lon", "json"},
+       {"from", "days", "lat", "lon", "json", "ics"},
        RunPlanMode},
       {{"ephemeris", nullptr,
         "Print a table of the Moon a row a day at a local clock time (colongitude, lit share, "
