@@ -48,12 +48,12 @@ double Wrap360(double deg) {
   return wrapped < 0 ? wrapped + 360 : wrapped;
 }
 
-class Sampler {
- public:
-  Sampler(const NamedFeature& feature, const ObserverSite& site)
-      : feature_(feature), place_(MakeObserverPlace(site)) {}
+}  // namespace
 
-  PlanSample At(double unixSeconds) {
+PlanSampler::PlanSampler(const NamedFeature& feature, const ObserverSite& site)
+    : feature_(feature), place_(MakeObserverPlace(site)) {}
+
+PlanSample PlanSampler::At(double unixSeconds) {
     const Instant instant = Instant::FromUnixSeconds(unixSeconds);
     const double ttDays = instant.TtDaysSinceJ2000();
     const EarthFrame& frame = frames_.At(instant, ttDays);
@@ -76,25 +76,21 @@ class Sampler {
     s.subEarthLonDeg = subEarth.lonRad / kDeg;
     s.limbArcDeg = ArcDeg(feature_.latDeg, feature_.lonDeg, s.subEarthLatDeg, s.subEarthLonDeg);
     return s;
-  }
+}
 
-  double MoonAltitudeAt(double unixSeconds) {
+double PlanSampler::MoonAltitudeAt(double unixSeconds) {
     const Instant instant = Instant::FromUnixSeconds(unixSeconds);
     const double ttDays = instant.TtDaysSinceJ2000();
     return MoonAltitude(frames_.At(instant, ttDays), instant, MoonGeocentric(ttDays).position);
-  }
+}
 
- private:
-  double MoonAltitude(const EarthFrame& frame, Instant instant, const Vector3& moon) const {
+double PlanSampler::MoonAltitude(const EarthFrame& frame, Instant instant, const Vector3& moon) const {
     const double geometric =
         MoonFromPlace(frame, moon, instant.DaysSinceJ2000(), place_).geometricAltitudeDeg;
     return geometric + RefractionDeg(geometric);
-  }
+}
 
-  const NamedFeature& feature_;
-  ObserverPlace place_;
-  DailyEarthFrame frames_;
-};
+namespace {
 
 // The conditions with the feature's own figures filled in.
 struct Band {
@@ -164,7 +160,7 @@ double SafeStepSeconds(const Margins& m) {
 }
 
 // The instant within (outside, inside] where the state turns, to kPlanEdgeSeconds.
-double SettleEdge(Sampler& sampler, const Band& c, double holdsNot, double holds) {
+double SettleEdge(PlanSampler& sampler, const Band& c, double holdsNot, double holds) {
   while (std::fabs(holds - holdsNot) > kPlanEdgeSeconds) {
     const double middle = (holds + holdsNot) / 2;
     if (AllHold(MarginsOf(sampler.At(middle), c)))
@@ -175,7 +171,7 @@ double SettleEdge(Sampler& sampler, const Band& c, double holdsNot, double holds
   return (holds + holdsNot) / 2;
 }
 
-double HighestMoon(Sampler& sampler, double start, double end) {
+double HighestMoon(PlanSampler& sampler, double start, double end) {
   const int steps = std::max(1, static_cast<int>(std::ceil((end - start) / kMoonMaxStepSeconds)));
   const double step = (end - start) / steps;
   std::vector<double> altitude(steps + 1);
@@ -194,7 +190,7 @@ double HighestMoon(Sampler& sampler, double start, double end) {
 
 // Seconds in [start, end] with the Sun at the feature in [low, high], the altitude taken as
 // straight between samples.
-double SecondsInBand(Sampler& sampler, double start, double end, double low, double high) {
+double SecondsInBand(PlanSampler& sampler, double start, double end, double low, double high) {
   const int steps = std::max(2, static_cast<int>(std::ceil((end - start) / kBestStepSeconds)));
   const double step = (end - start) / steps;
   double inside = 0;
@@ -235,7 +231,7 @@ bool PlanWindow::AtBest() const {
 }
 
 PlanSample SamplePlan(const NamedFeature& feature, const ObserverSite& site, Instant instant) {
-  Sampler sampler(feature, site);
+  PlanSampler sampler(feature, site);
   return sampler.At(instant.UnixSeconds());
 }
 
@@ -249,7 +245,7 @@ std::vector<PlanWindow> PlanFeature(const NamedFeature& feature, const ObserverS
     return windows;
   }
   const double toUnix = fromUnix + std::min(days, kPlanLongestDays) * kSecondsPerDay;
-  Sampler sampler(feature, site);
+  PlanSampler sampler(feature, site);
   const Band band = BandOf(feature, conditions);
   const FeatureLight light = LightOf(feature);
 
@@ -308,7 +304,7 @@ PlanDiagnosis DiagnosePlan(const NamedFeature& feature, const ObserverSite& site
       !std::isfinite(site.longitudeDeg)) {
     return d;
   }
-  Sampler sampler(feature, site);
+  PlanSampler sampler(feature, site);
   const Band band = BandOf(feature, conditions);
   const double fromUnix = from.UnixSeconds();
   const double toUnix = fromUnix + std::min(days, kPlanLongestDays) * kSecondsPerDay;

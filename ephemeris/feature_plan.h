@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ephemeris/lunar_sites.h"
+#include "ephemeris/moon_geometry.h"
 #include "ephemeris/precise_moon.h"
 
 // When a feature can be seen well from a place: the spans when, there, the sky is dark, the
@@ -75,6 +76,23 @@ struct PlanSample {
 };
 
 PlanSample SamplePlan(const NamedFeature& feature, const ObserverSite& site, Instant instant);
+
+// The same along a search: the Earth's orientation is made again only once a day. The feature
+// must outlive the sampler.
+class PlanSampler {
+ public:
+  PlanSampler(const NamedFeature& feature, const ObserverSite& site);
+  PlanSample At(double unixSeconds);
+  // The Moon's apparent altitude alone.
+  double MoonAltitudeAt(double unixSeconds);
+
+ private:
+  double MoonAltitude(const EarthFrame& frame, Instant instant, const Vector3& moon) const;
+
+  const NamedFeature& feature_;
+  ObserverPlace place_;
+  DailyEarthFrame frames_;
+};
 
 // Why a plan came out empty: which of its conditions never held over the span, on their own,
 // and whether the ones at the Moon (light and libration) and those at the observer (dark sky,
