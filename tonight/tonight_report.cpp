@@ -7,6 +7,7 @@
 #include "text/message_excerpt.h"
 #include "text/number_text.h"
 #include "tonight/command_arguments.h"
+#include "tonight/tonight_day.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void WriteNightText(const NightEvents& n, std::ostream& out) {
     out << name << (when ? when->IsoText() : std::string("not reached")) << "\n";
   };
   out << "Night from         " << n.window.start.IsoText() << " to " << n.window.end.IsoText()
-      << " (noon to noon)";
+      << " (noon to noon; from sunrise on, the coming night)";
   if (n.sun == SunNight::PolarDay) out << ": the Sun does not set";
   if (n.sun == SunNight::PolarNight) out << ": the Sun does not rise";
   out << "\n";
@@ -295,7 +296,7 @@ TonightSummary ComputeTonight(const MoonFigures& figures, const ObserverSite& si
   s.limb = FavouredLimb(sites, s.figures);
   if (!nightWindow) {
     const double offset = MeanTimeOffsetSeconds(site.longitudeDeg);
-    nightWindow = NightHolding(instant, [offset](Instant) { return offset; });
+    nightWindow = TonightNightWindow(instant, site, [offset](Instant) { return offset; });
   }
   s.night = ComputeNightEvents(*nightWindow, site);
   return s;

@@ -381,7 +381,7 @@ void TonightWindow::Refresh() {
   const Instant t = instant_.Shown();
   const QDateTime local = ToQDateTime(t, place.zone);
   const QTimeZone zone = place.zone;
-  const NightWindow night = NightHolding(t, [&zone](Instant instant) {
+  const NightWindow night = TonightNightWindow(t, place.site, [&zone](Instant instant) {
     return static_cast<double>(ToQDateTime(instant, zone).offsetFromUtc());
   });
   day_ = ComputeTonightDay(instant_.FiguresAt(t, place.site), place.site, Sites(), night);
