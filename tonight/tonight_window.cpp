@@ -24,6 +24,7 @@
 
 #include "time/qt_time.h"
 #include "tonight/altitude_plot.h"
+#include "tonight/light_and_libration.h"
 #include "tonight/moon_picture.h"
 #include "tonight/night_lines.h"
 #include "tonight/terminator_lists.h"
@@ -243,6 +244,13 @@ void TonightWindow::BuildLayout() {
   lists->addLayout(planning_->MakeButtons());
   tabs_->addTab(terminatorPage, QStringLiteral("On the terminator"));
 
+  // Third tab: tonight's light effects and the limb libration favours this month.
+  light_ = new LightAndLibration;
+  connect(light_, &LightAndLibration::PlanRequested, this,
+          [this](std::size_t site) { planning_->OpenPlan(site); });
+  tabs_->addTab(Scrolling(this, light_, QStringLiteral("TonightLightScroll"), false),
+                QStringLiteral("Light and libration"));
+
   connect(now_, &QPushButton::clicked, &instant_, &TonightInstant::FollowNow);
   connect(hourBack, &QPushButton::clicked, this, [this] { instant_.StepMinutes(-60); });
   connect(minuteBack, &QPushButton::clicked, this, [this] { instant_.StepMinutes(-1); });
@@ -268,8 +276,9 @@ void TonightWindow::BuildLayout() {
           {"TonightMoon", "Tonight's Moon",
            "The Moon lit for the instant: wheel or +/- to zoom, drag to pan, click a "
            "feature to show it on the map"},
-          {"TonightTabs", "Tonight's figures and the terminator",
-           "The Moon's figures and the night, or the features on the terminator"},
+          {"TonightTabs", "Tonight's figures, the terminator, light and libration",
+           "The Moon's figures and the night, the features on the terminator, or tonight's "
+           "light effects and the limb libration favours"},
       });
   resize(kPreferredWidth, kPreferredHeight);
 }
@@ -407,6 +416,7 @@ void TonightWindow::Refresh() {
   ShowFigures();
   ShowEvents(t, place.zone);
   ShowTerminator();
+  light_->Show(day_.summary.night.window, place.site, place.zone, Sites());
   ShowPicture();
 }
 
