@@ -34,9 +34,9 @@ constexpr double kMoonMaxStepSeconds = 10 * kSecondsPerMinute;
 constexpr double kBestStepSeconds = 2 * 3600;
 // A big feature's near edge counts for the libration rule, up to this far from its centre.
 constexpr double kLargestEdgeArcDeg = 5.0;
-// A window's worth for the ranking: its minutes in the best band, a quarter of the rest, and
-// less for a Moon low in the sky (full worth from this altitude).
-constexpr double kOutsideBestWorth = 0.25;
+// A window's worth for the ranking: its minutes in the best band, less for a Moon low in the sky
+// (full worth from this altitude); the rest of it only parts windows without a best minute.
+constexpr double kOutsideBestWorth = 0.02;
 constexpr double kMoonFullWorthDeg = 45.0;
 
 double Wrap180(double deg) {
@@ -215,7 +215,7 @@ void RankWindows(std::vector<PlanWindow>& windows) {
     const PlanWindow& w = windows[i];
     const double minutes = w.end.SecondsSince(w.start) / kSecondsPerMinute;
     const double moon = 0.5 + 0.5 * std::clamp(w.moonAltitudeMaxDeg / kMoonFullWorthDeg, 0.0, 1.0);
-    worth.push_back({(w.bestMinutes + kOutsideBestWorth * (minutes - w.bestMinutes)) * moon, i});
+    worth.push_back({w.bestMinutes * moon + kOutsideBestWorth * (minutes - w.bestMinutes), i});
   }
   std::stable_sort(worth.begin(), worth.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
