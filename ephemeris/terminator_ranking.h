@@ -41,8 +41,8 @@ constexpr double kRankedLimbArcDeg = 80.0;
 constexpr double kRankedPolarLatitudeDeg = 80.0;
 // From here toward a pole the Sun never climbs far: a feature sits in low light most nights
 // and is always foreshortened, so it ranks lower unless libration turns it toward us.
-constexpr double kPolarLoweringFromDeg = 60.0;
-constexpr double kPolarLoweringFullDeg = 75.0;
+constexpr double kPolarLoweringFromDeg = 58.0;
+constexpr double kPolarLoweringFullDeg = 72.0;
 // Craterlets smaller than this hardly show in a small telescope.
 constexpr double kRankedSmallestKm = 5.0;
 // Rows a list shows before "Show all".
