@@ -58,7 +58,8 @@ double Favour(const Candidate& c, const NamedFeature& f, const Geocentric& g,
 }  // namespace
 
 bool IsLimbFeature(const NamedFeature& f) {
-  if (f.observerKind == FeatureKind::LandingSite || f.diameterKm < kLibrationListSmallestKm)
+  if (f.observerKind == FeatureKind::LandingSite || f.diameterKm < kLibrationListSmallestKm ||
+      std::fabs(f.latDeg) > kLibrationListPolarLatitudeDeg)
     return false;
   const double meanArc = MeanCentreArcDeg(f);
   return meanArc >= kLimbFeatureMeanArcDeg && meanArc <= kLibrationListFarthestArcDeg;
@@ -126,6 +127,17 @@ std::vector<FavouredLimbFeature> FavouredLimbFeatures(const std::vector<NamedFea
     }
     if (!feature.spans.empty()) found.push_back(std::move(feature));
   }
+  // The most notable first, to keep the list short; then in time order.
+  const auto notability = [&](const FavouredLimbFeature& f) {
+    const NamedFeature& site = sites[f.site];
+    const bool broad = IsMareOrBasin(site.observerKind) ||
+                       site.observerKind == FeatureKind::MountainRange;
+    return site.diameterKm * (broad ? 2.0 : 1.0) * (1 + site.reliefWeight / 10.0);
+  };
+  std::stable_sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
+    return notability(a) > notability(b);
+  });
+  if (found.size() > kLibrationListLongest) found.resize(kLibrationListLongest);
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     return a.spans.front().start < b.spans.front().start;
   });

@@ -23,14 +23,21 @@ struct FavouredLimbFeature {
 // are not seen there.
 constexpr double kLibrationListSmallestKm = 50.0;
 constexpr double kLibrationListFarthestArcDeg = 100.0;
+// The list names at most this many, the most notable: maria, basins and ranges, then the
+// guides' features, then the largest.
+constexpr std::size_t kLibrationListLongest = 12;
+// Within this of a pole libration hardly changes the view: such features are left out.
+constexpr double kLibrationListPolarLatitudeDeg = 80.0;
 // Span ends are settled to this.
 constexpr double kLibrationEdgeSeconds = 300.0;
 
-// The limb features with a span in [from, from + days), in the order of their first span; each
-// name once. Spans as PlanFeature's libration rule and the feature's band of Sun (LightOf).
+// The most notable limb features with a span in [from, from + days), in the order of their
+// first span; each name once. Spans as PlanFeature's libration rule and the feature's band of
+// Sun (LightOf).
 std::vector<FavouredLimbFeature> FavouredLimbFeatures(const std::vector<NamedFeature>& sites,
                                                       Instant from, double days,
                                                       const PlanConditions& conditions = {});
 
-// True for a feature the list considers: big enough, at the limb, not a landing-site name.
+// True for a feature the list considers: big enough, at the limb but not at a pole, not a
+// landing-site name.
 bool IsLimbFeature(const NamedFeature& feature);
