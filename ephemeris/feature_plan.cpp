@@ -54,40 +54,41 @@ PlanSampler::PlanSampler(const NamedFeature& feature, const ObserverSite& site)
     : feature_(feature), place_(MakeObserverPlace(site)) {}
 
 PlanSample PlanSampler::At(double unixSeconds) {
-    const Instant instant = Instant::FromUnixSeconds(unixSeconds);
-    const double ttDays = instant.TtDaysSinceJ2000();
-    const EarthFrame& frame = frames_.At(instant, ttDays);
-    const MoonState moon = MoonGeocentric(ttDays);
-    const Vector3 sun = SunGeocentric(ttDays, moon.position);
-    PlanSample s;
-    s.observerSunDeg =
-        MoonFromPlace(frame, sun, instant.DaysSinceJ2000(), place_).geometricAltitudeDeg;
-    s.moonAltitudeDeg = MoonAltitude(frame, instant, moon.position);
+  const Instant instant = Instant::FromUnixSeconds(unixSeconds);
+  const double ttDays = instant.TtDaysSinceJ2000();
+  const EarthFrame& frame = frames_.At(instant, ttDays);
+  const MoonState moon = MoonGeocentric(ttDays);
+  const Vector3 sun = SunGeocentric(ttDays, moon.position);
+  PlanSample s;
+  s.observerSunDeg =
+      MoonFromPlace(frame, sun, instant.DaysSinceJ2000(), place_).geometricAltitudeDeg;
+  s.moonAltitudeDeg = MoonAltitude(frame, instant, moon.position);
 
-    const MoonOrientation orientation = MoonOrientationAt(ttDays);
-    const Vector3 moonToEarth{-moon.position.x, -moon.position.y, -moon.position.z};
-    const Selenographic subEarth = SelenographicOf(orientation, moonToEarth);
-    const Selenographic subSolar = SelenographicOf(orientation, Minus(sun, moon.position));
-    s.subsolarLonDeg = Wrap180(subSolar.lonRad / kDeg);
-    s.colongitudeDeg = Wrap360(90 - s.subsolarLonDeg);
-    s.featureSunDeg = SunAltitudeAtSiteDeg(feature_.latDeg, feature_.lonDeg, subSolar.latRad / kDeg,
-                                           s.subsolarLonDeg);
-    s.subEarthLatDeg = subEarth.latRad / kDeg;
-    s.subEarthLonDeg = subEarth.lonRad / kDeg;
-    s.limbArcDeg = ArcDeg(feature_.latDeg, feature_.lonDeg, s.subEarthLatDeg, s.subEarthLonDeg);
-    return s;
+  const MoonOrientation orientation = MoonOrientationAt(ttDays);
+  const Vector3 moonToEarth{-moon.position.x, -moon.position.y, -moon.position.z};
+  const Selenographic subEarth = SelenographicOf(orientation, moonToEarth);
+  const Selenographic subSolar = SelenographicOf(orientation, Minus(sun, moon.position));
+  s.subsolarLonDeg = Wrap180(subSolar.lonRad / kDeg);
+  s.colongitudeDeg = Wrap360(90 - s.subsolarLonDeg);
+  s.featureSunDeg = SunAltitudeAtSiteDeg(feature_.latDeg, feature_.lonDeg, subSolar.latRad / kDeg,
+                                         s.subsolarLonDeg);
+  s.subEarthLatDeg = subEarth.latRad / kDeg;
+  s.subEarthLonDeg = subEarth.lonRad / kDeg;
+  s.limbArcDeg = ArcDeg(feature_.latDeg, feature_.lonDeg, s.subEarthLatDeg, s.subEarthLonDeg);
+  return s;
 }
 
 double PlanSampler::MoonAltitudeAt(double unixSeconds) {
-    const Instant instant = Instant::FromUnixSeconds(unixSeconds);
-    const double ttDays = instant.TtDaysSinceJ2000();
-    return MoonAltitude(frames_.At(instant, ttDays), instant, MoonGeocentric(ttDays).position);
+  const Instant instant = Instant::FromUnixSeconds(unixSeconds);
+  const double ttDays = instant.TtDaysSinceJ2000();
+  return MoonAltitude(frames_.At(instant, ttDays), instant, MoonGeocentric(ttDays).position);
 }
 
-double PlanSampler::MoonAltitude(const EarthFrame& frame, Instant instant, const Vector3& moon) const {
-    const double geometric =
-        MoonFromPlace(frame, moon, instant.DaysSinceJ2000(), place_).geometricAltitudeDeg;
-    return geometric + RefractionDeg(geometric);
+double PlanSampler::MoonAltitude(const EarthFrame& frame, Instant instant,
+                                 const Vector3& moon) const {
+  const double geometric =
+      MoonFromPlace(frame, moon, instant.DaysSinceJ2000(), place_).geometricAltitudeDeg;
+  return geometric + RefractionDeg(geometric);
 }
 
 namespace {
@@ -104,7 +105,8 @@ struct Band {
 
 Band BandOf(const NamedFeature& feature, const PlanConditions& c) {
   const FeatureLight light = LightOf(feature);
-  const double radiusDeg = feature.diameterKm > 0 ? feature.diameterKm / 2 / kMoonRadiusKm / kDeg : 0;
+  const double radiusDeg =
+      feature.diameterKm > 0 ? feature.diameterKm / 2 / kMoonRadiusKm / kDeg : 0;
   return {c.darkSunDeg,
           c.lowestMoonDeg,
           c.lowestFeatureSunDeg.value_or(light.interestLowDeg),

@@ -74,12 +74,11 @@ std::vector<FavouredLimbFeature> FavouredLimbFeatures(const std::vector<NamedFea
   std::vector<std::string_view> names;
   for (std::size_t i = 0; i < sites.size(); ++i) {
     const NamedFeature& f = sites[i];
-    if (!IsLimbFeature(f) || std::find(names.begin(), names.end(), f.name) != names.end())
-      continue;
+    if (!IsLimbFeature(f) || std::find(names.begin(), names.end(), f.name) != names.end()) continue;
     names.push_back(f.name);
     const double radiusDeg = f.diameterKm / 2 / kMoonRadiusKm / kDeg;
-    candidates.push_back({i, MeanCentreArcDeg(f), std::min(radiusDeg, kLargestEdgeArcDeg),
-                          LightOf(f)});
+    candidates.push_back(
+        {i, MeanCentreArcDeg(f), std::min(radiusDeg, kLargestEdgeArcDeg), LightOf(f)});
   }
   if (candidates.empty()) return found;
 
@@ -109,7 +108,8 @@ std::vector<FavouredLimbFeature> FavouredLimbFeatures(const std::vector<NamedFea
       if (gain >= 0) {
         if (!open) {
           const double start = i == 0 ? times[0] : settle(times[i - 1], times[i]);
-          open = LibrationSpan{Instant::FromUnixSeconds(start), {}, Instant::FromUnixSeconds(times[i]), gain};
+          open = LibrationSpan{
+              Instant::FromUnixSeconds(start), {}, Instant::FromUnixSeconds(times[i]), gain};
         }
         if (gain > open->turnedTowardUsDeg) {
           open->turnedTowardUsDeg = gain;
@@ -130,13 +130,12 @@ std::vector<FavouredLimbFeature> FavouredLimbFeatures(const std::vector<NamedFea
   // The most notable first, to keep the list short; then in time order.
   const auto notability = [&](const FavouredLimbFeature& f) {
     const NamedFeature& site = sites[f.site];
-    const bool broad = IsMareOrBasin(site.observerKind) ||
-                       site.observerKind == FeatureKind::MountainRange;
+    const bool broad =
+        IsMareOrBasin(site.observerKind) || site.observerKind == FeatureKind::MountainRange;
     return site.diameterKm * (broad ? 2.0 : 1.0) * (1 + site.reliefWeight / 10.0);
   };
-  std::stable_sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
-    return notability(a) > notability(b);
-  });
+  std::stable_sort(found.begin(), found.end(),
+                   [&](const auto& a, const auto& b) { return notability(a) > notability(b); });
   if (found.size() > kLibrationListLongest) found.resize(kLibrationListLongest);
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
     return a.spans.front().start < b.spans.front().start;

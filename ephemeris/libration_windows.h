@@ -10,8 +10,9 @@
 
 struct LibrationSpan {
   Instant start, end;
-  Instant best;               // when it is turned furthest toward us
-  double turnedTowardUsDeg;   // then: its arc from the mean centre less that from the sub-Earth point
+  Instant best;  // when it is turned furthest toward us
+  double
+      turnedTowardUsDeg;  // then: its arc from the mean centre less that from the sub-Earth point
 };
 
 struct FavouredLimbFeature {

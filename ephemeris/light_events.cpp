@@ -45,7 +45,8 @@ double NextCrossing(PlanSampler& sky, double after, double target) {
   const double ahead = Wrap360(target - Colongitude(sky, after));
   double t = SettleColongitude(sky, after + ahead / kColongitudeDegPerDay * kSecondsPerDay, target);
   // A guess right at the crossing may settle a hair before `after`: then the next one.
-  if (t < after - 1) t = SettleColongitude(sky, t + 360 / kColongitudeDegPerDay * kSecondsPerDay, target);
+  if (t < after - 1)
+    t = SettleColongitude(sky, t + 360 / kColongitudeDegPerDay * kSecondsPerDay, target);
   return t;
 }
 
@@ -56,9 +57,9 @@ bool Visible(const PlanSample& s, const PlanConditions& c) {
 double SafeStep(const PlanSample& s, const PlanConditions& c) {
   const double dark = c.darkSunDeg - s.observerSunDeg;
   const double moon = s.moonAltitudeDeg - c.lowestMoonDeg;
-  const double minutes = Visible(s, c) ? std::min(dark, moon) / kObserverRate
-                                       : std::max(dark < 0 ? -dark : 0.0, moon < 0 ? -moon : 0.0) /
-                                             kObserverRate;
+  const double minutes =
+      Visible(s, c) ? std::min(dark, moon) / kObserverRate
+                    : std::max(dark < 0 ? -dark : 0.0, moon < 0 ? -moon : 0.0) / kObserverRate;
   return std::max(minutes * kSecondsPerMinute, kLeastStepSeconds);
 }
 

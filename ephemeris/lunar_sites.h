@@ -20,7 +20,7 @@ struct TerminatorEntry {
   std::size_t siteIndex;
   double sunAltitudeDeg;
   TerminatorSide side;
-  double score;  // larger is more striking
+  double score;         // larger is more striking
   bool atBest = false;  // the Sun within the feature's best band (LightOf)
 };
 

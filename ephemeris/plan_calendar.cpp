@@ -43,9 +43,12 @@ void AddLine(std::string& out, const std::string& line) {
   for (std::size_t i = 0; i < line.size();) {
     std::size_t length = 1;
     const unsigned char c = static_cast<unsigned char>(line[i]);
-    if (c >= 0xF0) length = 4;
-    else if (c >= 0xE0) length = 3;
-    else if (c >= 0xC0) length = 2;
+    if (c >= 0xF0)
+      length = 4;
+    else if (c >= 0xE0)
+      length = 3;
+    else if (c >= 0xC0)
+      length = 2;
     length = std::min(length, line.size() - i);
     if (width + length > kLongestLineOctets) {
       out += kLineEnd;
@@ -98,24 +101,22 @@ std::string PlanCalendar(const NamedFeature& feature, const ObserverSite& site,
   AddLine(out, "METHOD:PUBLISH");
   const std::string place =
       FixedNumberText(site.latitudeDeg, 4) + ";" + FixedNumberText(site.longitudeDeg, 4);
-  const std::string placeId = FixedNumberText(site.latitudeDeg, 2) + "_" +
-                              FixedNumberText(site.longitudeDeg, 2);
+  const std::string placeId =
+      FixedNumberText(site.latitudeDeg, 2) + "_" + FixedNumberText(site.longitudeDeg, 2);
   for (const PlanWindow& w : windows) {
-    std::string description = "The Sun " + Degrees(w.featureSunStartDeg, 1) + " to " +
-                              Degrees(w.featureSunEndDeg, 1) + " over " + feature.name + " (" +
-                              SideName(w.side) + "), the Moon up to " +
-                              Degrees(w.moonAltitudeMaxDeg, 0) + ", colongitude " +
-                              Degrees(w.colongitudeStartDeg, 2) + ".\nAt its best for " +
-                              FixedNumberText(w.bestMinutes, 0) + " min; window " +
-                              std::to_string(w.rank) + " of " + std::to_string(windows.size()) +
-                              " by that.\nLibration " + Degrees(w.librationLatDeg, 1) +
-                              " lat, " + Degrees(w.librationLonDeg, 1) + " lon";
+    std::string description =
+        "The Sun " + Degrees(w.featureSunStartDeg, 1) + " to " + Degrees(w.featureSunEndDeg, 1) +
+        " over " + feature.name + " (" + SideName(w.side) + "), the Moon up to " +
+        Degrees(w.moonAltitudeMaxDeg, 0) + ", colongitude " + Degrees(w.colongitudeStartDeg, 2) +
+        ".\nAt its best for " + FixedNumberText(w.bestMinutes, 0) + " min; window " +
+        std::to_string(w.rank) + " of " + std::to_string(windows.size()) + " by that.\nLibration " +
+        Degrees(w.librationLatDeg, 1) + " lat, " + Degrees(w.librationLonDeg, 1) + " lon";
     if (w.byLibration)
       description += ": turns it " + Degrees(w.turnedTowardUsDeg, 1) + " toward us";
     description += ".";
     AddLine(out, "BEGIN:VEVENT");
-    AddLine(out, "UID:" + IcsTime(w.start) + "-" + Slug(feature.name) + "-" + placeId +
-                     "@selenara");
+    AddLine(out,
+            "UID:" + IcsTime(w.start) + "-" + Slug(feature.name) + "-" + placeId + "@selenara");
     AddLine(out, "DTSTAMP:" + IcsTime(stamp));
     AddLine(out, "DTSTART:" + IcsTime(w.start));
     AddLine(out, "DTEND:" + IcsTime(w.end));

@@ -31,7 +31,8 @@ constexpr double kPolarFavouredByDeg = 5.0;
 double LightFactor(double sunAltitudeDeg, const FeatureLight& light) {
   const double bestLow = std::max(light.bestLowDeg, kTerminatorLowestSunDeg + 1);
   if (sunAltitudeDeg < bestLow) {
-    const double t = (sunAltitudeDeg - kTerminatorLowestSunDeg) / (bestLow - kTerminatorLowestSunDeg);
+    const double t =
+        (sunAltitudeDeg - kTerminatorLowestSunDeg) / (bestLow - kTerminatorLowestSunDeg);
     return kLightAtLowestSun + (1 - kLightAtLowestSun) * std::clamp(t, 0.0, 1.0);
   }
   if (sunAltitudeDeg <= light.bestHighDeg) return 1.0;

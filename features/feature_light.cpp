@@ -33,9 +33,9 @@ FeatureLight LightOf(const NamedFeature& feature) {
   if (const ShowpieceLight* guide = GuideLight(feature))
     return {1, guide->bestLowDeg, guide->bestHighDeg, guide->interestHighDeg};
   FeatureLight light = LightByKind(feature.observerKind, feature.diameterKm);
-  const bool big = feature.reliefWeight >= kBigShowpieceWeight &&
-                   (feature.diameterKm >= kBigShowpieceKm ||
-                    feature.observerKind == FeatureKind::MountainRange);
+  const bool big =
+      feature.reliefWeight >= kBigShowpieceWeight &&
+      (feature.diameterKm >= kBigShowpieceKm || feature.observerKind == FeatureKind::MountainRange);
   if (big) light.interestHighDeg = std::max(light.interestHighDeg, kBigShowpieceHighestSunDeg);
   if (IsMareOrBasin(feature.observerKind) && feature.reliefWeight == 0 &&
       MeanCentreArcDeg(feature) >= kLimbFeatureMeanArcDeg) {

@@ -55,8 +55,8 @@ void WriteText(const std::vector<LightEvent>& events, const ObserverSite& site, 
                                        e.visibleTo->IsoText().substr(11, 5) + " UTC"
                                  : std::string("no");
     seen.resize(std::max<std::size_t>(seen.size(), 36), ' ');
-    out << e.start.IsoText() << "  " << e.end.IsoText() << "  " << colongitude << ' ' << seen
-        << ' ' << LightEffects()[e.effect].name << '\n';
+    out << e.start.IsoText() << "  " << e.end.IsoText() << "  " << colongitude << ' ' << seen << ' '
+        << LightEffects()[e.effect].name << '\n';
   }
 }
 
@@ -64,8 +64,8 @@ void WriteText(const std::vector<LightEvent>& events, const ObserverSite& site, 
 
 int RunEventsCommand(const std::vector<std::string>& args, Instant now, std::ostream& out,
                      std::ostream& err) {
-  const auto a =
-      ReadCommandArguments(args, {"--from", "--days", "--lat", "--lon"}, {"--events", "--json"}, err);
+  const auto a = ReadCommandArguments(args, {"--from", "--days", "--lat", "--lon"},
+                                      {"--events", "--json"}, err);
   if (!a) return 2;
   const auto fromDate = ReadDateOption(*a, "--from", now.UtcDate(), err);
   if (!fromDate) return 2;

@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTimeZone>
@@ -164,9 +164,9 @@ void FeaturePlanWindow::Recompute() {
                                                            : QStringLiteral("sunset"));
     item->setText(kFeatureSun, Number(w.featureSunStartDeg, 1) + QStringLiteral("\u00B0 \u2192 ") +
                                    Number(w.featureSunEndDeg, 1) + QStringLiteral("\u00B0"));
-    item->setText(kAtBest, QStringLiteral("%1 min%2").arg(Number(w.bestMinutes, 0),
-                                                        w.AtBest() ? QStringLiteral(" \u2605")
-                                                                   : QString()));
+    item->setText(kAtBest, QStringLiteral("%1 min%2")
+                               .arg(Number(w.bestMinutes, 0),
+                                    w.AtBest() ? QStringLiteral(" \u2605") : QString()));
     item->setText(kRank, QString::number(w.rank));
     item->setText(kMoonMax, Number(w.moonAltitudeMaxDeg, 1) + QStringLiteral("\u00B0"));
     item->setText(kColongitude, Number(w.colongitudeStartDeg, 2) + QStringLiteral("\u00B0"));
@@ -205,8 +205,8 @@ void FeaturePlanWindow::Recompute() {
   } else {
     const std::string reason =
         NoWindowReason(DiagnosePlan(*f, place.site, from, days_->value()), *f);
-    summary_->setText(summary_->text() + QStringLiteral(" No window: %1.")
-                                             .arg(QString::fromStdString(reason)));
+    summary_->setText(summary_->text() +
+                      QStringLiteral(" No window: %1.").arg(QString::fromStdString(reason)));
   }
 }
 
@@ -238,12 +238,11 @@ bool FeaturePlanWindow::ExportCalendar(const QString& path, QString* problem) co
 void FeaturePlanWindow::ExportChosen() {
   const NamedFeature* f = Feature();
   if (!f || windows_.empty()) return;
-  const QString suggested =
-      QDir::home().filePath(QString::fromStdString(f->name).replace(QLatin1Char('/'), '-') +
-                            QStringLiteral(".ics"));
-  const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("Export to calendar"), suggested,
-      QStringLiteral("iCalendar files (*.ics);;All files (*)"));
+  const QString suggested = QDir::home().filePath(
+      QString::fromStdString(f->name).replace(QLatin1Char('/'), '-') + QStringLiteral(".ics"));
+  const QString path =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Export to calendar"), suggested,
+                                   QStringLiteral("iCalendar files (*.ics);;All files (*)"));
   if (path.isEmpty()) return;
   QString problem;
   if (!ExportCalendar(path, &problem)) Messages::Problem(this, problem);

@@ -68,13 +68,15 @@ void LightAndLibration::Show(const NightWindow& night, const ObserverSite& site,
                             Clock(e.end, zone, format),
                             QString::fromStdString(FixedNumberText(effect.startColongitudeDeg, 1)),
                             QString::fromStdString(FixedNumberText(effect.endColongitudeDeg, 1)));
-    line += e.visible ? QStringLiteral("seen %1 to %2").arg(Clock(*e.visibleFrom, zone, format),
-                                                           Clock(*e.visibleTo, zone, format))
-                      : QStringLiteral("not seen from here (daylight or the Moon low)");
-    lines << line + QStringLiteral("<br><i>%1</i>").arg(QString::fromUtf8(effect.what).toHtmlEscaped());
+    line += e.visible
+                ? QStringLiteral("seen %1 to %2")
+                      .arg(Clock(*e.visibleFrom, zone, format), Clock(*e.visibleTo, zone, format))
+                : QStringLiteral("not seen from here (daylight or the Moon low)");
+    lines << line + QStringLiteral("<br><i>%1</i>")
+                        .arg(QString::fromUtf8(effect.what).toHtmlEscaped());
   }
   eventsLabel_->setText(lines.isEmpty() ? QStringLiteral("None tonight.")
-                                         : lines.join(QStringLiteral("<br><br>")));
+                                        : lines.join(QStringLiteral("<br><br>")));
 
   // The month's list depends on the day only: worked out once a day.
   const double day = std::floor(night.start.UnixSeconds() / kSecondsPerDay);
@@ -97,6 +99,6 @@ void LightAndLibration::Show(const NightWindow& night, const ObserverSite& site,
                      spans.join(QStringLiteral(", ")));
   }
   librationLabel_->setText(limb.isEmpty()
-                                ? QStringLiteral("No limb feature is favoured in the coming month.")
-                                : limb.join(QStringLiteral("<br>")));
+                               ? QStringLiteral("No limb feature is favoured in the coming month.")
+                               : limb.join(QStringLiteral("<br>")));
 }

@@ -17,7 +17,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -250,6 +252,12 @@ void TonightWindow::BuildLayout() {
           [this](std::size_t site) { planning_->OpenPlan(site); });
   tabs_->addTab(Scrolling(this, light_, QStringLiteral("TonightLightScroll"), false),
                 QStringLiteral("Light and libration"));
+  // On a narrow screen the tab bar scrolls: its arrows are controls a screen reader names too.
+  for (QToolButton* arrow : tabs_->tabBar()->findChildren<QToolButton*>()) {
+    const bool left = arrow->arrowType() == Qt::LeftArrow;
+    arrow->setAccessibleDescription(left ? QStringLiteral("Show the tabs to the left")
+                                         : QStringLiteral("Show the tabs to the right"));
+  }
 
   connect(now_, &QPushButton::clicked, &instant_, &TonightInstant::FollowNow);
   connect(hourBack, &QPushButton::clicked, this, [this] { instant_.StepMinutes(-60); });

@@ -62,8 +62,8 @@ void BM_FavouredLimbFeatures(benchmark::State& state) {
   std::vector<NamedFeature> limb;
   for (int i = 0; i < 120; ++i) {
     const double bearing = i * 3.0 * 3.14159265358979 / 180;
-    limb.push_back({"", 84 * std::cos(bearing) * 0.8, 84 * std::sin(bearing), 150, -1,
-                    FeatureKind::Crater});
+    limb.push_back(
+        {"", 84 * std::cos(bearing) * 0.8, 84 * std::sin(bearing), 150, -1, FeatureKind::Crater});
   }
   for (auto _ : state) benchmark::DoNotOptimize(FavouredLimbFeatures(limb, kFrom, 30));
 }

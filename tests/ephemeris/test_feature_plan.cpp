@@ -291,10 +291,12 @@ void TestFeaturePlan::MinutesAtBestAndRanks() {
     for (double t = w.start.UnixSeconds() + 30; t < w.end.UnixSeconds(); t += 60)
       minutes += light.IsBest(SamplePlan(copernicus, london, At(t)).featureSunDeg);
     QVERIFY2(std::fabs(w.bestMinutes - minutes) <= 2,
-             qPrintable(QStringLiteral("%1: %2 against %3").arg(Text(w.start.UnixSeconds()))
-                            .arg(w.bestMinutes).arg(minutes)));
-    QCOMPARE(w.AtBest(), w.bestMinutes >= std::min(kAtBestMinutes,
-                                                   w.end.SecondsSince(w.start) / 120));
+             qPrintable(QStringLiteral("%1: %2 against %3")
+                            .arg(Text(w.start.UnixSeconds()))
+                            .arg(w.bestMinutes)
+                            .arg(minutes)));
+    QCOMPARE(w.AtBest(),
+             w.bestMinutes >= std::min(kAtBestMinutes, w.end.SecondsSince(w.start) / 120));
     ranks.push_back(w.rank);
   }
   std::sort(ranks.begin(), ranks.end());
@@ -341,10 +343,12 @@ void TestFeaturePlan::NoWindowSaysWhy_data() {
   QTest::addColumn<QString>("says");
   QTest::addColumn<QString>("notSays");
   // Beyond what libration brings round: the limb rule, not the sky.
-  QTest::newRow("beyond-limb") << 0.0 << 95.0 << 51.48 << "2027-01-10" << "libration never turns"
+  QTest::newRow("beyond-limb") << 0.0 << 95.0 << 51.48 << "2027-01-10"
+                               << "libration never turns"
                                << "sky never";
   // Copernicus from 78 N in June: the sky, not the limb.
-  QTest::newRow("polar-summer") << 9.62 << -20.08 << 78.0 << "2027-06-01" << "sky never gets dark"
+  QTest::newRow("polar-summer") << 9.62 << -20.08 << 78.0 << "2027-06-01"
+                                << "sky never gets dark"
                                 << "libration";
 }
 

@@ -74,8 +74,8 @@ const LightEvent* Nearest(const std::vector<LightEvent>& events, std::size_t eff
   const LightEvent* best = nullptr;
   for (const LightEvent& e : events) {
     if (e.effect != effect) continue;
-    if (!best || std::fabs(e.start.UnixSeconds() - start) <
-                     std::fabs(best->start.UnixSeconds() - start))
+    if (!best ||
+        std::fabs(e.start.UnixSeconds() - start) < std::fabs(best->start.UnixSeconds() - start))
       best = &e;
   }
   return best;
@@ -160,8 +160,9 @@ class TestLightAndLibration : public QObject {
       }
       if (!theirs) continue;
       ++seen;
-      QVERIFY2(std::fabs(e->visibleFrom->UnixSeconds() - row[7].toDouble()) <= kSeenToleranceSeconds,
-               qPrintable(what + " seen from " + Text(e->visibleFrom->UnixSeconds())));
+      QVERIFY2(
+          std::fabs(e->visibleFrom->UnixSeconds() - row[7].toDouble()) <= kSeenToleranceSeconds,
+          qPrintable(what + " seen from " + Text(e->visibleFrom->UnixSeconds())));
       QVERIFY2(std::fabs(e->visibleTo->UnixSeconds() - row[8].toDouble()) <= kSeenToleranceSeconds,
                qPrintable(what + " seen to " + Text(e->visibleTo->UnixSeconds())));
       stats.Add(e->visibleFrom->UnixSeconds() - row[7].toDouble());
@@ -225,8 +226,8 @@ class TestLightAndLibration : public QObject {
       check(start, o.start.UnixSeconds(), w[13], w[14].toDouble(), Text(start) + " start");
       check(end, o.end.UnixSeconds(), w[15], w[16].toDouble(), Text(start) + " end");
       if (QTest::currentTestFailed()) return;
-      QVERIFY(std::fabs(o.turnedTowardUsDeg - w[12].toDouble()) <= kTurnedToleranceDeg +
-                                                                      kLibrationAngleToleranceDeg);
+      QVERIFY(std::fabs(o.turnedTowardUsDeg - w[12].toDouble()) <=
+              kTurnedToleranceDeg + kLibrationAngleToleranceDeg);
       byLibration += o.byLibration;
     }
     for (std::size_t i = 0; i < ours.size(); ++i) {
@@ -234,10 +235,11 @@ class TestLightAndLibration : public QObject {
         QVERIFY2(ours[i].end.SecondsSince(ours[i].start) < kGrazingSeconds,
                  qPrintable("invented " + Text(ours[i].start.UnixSeconds())));
     }
-    qInfo("%d windows (%d by libration); %d ends set by the sky or the Sun: max %.0f s, RMS %.0f "
-          "s; %d set by libration: max %.3f deg, RMS %.3f deg",
-          int(expected.size()), byLibration, stats.count, stats.maxAbs, stats.Rms(), limbDeg.count,
-          limbDeg.maxAbs, limbDeg.Rms());
+    qInfo(
+        "%d windows (%d by libration); %d ends set by the sky or the Sun: max %.0f s, RMS %.0f "
+        "s; %d set by libration: max %.3f deg, RMS %.3f deg",
+        int(expected.size()), byLibration, stats.count, stats.maxAbs, stats.Rms(), limbDeg.count,
+        limbDeg.maxAbs, limbDeg.Rms());
   }
 
   // The month's list sees the Moon from the Earth's centre: every window a place gets for a limb

@@ -69,8 +69,8 @@ class TestPlanCalendar : public QObject {
     QVERIFY(lines.contains(QStringLiteral("DTSTART:20270316T183937Z")));
     QVERIFY(lines.contains(QStringLiteral("DTEND:20270317T015359Z")));
     QVERIFY(lines.contains(QStringLiteral("DTSTART:20270414T190200Z")));
-    QVERIFY(lines.contains(
-        QStringLiteral("SUMMARY:Mons\\; Test\\, \\\\Ridge: Sun 8.2\u00B0 to 11.6\u00B0 (sunrise)")));
+    QVERIFY(lines.contains(QStringLiteral(
+        "SUMMARY:Mons\\; Test\\, \\\\Ridge: Sun 8.2\u00B0 to 11.6\u00B0 (sunrise)")));
     QVERIFY(lines.contains(QStringLiteral("GEO:51.4800;-0.1300")));
     const QStringList uids = lines.filter(QRegularExpression("^UID:"));
     QCOMPARE(uids.size(), 2);
@@ -97,8 +97,8 @@ class TestPlanCalendar : public QObject {
   }
 
   void noWindowsIsAnEmptyCalendar() {
-    const QStringList lines = Unfolded(
-        PlanCalendar({"X", 0, 0}, {}, {}, *Instant::FromIsoText("2026-12-14T10:00:00Z")));
+    const QStringList lines =
+        Unfolded(PlanCalendar({"X", 0, 0}, {}, {}, *Instant::FromIsoText("2026-12-14T10:00:00Z")));
     QCOMPARE(lines.first(), QStringLiteral("BEGIN:VCALENDAR"));
     QCOMPARE(lines.last(), QStringLiteral("END:VCALENDAR"));
     QVERIFY(!lines.contains(QStringLiteral("BEGIN:VEVENT")));

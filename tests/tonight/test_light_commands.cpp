@@ -54,24 +54,23 @@ class TestLightCommands : public QObject {
  private slots:
   // The JSON holds what FindLightEvents finds, with the keys documented.
   void eventsAsJson() {
-    const Result r =
-        Events({"--events", "--from", "2027-01-01", "--days", "60", "--lat", "51.48", "--lon",
-                "-0.13", "--json"});
+    const Result r = Events({"--events", "--from", "2027-01-01", "--days", "60", "--lat", "51.48",
+                             "--lon", "-0.13", "--json"});
     QCOMPARE(r.status, 0);
     QVERIFY(r.err.isEmpty());
     const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
     QCOMPARE(o["observer"].toObject()["lat_deg"].toDouble(), 51.48);
     const QJsonArray events = o["events"].toArray();
-    const std::vector<LightEvent> ours = FindLightEvents(
-        *Instant::FromIsoText("2027-01-01T00:00:00Z"), 60, {51.48, -0.13});
+    const std::vector<LightEvent> ours =
+        FindLightEvents(*Instant::FromIsoText("2027-01-01T00:00:00Z"), 60, {51.48, -0.13});
     QCOMPARE(events.size(), qsizetype(ours.size()));
     QVERIFY(events.size() >= 2 * qsizetype(LightEffects().size()));
     int visible = 0;
     for (qsizetype i = 0; i < events.size(); ++i) {
       const QJsonObject e = events[i].toObject();
-      QCOMPARE(e.keys(), (QStringList{"colongitude_end_deg", "colongitude_start_deg", "end",
-                                      "lat_deg", "lon_deg", "name", "start", "visible",
-                                      "visible_from", "visible_to"}));
+      QCOMPARE(e.keys(),
+               (QStringList{"colongitude_end_deg", "colongitude_start_deg", "end", "lat_deg",
+                            "lon_deg", "name", "start", "visible", "visible_from", "visible_to"}));
       QCOMPARE(e["name"].toString(), QString::fromUtf8(LightEffects()[ours[i].effect].name));
       QCOMPARE(e["start"].toString(), QString::fromStdString(ours[i].start.IsoText()));
       QCOMPARE(e["visible"].toBool(), ours[i].visible);
@@ -82,8 +81,8 @@ class TestLightCommands : public QObject {
   }
 
   void eventsAsText() {
-    const Result r = Events({"--events", "--from=2027-02-13", "--days", "2", "--lat", "51.48",
-                             "--lon", "-0.13"});
+    const Result r = Events(
+        {"--events", "--from=2027-02-13", "--days", "2", "--lat", "51.48", "--lon", "-0.13"});
     QCOMPARE(r.status, 0);
     QVERIFY2(r.out.startsWith("Light effects seen from 51.48 N  0.13 W; 2 days from 2027-02-13"),
              qPrintable(r.out));
@@ -114,7 +113,7 @@ class TestLightCommands : public QObject {
   // The calendar holds one event per window the JSON lists.
   void planIcsHoldsTheWindows() {
     const QStringList base = {"--plan", "Rupes Recta", "--from", "2027-01-01", "--days",
-                              "120",    "--lat",       "51.48", "--lon",      "-0.13"};
+                              "120",    "--lat",       "51.48",  "--lon",      "-0.13"};
     const Result json = Plan(base + QStringList{"--json"});
     QCOMPARE(json.status, 0);
     const QJsonArray windows =
@@ -154,7 +153,8 @@ class TestLightCommands : public QObject {
       QVERIFY(v.toObject()["by_libration"].toBool());
       QVERIFY(v.toObject()["turned_toward_us_deg"].toDouble() >= 5 - 0.01);
     }
-    const Result beyond = Plan({"--plan", "Far Limb Crater", "--from", "2027-01-01", "--days", "60"});
+    const Result beyond =
+        Plan({"--plan", "Far Limb Crater", "--from", "2027-01-01", "--days", "60"});
     QCOMPARE(beyond.status, 0);
     QVERIFY2(beyond.out.contains("No window: it never comes within 80 deg of the point facing "
                                  "the Earth, and libration never turns it 5 deg toward us."),

@@ -206,11 +206,10 @@ class TestPlanningWindows : public QObject {
     LightAndLibration* light = window.Light();
     QVERIFY(light);
     // 17 January 2027 from London: the Golden Handle begins at 20:20 UTC in a dark sky.
-    const auto handle = std::find_if(light->Events().begin(), light->Events().end(),
-                                     [](const LightEvent& e) {
-                                       return LightEffects()[e.effect].name ==
-                                              std::string("Golden Handle");
-                                     });
+    const auto handle =
+        std::find_if(light->Events().begin(), light->Events().end(), [](const LightEvent& e) {
+          return LightEffects()[e.effect].name == std::string("Golden Handle");
+        });
     QVERIFY(handle != light->Events().end());
     QVERIFY(handle->visible);
     auto* events = light->findChild<QLabel*>(QStringLiteral("TonightLightEvents"));

@@ -100,17 +100,26 @@ class TestTonightReport : public QObject {
     QTest::addColumn<double>("offsetHours");
     QTest::addColumn<QString>("windowStart");
     // London sunrise on 14 December 2026 is at about 08:03 UTC.
-    QTest::newRow("London before sunrise") << "2026-12-14T07:40:00Z" << 51.48 << -0.13 << 0.0 << "2026-12-13T12:00:00Z";
-    QTest::newRow("London at nine") << "2026-12-14T09:00:00Z" << 51.48 << -0.13 << 0.0 << "2026-12-14T12:00:00Z";
-    QTest::newRow("London before noon") << "2026-12-14T11:59:00Z" << 51.48 << -0.13 << 0.0 << "2026-12-14T12:00:00Z";
-    QTest::newRow("London evening") << "2026-12-14T20:00:00Z" << 51.48 << -0.13 << 0.0 << "2026-12-14T12:00:00Z";
-    QTest::newRow("London after midnight") << "2026-12-15T02:00:00Z" << 51.48 << -0.13 << 0.0 << "2026-12-14T12:00:00Z";
+    QTest::newRow("London before sunrise")
+        << "2026-12-14T07:40:00Z" << 51.48 << -0.13 << 0.0 << "2026-12-13T12:00:00Z";
+    QTest::newRow("London at nine")
+        << "2026-12-14T09:00:00Z" << 51.48 << -0.13 << 0.0 << "2026-12-14T12:00:00Z";
+    QTest::newRow("London before noon")
+        << "2026-12-14T11:59:00Z" << 51.48 << -0.13 << 0.0 << "2026-12-14T12:00:00Z";
+    QTest::newRow("London evening")
+        << "2026-12-14T20:00:00Z" << 51.48 << -0.13 << 0.0 << "2026-12-14T12:00:00Z";
+    QTest::newRow("London after midnight")
+        << "2026-12-15T02:00:00Z" << 51.48 << -0.13 << 0.0 << "2026-12-14T12:00:00Z";
     // Sydney, UTC+11: sunrise about 05:40 local (18:40 UTC the day before).
-    QTest::newRow("Sydney before sunrise") << "2026-12-13T18:00:00Z" << -33.87 << 151.21 << 11.0 << "2026-12-13T01:00:00Z";
-    QTest::newRow("Sydney at nine") << "2026-12-13T22:00:00Z" << -33.87 << 151.21 << 11.0 << "2026-12-14T01:00:00Z";
+    QTest::newRow("Sydney before sunrise")
+        << "2026-12-13T18:00:00Z" << -33.87 << 151.21 << 11.0 << "2026-12-13T01:00:00Z";
+    QTest::newRow("Sydney at nine")
+        << "2026-12-13T22:00:00Z" << -33.87 << 151.21 << 11.0 << "2026-12-14T01:00:00Z";
     // Tromso: no sunrise in polar night or polar day.
-    QTest::newRow("Tromso polar night") << "2025-12-21T08:00:00Z" << 69.65 << 18.96 << 1.0 << "2025-12-20T11:00:00Z";
-    QTest::newRow("Tromso polar day") << "2025-06-21T07:00:00Z" << 69.65 << 18.96 << 2.0 << "2025-06-20T10:00:00Z";
+    QTest::newRow("Tromso polar night")
+        << "2025-12-21T08:00:00Z" << 69.65 << 18.96 << 1.0 << "2025-12-20T11:00:00Z";
+    QTest::newRow("Tromso polar day")
+        << "2025-06-21T07:00:00Z" << 69.65 << 18.96 << 2.0 << "2025-06-20T10:00:00Z";
   }
 
   void nightFromSunriseToSunrise() {
@@ -120,17 +129,16 @@ class TestTonightReport : public QObject {
     QFETCH(double, offsetHours);
     QFETCH(QString, windowStart);
     const Instant at = *Instant::FromIsoText(instant.toStdString());
-    const NightWindow w = TonightNightWindow(at, {lat, lon}, [offsetHours](Instant) {
-      return offsetHours * 3600;
-    });
+    const NightWindow w =
+        TonightNightWindow(at, {lat, lon}, [offsetHours](Instant) { return offsetHours * 3600; });
     QCOMPARE(QString::fromStdString(w.start.IsoText()), windowStart);
     QCOMPARE(w.end.SecondsSince(w.start), 86400.0);
   }
 
   // --tonight at nine in the morning reports the coming evening's sunset.
   void reportInTheMorningShowsTheComingNight() {
-    const Run run = RunReport(
-        {"--tonight", "--at", "2026-12-14T09:00:00Z", "--lat", "51.48", "--lon", "-0.13", "--json"});
+    const Run run = RunReport({"--tonight", "--at", "2026-12-14T09:00:00Z", "--lat", "51.48",
+                               "--lon", "-0.13", "--json"});
     QCOMPARE(run.status, 0);
     const auto sunset = UnixOf(JsonOf(run)["night"].toObject()["sunset"].toString());
     QVERIFY(sunset);
