@@ -25,6 +25,7 @@ constexpr char kFixedNow[] = "SELENARA_FIXED_NOW";
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  HoldClosedStandardDescriptors();
   const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
   if (!WantsWindowProgram(args)) {
     CommandLineDecision decision;
@@ -32,19 +33,16 @@ int main(int argc, char* argv[]) {
       // No window: a QCoreApplication needs no display.
       QCoreApplication core(argc, argv);
       decision = ReadCommandLine(args);
-      if (decision.action == CommandLineAction::Print) {
-        std::cout << decision.text << std::flush;
-        return 0;
-      }
+      if (decision.action == CommandLineAction::Print) return PrintCommandLineText(decision.text);
       if (decision.action != CommandLineAction::RunMode) {
         std::cerr << decision.text << '\n';
         return kExitBadArguments;
       }
-      if (!decision.mode->drawsText) return decision.mode->run(decision.args, std::cout, std::cerr);
+      if (!decision.mode->drawsText) return RunCommandLineMode(decision);
     }
     // A mode that draws text makes its own GUI application (fonts, no screen) once this
     // one is gone.
-    return decision.mode->run(decision.args, std::cout, std::cerr);
+    return RunCommandLineMode(decision);
   }
 
   QApplication app(argc, argv);
