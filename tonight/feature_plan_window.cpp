@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "features/search_text.h"
+#include "text/message_excerpt.h"
 #include "text/number_text.h"
 #include "time/qt_time.h"
 #include "tonight/plan_command.h"
@@ -39,6 +40,7 @@ FeaturePlanWindow::FeaturePlanWindow(TonightInstant& instant,
   row->addWidget(new QLabel(QStringLiteral("Feature:"), this));
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("FeaturePlanName"));
+  name_->setMaxLength(static_cast<int>(kLongestFeatureNameChars));
   QStringList names;
   for (const NamedFeature& f : features_) names << QString::fromStdString(f.name);
   auto* completer = new QCompleter(names, name_);
@@ -105,8 +107,11 @@ void FeaturePlanWindow::NameEntered() {
     list_->clear();
     QStringList closest;
     for (const std::string& n : lookup.closest) closest << QString::fromStdString(n);
-    summary_->setText(QStringLiteral("No feature named \"%1\". Closest: %2.")
-                          .arg(name_->text(), closest.join(QStringLiteral(", "))));
+    QString text = QStringLiteral("No feature named \"%1\".")
+                       .arg(QString::fromStdString(MessageExcerpt(name_->text().toStdString())));
+    if (!closest.isEmpty())
+      text += QStringLiteral(" Closest: %1.").arg(closest.join(QStringLiteral(", ")));
+    summary_->setText(text);
     return;
   }
   ShowFeature(*lookup.feature);
