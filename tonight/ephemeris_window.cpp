@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -20,6 +19,7 @@
 #include "tonight/ephemeris_command.h"
 #include "tonight/tonight_instant.h"
 #include "widgets/messages.h"
+#include "widgets/user_file_save.h"
 
 namespace {
 
@@ -140,11 +140,12 @@ QString EphemerisWindow::CsvText() const {
 }
 
 bool EphemerisWindow::ExportCsv(const QString& path) {
-  QSaveFile file(path);
+  UserFileSave file(path);
   const QByteArray bytes = CsvText().toUtf8();
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    Messages::Problem(this, QStringLiteral("Could not write %1: %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+  if (!file.Begin() || file.write(bytes) != bytes.size() || !file.Commit()) {
+    file.Cancel();
+    Messages::Problem(this,
+                      QStringLiteral("Could not write %1: %2").arg(file.ShownPath(), file.Reason()));
     return false;
   }
   return true;

@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -32,6 +31,7 @@
 #include "tonight/tonight_planning.h"
 #include "widgets/control_descriptions.h"
 #include "widgets/messages.h"
+#include "widgets/user_file_save.h"
 
 namespace {
 // Names listed after the limb that libration favours.
@@ -317,10 +317,11 @@ bool TonightWindow::SaveMoonPicture(const QString& path, QString* problem) {
   options.shadows = shadows_->isChecked();
   const QImage picture = RenderMoonPicture(figures, options, Sites(), problem);
   if (picture.isNull()) return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
-    *problem = QStringLiteral("The picture %1 could not be written: %2.")
-                   .arg(QDir::toNativeSeparators(path), file.errorString());
+  UserFileSave file(path);
+  if (!file.Begin() || !picture.save(&file, "PNG") || !file.Commit()) {
+    file.Cancel();
+    *problem =
+        QStringLiteral("The picture %1 could not be written: %2.").arg(file.ShownPath(), file.Reason());
     return false;
   }
   return true;
