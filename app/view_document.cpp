@@ -2,7 +2,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
@@ -150,10 +149,10 @@ bool SaveAsPdf(MainWindow& viewer, const QString& path, QWidget* messageParent) 
 }
 
 void SaveAsPdfWithDialog(MainWindow& viewer) {
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  QString path = QFileDialog::getSaveFileName(&viewer, QStringLiteral("Save view as PDF"),
-                                              folder + QStringLiteral("/selenara-view.pdf"),
-                                              QStringLiteral("PDF documents (*.pdf)"));
+  QString path = AskSavePath(&viewer, QStringLiteral("Save view as PDF"),
+                             QStringLiteral("selenara-view.pdf"),
+                             QStringLiteral("PDF documents (*.pdf)"),
+                             QStandardPaths::DocumentsLocation);
   if (path.isEmpty()) return;
   if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
   SaveAsPdf(viewer, path, &viewer);

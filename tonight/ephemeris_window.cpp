@@ -1,7 +1,6 @@
 #include "tonight/ephemeris_window.h"
 
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -152,8 +151,9 @@ bool EphemerisWindow::ExportCsv(const QString& path) {
 }
 
 void EphemerisWindow::ChooseFileAndExport() {
-  const QString path = QFileDialog::getSaveFileName(
-      this, QStringLiteral("Export ephemeris table"), QStringLiteral("ephemeris.csv"),
-      QStringLiteral("CSV files (*.csv);;All files (*)"));
+  const QString path = AskSavePath(this, QStringLiteral("Export ephemeris table"),
+                                   QStringLiteral("ephemeris.csv"),
+                                   QStringLiteral("CSV files (*.csv);;All files (*)"),
+                                   QStandardPaths::DocumentsLocation);
   if (!path.isEmpty()) ExportCsv(path);
 }

@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -301,8 +300,8 @@ QHBoxLayout* TonightWindow::PictureRow() {
 
 void TonightWindow::SavePicture() {
   const QString path =
-      QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"), QStringLiteral("moon.png"),
-                                   QStringLiteral("PNG pictures (*.png)"));
+      AskSavePath(this, QStringLiteral("Save picture"), QStringLiteral("moon.png"),
+                  QStringLiteral("PNG pictures (*.png)"), QStandardPaths::PicturesLocation);
   if (path.isEmpty()) return;
   QString problem;
   if (!SaveMoonPicture(path, &problem)) Messages::Problem(this, problem);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIODevice>
+#include <QStandardPaths>
 #include <QString>
 
 #include "text/atomic_file_writer.h"
@@ -40,3 +41,12 @@ class UserFileSave : public QIODevice {
   AtomicFileWriter writer_;
   bool failed_ = false;
 };
+
+class QWidget;
+
+// The save dialog for a file the user names: it opens in the folder of the last save (this
+// run's, or the one remembered from an earlier run), else in the user's own folder for the kind
+// (Pictures, Documents), never in the program's working folder. The folder chosen is
+// remembered. An empty text when the user cancels.
+QString AskSavePath(QWidget* parent, const QString& title, const QString& fileName,
+                    const QString& filter, QStandardPaths::StandardLocation firstFolder);
