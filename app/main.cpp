@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "app/termination_signal.h"
 #include "widgets/clock.h"
 #include "widgets/messages.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("Selenara"));
   QApplication::setDesktopFileName(QStringLiteral("io.example.Selenara"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/pictures/window_icon.png")));
+  new TerminationSignal(&app);
   if (const QByteArray fixed = qgetenv(kFixedNow); !fixed.isEmpty()) {
     const QDateTime now = QDateTime::fromString(QString::fromLatin1(fixed), Qt::ISODate);
     Clock::SetNowForTesting(now);

@@ -51,8 +51,9 @@ bool AtomicFileWriter::Open(const std::string& path) {
   std::mt19937 random(seed());
   std::uniform_int_distribution<std::size_t> pick(0, sizeof kNameCharacters - 2);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    temporary_ = target_ + '.';
-    for (std::size_t i = 0; i < kTemporarySuffixChars; ++i) temporary_ += kNameCharacters[pick(random)];
+    temporary_ = target_ + kTemporaryMark;
+    for (std::size_t i = 0; i < kTemporaryRandomChars; ++i)
+      temporary_ += kNameCharacters[pick(random)];
     // 0666 under the umask, as any new file of the user's; a replaced file keeps its own mode.
     fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) break;
@@ -104,10 +105,10 @@ void AtomicFileWriter::Cancel() {
 
 bool AtomicFileWriter::IsTemporaryName(const std::string& fileName,
                                        const std::string& targetName) {
-  if (fileName.size() != targetName.size() + 1 + kTemporarySuffixChars) return false;
-  if (fileName.compare(0, targetName.size(), targetName) != 0) return false;
-  if (fileName[targetName.size()] != '.') return false;
-  for (std::size_t i = targetName.size() + 1; i < fileName.size(); ++i)
+  const std::string stem = targetName + kTemporaryMark;
+  if (fileName.size() != stem.size() + kTemporaryRandomChars) return false;
+  if (fileName.compare(0, stem.size(), stem) != 0) return false;
+  for (std::size_t i = stem.size(); i < fileName.size(); ++i)
     if (!IsNameCharacter(fileName[i])) return false;
   return true;
 }

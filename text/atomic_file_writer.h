@@ -32,9 +32,10 @@ class AtomicFileWriter {
   // Why the last step failed, for one line: "not a regular file", "No space left on device".
   const std::string& Problem() const { return problem_; }
 
-  // The temporary files a save of `path` makes are named `path` + "." + this many letters and
-  // digits (as Qt's save files are).
-  static constexpr std::size_t kTemporarySuffixChars = 6;
+  // The temporary file of a save of "moon.png" is "moon.png.selenara-" and six random letters
+  // and digits: one a killed save left behind says whose it is, and is never a user's file.
+  static constexpr char kTemporaryMark[] = ".selenara-";
+  static constexpr std::size_t kTemporaryRandomChars = 6;
   static bool IsTemporaryName(const std::string& fileName, const std::string& targetName);
 
  private:
