@@ -11,12 +11,9 @@
 namespace {
 using Constants::kSecondsPerDay;
 
-// The instant whose local clock reads `local` (the local clock's reading taken as if it were
-// UTC). Two passes settle it away from a change of clock.
+// The instant whose local clock reads `local`.
 Instant UtcOfLocal(Instant local, const std::function<int(Instant)>& offset) {
-  Instant utc = local.PlusSeconds(-offset(local));
-  utc = local.PlusSeconds(-offset(utc));
-  return utc;
+  return InstantOfLocalReading(local, [&offset](Instant t) { return double(offset(t)); });
 }
 
 std::string Padded(std::string text, std::size_t width) {

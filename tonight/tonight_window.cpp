@@ -142,8 +142,7 @@ void TonightWindow::BuildLayout() {
   dateTime_->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
   dateTime_->setCalendarPopup(true);
   // Centuries either side of today, as far as the lunar series holds.
-  dateTime_->setDateTimeRange(QDateTime(QDate(1800, 1, 1), QTime(0, 0), Qt::UTC),
-                              QDateTime(QDate(2200, 12, 31), QTime(23, 59), Qt::UTC));
+  dateTime_->setDateTimeRange(TonightInstant::FirstWallClock(), TonightInstant::LastWallClock());
   dateTime_->setLocale(QLocale::c());
   dateTime_->setToolTip(QStringLiteral("Show the Moon for this date and time at the place"));
   timeRow->addWidget(dateTime_);
@@ -357,10 +356,20 @@ void TonightWindow::FitOnScreen() {
 
 void TonightWindow::DateTimeEdited() {
   const QDateTime wall = dateTime_->dateTime();
-  const QDateTime local(wall.date(), wall.time(), instant_.Place().zone);
-  if (!local.isValid()) return;
-  const Instant edited = InstantFromQDateTime(local);
-  if (edited != instant_.Shown()) instant_.ShowInstant(edited);
+  const Instant edited = InstantOfWallClock(wall.date(), wall.time(), instant_.Place().zone);
+  if (edited != instant_.Shown()) {
+    instant_.ShowWallClock(wall.date(), wall.time());
+  } else {
+    // A time the clock skips, moved on to the one shown: the box says where it went.
+    ShowInBox(instant_.Local());
+  }
+}
+
+void TonightWindow::ShowInBox(const QDateTime& local) {
+  const QSignalBlocker quiet(dateTime_);
+  const QDateTime wall(local.date(), QTime(local.time().hour(), local.time().minute()),
+                       QTimeZone::utc());
+  if (dateTime_->dateTime() != wall) dateTime_->setDateTime(wall);
 }
 
 const std::vector<NamedFeature>& TonightWindow::Sites() const {
@@ -389,11 +398,7 @@ void TonightWindow::Refresh() {
   when_->setText(QLocale::c().toString(local, QStringLiteral("ddd d MMM yyyy  HH:mm  ")) +
                  ZoneText(local) + (instant_.FollowsNow() ? QStringLiteral("  (now)") : QString()));
   now_->setEnabled(!instant_.FollowsNow());
-  {
-    const QSignalBlocker quiet(dateTime_);
-    const QDateTime wall(local.date(), QTime(local.time().hour(), local.time().minute()), Qt::UTC);
-    if (dateTime_->dateTime() != wall) dateTime_->setDateTime(wall);
-  }
+  ShowInBox(local);
   const QString where = QStringLiteral("%1\u00B0%2  %3\u00B0%4")
                             .arg(Fixed(std::fabs(place.site.latitudeDeg), 2))
                             .arg(place.site.latitudeDeg >= 0 ? 'N' : 'S')
