@@ -393,6 +393,8 @@ void HoldClosedStandardDescriptors() {
 }
 
 int PrintCommandLineText(const std::string& text) {
+  // Over a file-size limit a write then fails with its reason instead of killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   CheckedOutput buffer;
   std::ostream out(&buffer);
   out << text;
