@@ -247,6 +247,7 @@ void TonightWindow::BuildLayout() {
   connect(minuteOn, &QPushButton::clicked, this, [this] { instant_.StepMinutes(1); });
   connect(hourOn, &QPushButton::clicked, this, [this] { instant_.StepMinutes(60); });
   connect(dateTime_, &QDateTimeEdit::dateTimeChanged, this, &TonightWindow::DateTimeEdited);
+  connect(dateTime_, &QDateTimeEdit::editingFinished, this, [this] { SetBox(instant_.Local()); });
   connect(orientation_, &QComboBox::currentIndexChanged, this, [this] { ShowPicture(); });
   connect(skyTurn_, &QCheckBox::toggled, this, [this] { ShowPicture(); });
   connect(moon_, &TonightMoonView::Hovered, hover_, &QLabel::setText);
@@ -366,6 +367,13 @@ void TonightWindow::DateTimeEdited() {
 }
 
 void TonightWindow::ShowInBox(const QDateTime& local) {
+  // Not under the user's typing: an hour typed into a skipped time, moved on at once, would
+  // move the section the next digits go to. The box catches up when the editing ends.
+  if (dateTime_->hasFocus()) return;
+  SetBox(local);
+}
+
+void TonightWindow::SetBox(const QDateTime& local) {
   const QSignalBlocker quiet(dateTime_);
   const QDateTime wall(local.date(), QTime(local.time().hour(), local.time().minute()),
                        QTimeZone::utc());

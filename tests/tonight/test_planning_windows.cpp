@@ -217,6 +217,19 @@ class TestPlanningWindows : public QObject {
     // Typed again while already shown: the box still says where it went.
     box->setDateTime(QDateTime(QDate(2027, 3, 28), QTime(1, 30), QTimeZone::utc()));
     QCOMPARE(box->dateTime().time(), QTime(2, 30));
+    // While the user types, the box keeps what is typed (the next digits go where they were
+    // meant to); Enter shows where it went.
+    instant_->ShowWallClock(QDate(2027, 3, 27), QTime(23, 0));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    QVERIFY(box->hasFocus());
+    box->setDateTime(QDateTime(QDate(2027, 3, 28), QTime(1, 45), QTimeZone::utc()));
+    QCOMPARE(QString::fromStdString(instant_->Shown().IsoText()),
+             QStringLiteral("2027-03-28T01:45:00Z"));
+    QCOMPARE(box->dateTime().time(), QTime(1, 45));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->dateTime().time(), QTime(2, 45));
   }
 
   // The save dialog opens in the user's Documents folder, not the program's working folder;
