@@ -1,9 +1,9 @@
 #include "app/command_line.h"
 
-#include <QCommandLineParser>
-#include <QCoreApplication>
 #include <fcntl.h>
 #include <unistd.h>
+#include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cerrno>

@@ -127,8 +127,9 @@ bool SaveAsPdf(MainWindow& viewer, const QString& path, QWidget* messageParent) 
   const ViewDocument document = ViewDocument::Of(viewer);
   UserFileSave file(path);
   if (!file.Begin()) {
-    Messages::Problem(messageParent, QStringLiteral("The view cannot be saved as %1: %2.")
-                                         .arg(file.ShownPath(), file.Reason()));
+    Messages::Problem(
+        messageParent,
+        QStringLiteral("The view cannot be saved as %1: %2.").arg(file.ShownPath(), file.Reason()));
     return false;
   }
   bool painted = false;
@@ -149,10 +150,9 @@ bool SaveAsPdf(MainWindow& viewer, const QString& path, QWidget* messageParent) 
 }
 
 void SaveAsPdfWithDialog(MainWindow& viewer) {
-  QString path = AskSavePath(&viewer, QStringLiteral("Save view as PDF"),
-                             QStringLiteral("selenara-view.pdf"),
-                             QStringLiteral("PDF documents (*.pdf)"),
-                             QStandardPaths::DocumentsLocation);
+  QString path =
+      AskSavePath(&viewer, QStringLiteral("Save view as PDF"), QStringLiteral("selenara-view.pdf"),
+                  QStringLiteral("PDF documents (*.pdf)"), QStandardPaths::DocumentsLocation);
   if (path.isEmpty()) return;
   if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
   SaveAsPdf(viewer, path, &viewer);

@@ -53,8 +53,8 @@ bool PlainKey(const QString& key) {
   if (key.isEmpty() || key.size() > SettingsStore::kMaxTextLength) return false;
   for (const QChar c : key) {
     const char16_t u = c.unicode();
-    const bool plain = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') ||
-                       (u >= '0' && u <= '9') || u == '_' || u == '.' || u == '-' || u == '/';
+    const bool plain = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+                       u == '_' || u == '.' || u == '-' || u == '/';
     if (!plain) return false;
   }
   return true;
@@ -266,8 +266,7 @@ void SettingsStore::Apply(std::map<QString, QString>& values, const std::vector<
     }
     values.erase(change.key);
     const QString prefix = change.key + QLatin1Char('/');
-    for (auto it = values.lower_bound(prefix);
-         it != values.end() && it->first.startsWith(prefix);)
+    for (auto it = values.lower_bound(prefix); it != values.end() && it->first.startsWith(prefix);)
       it = values.erase(it);
   }
 }
@@ -315,8 +314,8 @@ bool SettingsStore::Save(const std::vector<Change>& changes) {
   Apply(values, changes);
   // What no reader takes is not written: the file stays within what the next start reads.
   for (auto it = values.begin(); it != values.end();) {
-    const bool readable = PlainKey(it->first) && PrintableAscii(it->second) &&
-                          it->second.size() <= kMaxTextLength;
+    const bool readable =
+        PlainKey(it->first) && PrintableAscii(it->second) && it->second.size() <= kMaxTextLength;
     it = readable ? std::next(it) : values.erase(it);
   }
   const QByteArray bytes = IniBytes(values);

@@ -16,8 +16,7 @@ namespace {
 // Names tried before giving up: each is random, so a clash is a fluke, not a pattern.
 constexpr int kNameAttempts = 100;
 
-constexpr char kNameCharacters[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 bool IsNameCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -103,8 +102,7 @@ void AtomicFileWriter::Cancel() {
   ::unlink(temporary_.c_str());
 }
 
-bool AtomicFileWriter::IsTemporaryName(const std::string& fileName,
-                                       const std::string& targetName) {
+bool AtomicFileWriter::IsTemporaryName(const std::string& fileName, const std::string& targetName) {
   const std::string stem = targetName + kTemporaryMark;
   if (fileName.size() != stem.size() + kTemporaryRandomChars) return false;
   if (fileName.compare(0, stem.size(), stem) != 0) return false;

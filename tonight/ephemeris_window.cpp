@@ -143,17 +143,16 @@ bool EphemerisWindow::ExportCsv(const QString& path) {
   const QByteArray bytes = CsvText().toUtf8();
   if (!file.Begin() || file.write(bytes) != bytes.size() || !file.Commit()) {
     file.Cancel();
-    Messages::Problem(this,
-                      QStringLiteral("Could not write %1: %2").arg(file.ShownPath(), file.Reason()));
+    Messages::Problem(
+        this, QStringLiteral("Could not write %1: %2").arg(file.ShownPath(), file.Reason()));
     return false;
   }
   return true;
 }
 
 void EphemerisWindow::ChooseFileAndExport() {
-  const QString path = AskSavePath(this, QStringLiteral("Export ephemeris table"),
-                                   QStringLiteral("ephemeris.csv"),
-                                   QStringLiteral("CSV files (*.csv);;All files (*)"),
-                                   QStandardPaths::DocumentsLocation);
+  const QString path = AskSavePath(
+      this, QStringLiteral("Export ephemeris table"), QStringLiteral("ephemeris.csv"),
+      QStringLiteral("CSV files (*.csv);;All files (*)"), QStandardPaths::DocumentsLocation);
   if (!path.isEmpty()) ExportCsv(path);
 }

@@ -319,8 +319,8 @@ bool TonightWindow::SaveMoonPicture(const QString& path, QString* problem) {
   UserFileSave file(path);
   if (!file.Begin() || !picture.save(&file, "PNG") || !file.Commit()) {
     file.Cancel();
-    *problem =
-        QStringLiteral("The picture %1 could not be written: %2.").arg(file.ShownPath(), file.Reason());
+    *problem = QStringLiteral("The picture %1 could not be written: %2.")
+                   .arg(file.ShownPath(), file.Reason());
     return false;
   }
   return true;

@@ -32,8 +32,7 @@ QString StartFolder(QStandardPaths::StandardLocation firstFolder) {
 
 }  // namespace
 
-UserFileSave::UserFileSave(const QString& path, QObject* parent)
-    : QIODevice(parent), path_(path) {}
+UserFileSave::UserFileSave(const QString& path, QObject* parent) : QIODevice(parent), path_(path) {}
 
 bool UserFileSave::Begin() {
   failed_ = false;
@@ -78,9 +77,8 @@ qint64 UserFileSave::writeData(const char* data, qint64 size) {
 
 QString AskSavePath(QWidget* parent, const QString& title, const QString& fileName,
                     const QString& filter, QStandardPaths::StandardLocation firstFolder) {
-  const QString path =
-      QFileDialog::getSaveFileName(parent, title, StartFolder(firstFolder) + QLatin1Char('/') + fileName,
-                                   filter);
+  const QString path = QFileDialog::getSaveFileName(
+      parent, title, StartFolder(firstFolder) + QLatin1Char('/') + fileName, filter);
   if (path.isEmpty()) return path;
   const QString folder = QFileInfo(path).absolutePath();
   SaveFolderThisRun() = folder;

@@ -73,9 +73,11 @@ class TestScreenReader : public QObject {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("description");
+    // clang-format off
     QTest::newRow("day") << "Label15" << "13" << "The shown date's day";
     QTest::newRow("month") << "Label16" << "12" << "The shown date's month";
     QTest::newRow("year") << "Label17" << "2026" << "The shown date's year";
+    // clang-format on
   }
   void dateFieldsReadTheirValues() {
     QFETCH(QString, field);

@@ -349,8 +349,8 @@ Run RunProgram(const QStringList& args, Output output, int addressSpaceMb, const
 // A folder's entries as lstat sees them (a link as a link), with size and modification time.
 QStringList Entries(const QString& folder) {
   QStringList entries;
-  for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::System |
-                                                    QDir::Hidden | QDir::NoDotAndDotDot)) {
+  for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                    QDir::NoDotAndDotDot)) {
     struct stat info {};
     const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
     if (lstat(path.constData(), &info) != 0) continue;
@@ -725,8 +725,8 @@ class TestFaultMatrix : public QObject {
       QVERIFY2(saved, qPrintable(said));
       QVERIFY(QFileInfo(path).isSymLink());
       QVERIFY(QFileInfo(folder.filePath(QStringLiteral("real"))).size() > 3);
-      QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
-                                             QDir::NoDotAndDotDot)
+      QCOMPARE(QDir(folder.path())
+                   .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
                    .size(),
                before.size());
       return;
@@ -792,11 +792,13 @@ class TestFaultMatrix : public QObject {
              qPrintable(QStringLiteral("status %1: %2").arg(run.status).arg(QString(run.err))));
     QCOMPARE(run.err.count('\n'), 1);
     QVERIFY2(run.err.endsWith('\n') && run.err.contains(says.toUtf8()), run.err.constData());
-    for (const char c : run.err) QVERIFY2(c == '\n' || static_cast<unsigned char>(c) >= 0x20, run.err.constData());
+    for (const char c : run.err)
+      QVERIFY2(c == '\n' || static_cast<unsigned char>(c) >= 0x20, run.err.constData());
     // The program's words and an excerpt, never the whole of a long argument.
     QVERIFY2(run.err.size() < 300, run.err.left(300).constData());
     // Nothing but what was asked for is left in the working folder.
-    const QStringList left = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList left =
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QVERIFY2(left.isEmpty() || left == QStringList{"out.txt"}, qPrintable(left.join(' ')));
   }
 

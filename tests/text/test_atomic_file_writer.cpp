@@ -38,8 +38,7 @@ QStringList Names(const QString& folder) {
 
 bool Write(AtomicFileWriter& writer, const std::string& path, const QByteArray& bytes) {
   return writer.Open(path) &&
-         writer.Write(bytes.constData(), static_cast<std::size_t>(bytes.size())) &&
-         writer.Commit();
+         writer.Write(bytes.constData(), static_cast<std::size_t>(bytes.size())) && writer.Commit();
 }
 
 }  // namespace
@@ -96,8 +95,8 @@ class TestAtomicFileWriter : public QObject {
       made = mkfifo(QFile::encodeName(root + "/pipe").constData(), 0600) == 0 && link("pipe");
     if (fixture == QLatin1String("folder")) made = QDir().mkdir(root + QStringLiteral("/target"));
     if (fixture == QLatin1String("loop"))
-      made = symlink("target", QFile::encodeName(root + "/other").constData()) == 0 &&
-             link("other");
+      made =
+          symlink("target", QFile::encodeName(root + "/other").constData()) == 0 && link("other");
     if (fixture == QLatin1String("device")) {
       // The system's null device, made here: no test points a save at /dev/null itself.
       if (mknod(target.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)

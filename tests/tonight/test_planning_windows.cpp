@@ -1,19 +1,19 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <QApplication>
 #include <QDateEdit>
 #include <QDateTimeEdit>
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QStandardPaths>
-#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -194,14 +194,16 @@ class TestPlanningWindows : public QObject {
     QCOMPARE(instant_->Local().date(), QDate(2200, 12, 31));
     QCOMPARE(instant_->Local().time(), QTime(23, 59));
     QCOMPARE(box->dateTime(), TonightInstant::LastWallClock());
-    QVERIFY2(heading->text().contains(QStringLiteral("31 Dec 2200  23:59")), qPrintable(heading->text()));
+    QVERIFY2(heading->text().contains(QStringLiteral("31 Dec 2200  23:59")),
+             qPrintable(heading->text()));
     // The main window's date, far outside, stops there too.
     instant_->TakeDate(CalendarDate{2300, 1, 1});
     QCOMPARE(box->dateTime(), TonightInstant::LastWallClock());
     instant_->ShowWallClock(QDate(1800, 1, 1), QTime(0, 30));
     hourBack->click();
     QCOMPARE(box->dateTime(), TonightInstant::FirstWallClock());
-    QVERIFY2(heading->text().contains(QStringLiteral("1 Jan 1800  00:00")), qPrintable(heading->text()));
+    QVERIFY2(heading->text().contains(QStringLiteral("1 Jan 1800  00:00")),
+             qPrintable(heading->text()));
   }
 
   // A time the clock skips (London, 28 March 2027, 01:00 to 02:00) is taken an hour later, as
@@ -259,7 +261,8 @@ class TestPlanningWindows : public QObject {
     QVERIFY(QFileInfo::exists(chosen.filePath(QStringLiteral("table.csv"))));
     answer(QString());
     exportButton->click();
-    QCOMPARE(opened, (QStringList{QDir(documents).absolutePath(), QDir(chosen.path()).absolutePath()}));
+    QCOMPARE(opened,
+             (QStringList{QDir(documents).absolutePath(), QDir(chosen.path()).absolutePath()}));
     QVERIFY(messages_.isEmpty());
   }
 
