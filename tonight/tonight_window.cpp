@@ -273,6 +273,11 @@ void TonightWindow::BuildLayout() {
   resize(kPreferredWidth, kPreferredHeight);
 }
 
+TonightWindow::~TonightWindow() {
+  // Closing takes the focus from the box; its end of editing must not reach a window half gone.
+  dateTime_->disconnect(this);
+}
+
 QListWidget* TonightWindow::SunriseList() const {
   return terminator_->SunriseList();
 }

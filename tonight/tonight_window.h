@@ -45,6 +45,7 @@ class TonightWindow : public QWidget {
 
  public:
   TonightWindow(TonightInstant& instant, TonightContext context, QWidget* parent = nullptr);
+  ~TonightWindow() override;
 
   // Recomputes and redraws everything for the instant.
   void Refresh();
