@@ -38,6 +38,7 @@
 #include "tests/support/hang_guard.h"
 #include "text/file_bytes.h"
 #include "tonight/ephemeris_window.h"
+#include "tonight/feature_plan_window.h"
 #include "tonight/tonight_window.h"
 #include "widgets/clock.h"
 #include "widgets/information_panel.h"
@@ -670,7 +671,8 @@ class TestFaultMatrix : public QObject {
   void savesWriteOnlyRegularFiles_data() {
     QTest::addColumn<QString>("save");
     QTest::addColumn<int>("target");
-    for (const char* save : {"--render", "Save picture", "Export CSV", "PDF"}) {
+    for (const char* save :
+         {"--render", "Save picture", "Export CSV", "PDF", "Export to calendar"}) {
       for (Target target : {Target::NamedPipe, Target::LinkToPipe, Target::Folder, Target::Device,
                             Target::LinkToFile})
         QTest::addRow("%s into a %s", save, TargetName(target)) << save << int(target);
@@ -715,6 +717,15 @@ class TestFaultMatrix : public QObject {
       } else if (save == QLatin1String("Export CSV")) {
         EphemerisWindow table(tonight->Instant());
         saved = table.ExportCsv(path);
+      } else if (save == QLatin1String("Export to calendar")) {
+        const std::vector<NamedFeature>& features = tonight->Features();
+        const auto copernicus =
+            std::find_if(features.begin(), features.end(),
+                         [](const NamedFeature& f) { return f.name == "Copernicus"; });
+        QVERIFY(copernicus != features.end());
+        FeaturePlanWindow plan(tonight->Instant(), features);
+        plan.ShowFeature(std::size_t(copernicus - features.begin()));
+        saved = plan.ExportCalendar(path, &said);
       } else {
         saved = ViewOutput::SaveAsPdf(viewer, path, &viewer);
       }
@@ -757,7 +768,7 @@ class TestFaultMatrix : public QObject {
     for (const auto& [name, args] : std::initializer_list<std::pair<const char*, QStringList>>{
              {"--tonight", tonight}, {"--tonight --json", tonightJson}, {"--plan", plan},
              {"--ephemeris", table}, {"--ephemeris --csv", csv}, {"--help", {"--help"}},
-             {"--version", {"--version"}}}) {
+             {"--version", {"--version"}}, {"--events", {"--events", "--from", "2024-03-01", "--days", "400"}}}) {
       QTest::addRow("%s, full disk", name) << args << int(Output::FullDisk) << 0 << 1 << lost + ": No space left on device";
       QTest::addRow("%s, stdout closed", name) << args << int(Output::Closed) << 0 << 1 << lost + ": Bad file descriptor";
       if (QByteArray(name) != "--version")
@@ -767,6 +778,7 @@ class TestFaultMatrix : public QObject {
     QTest::newRow("table from the last day") << QStringList{"--ephemeris", "--from", "9999-12-31", "--days", "1"} << terminal << 0 << 2 << "--from";
     QTest::newRow("table past the last day") << QStringList{"--ephemeris", "--from", "9999-12-28", "--days", "5", "--csv"} << terminal << 0 << 2 << "--days: at most 3 from 9999-12-28";
     QTest::newRow("plan from the last day") << QStringList{"--plan", "Copernicus", "--from", "9999-12-31"} << terminal << 0 << 2 << "--from";
+    QTest::newRow("events past the last day") << QStringList{"--events", "--from", "9999-12-01", "--days", "60"} << terminal << 0 << 2 << "--days: at most 30 from 9999-12-01";
     QTest::newRow("plan past the last day") << QStringList{"--plan", "Copernicus", "--from", "9999-10-01", "--days", "100"} << terminal << 0 << 2 << "--days: at most 91";
     for (const char* zone : {"PST", "CEST", "garbage", "", "EST5EDT"})
       QTest::addRow("zone \"%s\"", zone) << QStringList{"--ephemeris", "--zone", zone} << terminal << 0 << 2 << QStringLiteral("got \"%1\"").arg(QLatin1String(zone));
