@@ -251,9 +251,15 @@ bool LogStore::Prepare() {
   if (!q.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !q.next())
     return failed(QStringLiteral("be opened for writing"), q.lastError());
   q.finish();
-  // Read-only files and locks held by another program show at the first write; find them now.
+  // Read-only files and locks held by another program show at the first write; find them now
+  // with a write that changes nothing and is rolled back.
   if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
     return failed(QStringLiteral("be opened for writing"), q.lastError());
+  if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(LogSchema::kVersion))) {
+    const QSqlError error = q.lastError();
+    q.exec(QStringLiteral("ROLLBACK"));
+    return failed(QStringLiteral("be opened for writing"), error);
+  }
   q.exec(QStringLiteral("ROLLBACK"));
   return true;
 }
