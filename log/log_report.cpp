@@ -36,7 +36,7 @@ std::string EntryText(const LogEntry& e, const LoggedFeatures& features,
     text += " to " + (end.substr(0, 10) == text.substr(0, 10) ? end.substr(11) : end);
   }
   text += " " + OffsetText(offset);
-  text += e.placeName.empty() ? "," : ", " + e.placeName;
+  if (!e.placeName.empty()) text += ", " + e.placeName;
   text += " (" + Hemisphere(e.site.latitudeDeg, 'N', 'S') + ", " +
           Hemisphere(e.site.longitudeDeg, 'E', 'W') + ")\n";
 
