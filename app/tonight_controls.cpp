@@ -140,6 +140,7 @@ void TonightControls::OpenTonight() {
     context.features = [this]() -> const std::vector<NamedFeature>& { return Features(); };
     context.show = [this](const NamedFeature& feature) { viewer_.Map().LocateFeature(feature); };
     context.mapFeature = [this] { return MapFeature(); };
+    context.log = logHooks_;
     window_ = new TonightWindow(*instant_, context, &viewer_);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     OnEscape(window_, [window = window_] { window->close(); });

@@ -525,12 +525,22 @@ bool LogStore::AddEntry(LogEntry& entry, QString* problem) {
 }
 
 bool LogStore::RestoreEntry(const LogEntry& entry, QString* problem) {
+  return RestoreEntries({entry}, problem);
+}
+
+bool LogStore::RestoreEntries(const std::vector<LogEntry>& entries, QString* problem) {
   if (!Open()) return Fail(problem, problem_);
-  LogEntry written = entry;
-  if (!InTransaction([&](QString* why) { return WriteEntry(written, true, why); }, problem))
-    return false;
-  emit Changed();
-  return true;
+  std::vector<LogEntry> written = entries;
+  const bool done = InTransaction(
+      [&](QString* why) {
+        for (LogEntry& e : written) {
+          if (!WriteEntry(e, true, why)) return false;
+        }
+        return true;
+      },
+      problem);
+  if (done) emit Changed();
+  return done;
 }
 
 bool LogStore::UpdateEntry(const LogEntry& entry, QString* problem) {
@@ -596,15 +606,23 @@ bool LogStore::UpdateEntry(const LogEntry& entry, QString* problem) {
 }
 
 bool LogStore::DeleteEntry(std::int64_t id, QString* problem) {
+  return DeleteEntries({id}, problem);
+}
+
+bool LogStore::DeleteEntries(const std::vector<std::int64_t>& ids, QString* problem) {
   if (!Open()) return Fail(problem, problem_);
   const bool done = InTransaction(
       [&](QString* why) {
         QSqlQuery q(QSqlDatabase::database(connection_, false));
         q.prepare(QStringLiteral("DELETE FROM entries WHERE id = ?"));
-        q.bindValue(0, static_cast<qlonglong>(id));
-        if (q.exec()) return true;
-        *why = Failure(QStringLiteral("delete the entry"), q.lastError());
-        return false;
+        for (const std::int64_t id : ids) {
+          q.bindValue(0, static_cast<qlonglong>(id));
+          if (!q.exec()) {
+            *why = Failure(QStringLiteral("delete the entry"), q.lastError());
+            return false;
+          }
+        }
+        return true;
       },
       problem);
   if (done) emit Changed();

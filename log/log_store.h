@@ -56,8 +56,11 @@ class LogStore : public QObject {
   bool AddEntry(LogEntry& entry, QString* problem);  // sets entry.id
   bool UpdateEntry(const LogEntry& entry, QString* problem);
   bool DeleteEntry(std::int64_t id, QString* problem);
-  // Puts a deleted entry back under its own id (undo).
+  // Several at once, in one write.
+  bool DeleteEntries(const std::vector<std::int64_t>& ids, QString* problem);
+  // Puts deleted entries back under their own ids (undo), in one write.
   bool RestoreEntry(const LogEntry& entry, QString* problem);
+  bool RestoreEntries(const std::vector<LogEntry>& entries, QString* problem);
   // Adds every entry or none; the instruments they name are found by name or made.
   bool ImportEntries(std::vector<ImportedEntry>& entries, QString* problem);
 

@@ -122,6 +122,18 @@ void TerminatorLists::Show(const TonightSummary& summary, const std::vector<Name
   Fill();
 }
 
+void TerminatorLists::SetMarks(const QString& programme, std::set<std::size_t> unseen) {
+  markedProgramme_ = programme;
+  unseen_ = programme.isEmpty() ? std::set<std::size_t>{} : std::move(unseen);
+}
+
+QListWidgetItem* TerminatorLists::Marked(QListWidgetItem* item, std::size_t siteIndex) const {
+  if (unseen_.count(siteIndex) == 0) return item;
+  item->setText(item->text() + QStringLiteral("   \u25C7 ") + markedProgramme_);
+  item->setToolTip(QStringLiteral("Not yet in the log: an item of %1").arg(markedProgramme_));
+  return item;
+}
+
 void TerminatorLists::Fill() {
   sunrise_->clear();
   sunset_->clear();
@@ -134,7 +146,7 @@ void TerminatorLists::Fill() {
   if (s.fullMoon) {
     for (const std::size_t index : s.brightFeatures) {
       const NamedFeature& site = sites[index];
-      bright_->addItem(Item(site, index, QString::fromStdString(site.name)));
+      bright_->addItem(Marked(Item(site, index, QString::fromStdString(site.name)), index));
     }
     AddNoneIfEmpty(bright_, QStringLiteral("(none)"));
     return;
@@ -146,7 +158,7 @@ void TerminatorLists::Fill() {
   };
   for (const TerminatorEntry& entry :
        all ? s.terminator : BestPerSide(s.terminator, kRankedPerSide))
-    listOf(entry.side)->addItem(EntryItem(sites[entry.siteIndex], entry));
+    listOf(entry.side)->addItem(Marked(EntryItem(sites[entry.siteIndex], entry), entry.siteIndex));
   if (all) {
     for (const LeftOutEntry& left : s.terminatorLeftOut) {
       QListWidgetItem* item = EntryItem(sites[left.entry.siteIndex], left.entry);

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <cstddef>
+#include <set>
 #include <vector>
 
 #include "ephemeris/lunar_sites.h"
@@ -21,6 +22,9 @@ class TerminatorLists : public QWidget {
   explicit TerminatorLists(QWidget* parent = nullptr);
 
   void Show(const TonightSummary& summary, const std::vector<NamedFeature>& sites);
+  // Marks these sites (indices into the sites shown) as a programme's items not yet seen; an
+  // empty programme marks none.
+  void SetMarks(const QString& programme, std::set<std::size_t> unseen);
 
   // Each item's data is the index into the sites last shown.
   QListWidget* SunriseList() const { return sunrise_; }
@@ -34,7 +38,11 @@ class TerminatorLists : public QWidget {
   void Fill();
   void Chosen(QListWidgetItem* item);
 
+  QListWidgetItem* Marked(QListWidgetItem* item, std::size_t siteIndex) const;
+
   const TonightSummary* summary_ = nullptr;
+  QString markedProgramme_;
+  std::set<std::size_t> unseen_;
   const std::vector<NamedFeature>* sites_ = nullptr;
 
   QWidget* sides_ = nullptr;

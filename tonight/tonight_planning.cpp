@@ -46,10 +46,18 @@ QHBoxLayout* TonightPlanning::MakeButtons() {
   auto* print = new QPushButton(QStringLiteral("Print sheet..."), &window_);
   print->setObjectName(QStringLiteral("TonightPrintSheet"));
   row->addWidget(plan);
+  auto* log = new QPushButton(QStringLiteral("Log..."), &window_);
+  log->setObjectName(QStringLiteral("TonightLog"));
+  log->setToolTip(QStringLiteral("The observing log (Ctrl+L)"));
+  log->setVisible(static_cast<bool>(openLog_));
+  row->addWidget(log);
   row->addWidget(table);
   row->addWidget(print);
   row->addStretch(1);
   connect(plan, &QPushButton::clicked, this, [this] { OpenPlan(); });
+  connect(log, &QPushButton::clicked, this, [this] {
+    if (openLog_) openLog_();
+  });
   connect(table, &QPushButton::clicked, this, [this] { OpenTable(); });
   connect(print, &QPushButton::clicked, this, &TonightPlanning::PrintSheet);
   return row;
@@ -71,6 +79,9 @@ void TonightPlanning::AttachList(QListWidget* list) {
             QMenu menu(list);
             menu.addAction(QStringLiteral("When to see it..."), this,
                            [this, feature] { OpenPlan(feature); });
+            if (logFeature_)
+              menu.addAction(QStringLiteral("Log this..."), this,
+                             [this, feature] { logFeature_(*feature); });
             menu.exec(list->viewport()->mapToGlobal(at));
           });
 }
