@@ -126,6 +126,10 @@ std::optional<std::size_t> TonightControls::MapFeature() {
   const std::string& name = selection.featureName;
   if (!named || name.empty()) return std::nullopt;
   const std::vector<NamedFeature>& features = Features();
+  if (selection.kind == Session::Selection::Kind::Located) {
+    if (const std::optional<std::size_t> located = viewer_.Map().LocatedCatalogIndex())
+      return located;
+  }
   std::optional<std::size_t> found;
   for (std::size_t i = 0; i < features.size(); ++i) {
     // A table row (it has the close-up) before a namesake of the gazetteer.

@@ -242,8 +242,17 @@ void EntryForm::Build() {
     ShowFigures();
   });
   connect(hasEnd_, &QCheckBox::toggled, end_, &QWidget::setEnabled);
-  for (QDateTimeEdit* edit : {start_, end_})
-    connect(edit, &QDateTimeEdit::dateTimeChanged, this, &EntryForm::ShowFigures);
+  connect(start_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& to) {
+    // The end keeps its distance from the start: moving a night moves all of it.
+    const qint64 moved = shownStart_.secsTo(to);
+    shownStart_ = to;
+    if (moved != 0) {
+      const QSignalBlocker quiet(end_);
+      end_->setDateTime(end_->dateTime().addSecs(moved));
+    }
+    ShowFigures();
+  });
+  connect(end_, &QDateTimeEdit::dateTimeChanged, this, &EntryForm::ShowFigures);
   for (QDoubleSpinBox* box : {latitude_, longitude_})
     connect(box, &QDoubleSpinBox::valueChanged, this, &EntryForm::ShowFigures);
   for (QComboBox* box : {telescope_, eyepiece_, barlow_})
@@ -281,7 +290,11 @@ void EntryForm::Build() {
 }
 
 void EntryForm::Fill(const LogEntry& e) {
-  start_->setDateTime(Wall(e.start, zone_));
+  {
+    const QSignalBlocker quiet(start_);
+    start_->setDateTime(Wall(e.start, zone_));
+    shownStart_ = start_->dateTime();
+  }
   hasEnd_->setChecked(e.end.has_value());
   end_->setEnabled(e.end.has_value());
   end_->setDateTime(Wall(e.end.value_or(e.start.PlusSeconds(1800)), zone_));

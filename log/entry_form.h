@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
 #include <QHash>
 #include <QString>
@@ -62,6 +63,7 @@ class EntryForm : public QDialog {
   QHash<QString, std::size_t> offered_;  // what the feature box offers -> catalogue index
 
   QDateTimeEdit* start_ = nullptr;
+  QDateTime shownStart_;
   QCheckBox* hasEnd_ = nullptr;
   QDateTimeEdit* end_ = nullptr;
   QLabel* zoneLabel_ = nullptr;

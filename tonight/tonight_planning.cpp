@@ -1,5 +1,6 @@
 #include "tonight/tonight_planning.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QLocale>
@@ -45,14 +46,23 @@ QHBoxLayout* TonightPlanning::MakeButtons() {
   table->setObjectName(QStringLiteral("TonightEphemerisTable"));
   auto* print = new QPushButton(QStringLiteral("Print sheet..."), &window_);
   print->setObjectName(QStringLiteral("TonightPrintSheet"));
-  row->addWidget(plan);
   auto* log = new QPushButton(QStringLiteral("Log..."), &window_);
   log->setObjectName(QStringLiteral("TonightLog"));
   log->setToolTip(QStringLiteral("The observing log (Ctrl+L)"));
-  log->setVisible(static_cast<bool>(openLog_));
-  row->addWidget(log);
-  row->addWidget(table);
-  row->addWidget(print);
+  if (openLog_) {
+    // Two rows, the log beside the plan: four across would not fit a small screen.
+    auto* grid = new QGridLayout;
+    grid->addWidget(plan, 0, 0);
+    grid->addWidget(log, 0, 1);
+    grid->addWidget(table, 1, 0);
+    grid->addWidget(print, 1, 1);
+    row->addLayout(grid);
+  } else {
+    log->hide();
+    row->addWidget(plan);
+    row->addWidget(table);
+    row->addWidget(print);
+  }
   row->addStretch(1);
   connect(plan, &QPushButton::clicked, this, [this] { OpenPlan(); });
   connect(log, &QPushButton::clicked, this, [this] {
