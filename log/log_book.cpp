@@ -60,12 +60,10 @@ void LogBook::Reload() {
     if (telescopes && eyepieces && barlows)
       instruments_ =
           InstrumentIndex(std::move(*telescopes), std::move(*eyepieces), std::move(*barlows));
+    // An entry names a feature once.
     for (const LogEntry& e : entries_) {
-      // A feature named twice in one entry is one sighting.
-      std::set<std::string> keys;
-      for (const LoggedFeature& f : e.features) keys.insert(f.key);
-      for (const std::string& key : keys) {
-        Sighting& s = seen_[key];
+      for (const LoggedFeature& f : e.features) {
+        Sighting& s = seen_[f.key];
         if (s.count == 0 || s.last < e.start) s.last = e.start;
         ++s.count;
       }

@@ -20,8 +20,12 @@ std::string EntryProblem(const LogEntry& e) {
   if (e.features.empty()) return "Name at least one feature.";
   if (e.features.size() > kMostFeaturesPerEntry)
     return "An entry names at most " + std::to_string(kMostFeaturesPerEntry) + " features.";
-  for (const LoggedFeature& f : e.features) {
-    if (f.key.empty()) return "A feature has no key.";
+  for (std::size_t i = 0; i < e.features.size(); ++i) {
+    if (e.features[i].key.empty()) return "A feature has no key.";
+    for (std::size_t j = 0; j < i; ++j) {
+      if (e.features[j].key == e.features[i].key)
+        return "\"" + e.features[i].name + "\" is named twice.";
+    }
   }
   if (e.notes.size() > kLongestNotesBytes) return "The notes are longer than 1 MB.";
   if (e.placeName.size() > kLongestPlaceNameBytes) return "The place name is too long.";

@@ -59,6 +59,9 @@ const char* const kEntries =
     " libration_lat_deg REAL,"
     " libration_lon_deg REAL,"
     " moon_altitude_deg REAL)";
+// An entry's features in their order, stored in that order (no rowid) so that reading the log
+// runs through them once; each keeps its entry's start, so that when each feature was last seen
+// is read from the key's index alone.
 const char* const kEntryFeatures =
     "CREATE TABLE entry_features ("
     " entry_id INTEGER NOT NULL REFERENCES entries(id) ON DELETE CASCADE,"
@@ -66,10 +69,10 @@ const char* const kEntryFeatures =
     " feature_key TEXT NOT NULL,"
     " feature_name TEXT NOT NULL,"
     " sun_altitude_deg REAL,"
-    " PRIMARY KEY (entry_id, position))";
+    " start_utc INTEGER NOT NULL,"
+    " PRIMARY KEY (entry_id, position)) WITHOUT ROWID";
 const char* const kIndexes[] = {
-    "CREATE INDEX entry_features_by_key ON entry_features (feature_key)",
-    "CREATE INDEX entries_by_start ON entries (start_utc)",
+    "CREATE INDEX entry_features_by_key ON entry_features (feature_key, start_utc)",
 };
 
 bool Run(QSqlQuery& query, const QString& statement, QString* problem) {
@@ -130,7 +133,7 @@ bool From1To2(QSqlDatabase& db, QString* problem) {
   QSqlQuery feature(db);
   feature.prepare(
       QStringLiteral("INSERT INTO entry_features (entry_id, position, feature_key, feature_name, "
-                     "sun_altitude_deg) VALUES (?, ?, ?, ?, ?)"));
+                     "sun_altitude_deg, start_utc) VALUES (?, ?, ?, ?, ?, ?)"));
   while (rows.next()) {
     const qlonglong id = rows.value(0).toLongLong();
     const auto bad = [&](const QString& what) {
@@ -150,7 +153,8 @@ bool From1To2(QSqlDatabase& db, QString* problem) {
                        .arg(rows.value(2).toString().left(40)));
       end = static_cast<qlonglong>(e->UnixSeconds());
     }
-    const QStringList keys = ListOf(rows.value(9).toString());
+    QStringList keys = ListOf(rows.value(9).toString());
+    keys.removeDuplicates();
     if (keys.isEmpty()) return bad(QStringLiteral("it names no feature"));
     const QStringList altitudes = ListOf(rows.value(18).toString());
     // Version 1 kept no magnification; the instruments give it where they can.
@@ -189,6 +193,7 @@ bool From1To2(QSqlDatabase& db, QString* problem) {
       const std::optional<double> altitude =
           position < altitudes.size() ? Real(altitudes[position]) : std::nullopt;
       feature.bindValue(4, altitude ? QVariant(*altitude) : QVariant());
+      feature.bindValue(5, static_cast<qlonglong>(start->UnixSeconds()));
       if (!feature.exec()) return bad(feature.lastError().text());
     }
   }

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -335,7 +336,7 @@ std::optional<std::vector<LogEntry>> LogStore::Entries(QString* problem) {
           "SELECT id, start_utc, end_utc, site_lat_deg, site_lon_deg, place_name, zone, "
           "telescope_id, eyepiece_id, barlow_id, magnification, seeing, transparency, notes, "
           "picture, colongitude_deg, illuminated_fraction, age_days, libration_lat_deg, "
-          "libration_lon_deg, moon_altitude_deg FROM entries ORDER BY start_utc, id"))) {
+          "libration_lon_deg, moon_altitude_deg FROM entries ORDER BY id"))) {
     Fail(problem, Failure(QStringLiteral("be read"), q.lastError()));
     return std::nullopt;
   }
@@ -382,6 +383,11 @@ std::optional<std::vector<LogEntry>> LogStore::Entries(QString* problem) {
     Fail(problem, Failure(QStringLiteral("be read"), q.lastError()));
     return std::nullopt;
   }
+  // Read in the file's order, which is quick, and given oldest first: mostly they are already,
+  // as nights are logged in their order.
+  const auto earlier = [](const LogEntry& a, const LogEntry& b) { return a.start < b.start; };
+  if (!std::is_sorted(entries.begin(), entries.end(), earlier))
+    std::stable_sort(entries.begin(), entries.end(), earlier);
   return entries;
 }
 
@@ -447,8 +453,8 @@ std::optional<Sightings> LogStore::FeatureSightings(QString* problem) {
   QSqlQuery q(QSqlDatabase::database(connection_, false));
   q.setForwardOnly(true);
   if (!q.exec(QStringLiteral(
-          "SELECT f.feature_key, count(DISTINCT e.id), max(e.start_utc) FROM entry_features f "
-          "JOIN entries e ON e.id = f.entry_id GROUP BY f.feature_key"))) {
+          "SELECT feature_key, count(*), max(start_utc) FROM entry_features GROUP BY "
+          "feature_key"))) {
     Fail(problem, Failure(QStringLiteral("be read"), q.lastError()));
     return std::nullopt;
   }
@@ -465,7 +471,8 @@ std::optional<Sightings> LogStore::FeatureSightings(QString* problem) {
 bool LogStore::WriteFeatures(const LogEntry& e, QString* problem) {
   QSqlQuery q(QSqlDatabase::database(connection_, false));
   if (!q.prepare(QStringLiteral("INSERT INTO entry_features (entry_id, position, feature_key, "
-                                "feature_name, sun_altitude_deg) VALUES (?, ?, ?, ?, ?)")))
+                                "feature_name, sun_altitude_deg, start_utc) VALUES (?, ?, ?, ?, "
+                                "?, ?)")))
     return Fail(problem, Failure(QStringLiteral("save the entry"), q.lastError()));
   for (std::size_t i = 0; i < e.features.size(); ++i) {
     q.bindValue(0, static_cast<qlonglong>(e.id));
@@ -473,6 +480,7 @@ bool LogStore::WriteFeatures(const LogEntry& e, QString* problem) {
     q.bindValue(2, QText(e.features[i].key));
     q.bindValue(3, QText(e.features[i].name));
     q.bindValue(4, Real(e.features[i].sunAltitudeDeg));
+    q.bindValue(5, static_cast<qlonglong>(std::llround(e.start.UnixSeconds())));
     if (!q.exec()) return Fail(problem, Failure(QStringLiteral("save the entry"), q.lastError()));
   }
   return true;
