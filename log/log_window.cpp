@@ -133,12 +133,27 @@ void LogWindow::BuildLayout() {
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->setWordWrap(false);
-  // Room for what a column usually holds, in characters; the notes take the rest.
-  static constexpr int kColumnChars[LogTableModel::kColumnCount] = {17, 28, 14, 26, 6, 7,
-                                                                    7,  8,  6,  9,  20};
-  const int charWidth = table_->fontMetrics().averageCharWidth();
-  for (int column = 0; column < LogTableModel::kColumnCount; ++column)
-    table_->setColumnWidth(column, kColumnChars[column] * charWidth + 12);
+  // Room for what a column usually holds, or its heading; the notes take the rest.
+  static const char* const kTypical[LogTableModel::kColumnCount] = {
+      "2027-03-16 20:25",
+      "Theophilus, Cyrillus, Catharina",
+      "Greenwich",
+      "Dob 200/1200, Nagler 9 mm",
+      "133x",
+      "III",
+      "5",
+      "359.9",
+      "100",
+      "-99",
+      ""};
+  const QFontMetrics metrics = table_->fontMetrics();
+  for (int column = 0; column < LogTableModel::kColumnCount; ++column) {
+    const QString heading = model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    table_->setColumnWidth(
+        column, std::max(metrics.horizontalAdvance(QString::fromLatin1(kTypical[column])),
+                         metrics.horizontalAdvance(heading)) +
+                    2 * metrics.averageCharWidth());
+  }
   outer->addWidget(table_, 1);
 
   status_ = new QLabel(this);
@@ -210,7 +225,7 @@ void LogWindow::BuildLayout() {
           {"LogExport", "", "Write the entries shown as CSV"},
           {"LogReport", "", "Write the entries shown as a plain-text observing report"},
       });
-  resize(1180, 560);
+  resize(1280, 560);
 }
 
 void LogWindow::showEvent(QShowEvent* event) {

@@ -88,6 +88,10 @@ TerminatorLists::TerminatorLists(QWidget* parent) : QWidget(parent) {
   maria_->setObjectName(QStringLiteral("TonightMaria"));
   maria_->setWordWrap(true);
   lists->addWidget(maria_, 3, 0, 1, 2);
+  marksLegend_ = new QLabel(sides_);
+  marksLegend_->setObjectName(QStringLiteral("TonightMarksLegend"));
+  marksLegend_->hide();
+  lists->addWidget(marksLegend_, 4, 0, 1, 2);
   lists->setRowStretch(1, 1);
   column->addWidget(sides_, 1);
 
@@ -125,11 +129,13 @@ void TerminatorLists::Show(const TonightSummary& summary, const std::vector<Name
 void TerminatorLists::SetMarks(const QString& programme, std::set<std::size_t> unseen) {
   markedProgramme_ = programme;
   unseen_ = programme.isEmpty() ? std::set<std::size_t>{} : std::move(unseen);
+  marksLegend_->setText(QStringLiteral("\u25C7 not yet in the log: %1").arg(programme));
+  marksLegend_->setVisible(!programme.isEmpty());
 }
 
 QListWidgetItem* TerminatorLists::Marked(QListWidgetItem* item, std::size_t siteIndex) const {
   if (unseen_.count(siteIndex) == 0) return item;
-  item->setText(item->text() + QStringLiteral("   \u25C7 ") + markedProgramme_);
+  item->setText(QStringLiteral("\u25C7 ") + item->text());
   item->setToolTip(QStringLiteral("Not yet in the log: an item of %1").arg(markedProgramme_));
   return item;
 }

@@ -50,6 +50,7 @@ class TerminatorLists : public QWidget {
   QListWidget* sunset_ = nullptr;
   QCheckBox* showAll_ = nullptr;
   QLabel* maria_ = nullptr;
+  QLabel* marksLegend_ = nullptr;
   QWidget* fullMoon_ = nullptr;
   QListWidget* bright_ = nullptr;
 };

@@ -216,11 +216,14 @@ void TestLogHooks::TonightMarksTheProgrammesUnseenItems() {
   const auto ptolemaeus = [&]() -> QString {
     QListWidget* list = tonight->SunriseList();
     for (int i = 0; i < list->count(); ++i)
-      if (list->item(i)->text().startsWith(QStringLiteral("Ptolemaeus")))
+      if (list->item(i)->text().contains(QStringLiteral("Ptolemaeus")))
         return list->item(i)->text();
     return {};
   };
-  QVERIFY2(ptolemaeus().endsWith(QStringLiteral("\u25C7 First nights")), qPrintable(ptolemaeus()));
+  QVERIFY2(ptolemaeus().startsWith(QStringLiteral("\u25C7 Ptolemaeus")), qPrintable(ptolemaeus()));
+  auto* legend = tonight->findChild<QLabel*>(QStringLiteral("TonightMarksLegend"));
+  QCOMPARE(legend->text(), QStringLiteral("\u25C7 not yet in the log: First nights"));
+  QVERIFY(!legend->isHidden());
   // Logged, it is no longer marked.
   const std::vector<NamedFeature>& features = Tonight(window).Features();
   std::size_t index = 0;
@@ -233,6 +236,7 @@ void TestLogHooks::TonightMarksTheProgrammesUnseenItems() {
   QVERIFY(!ptolemaeus().isEmpty());
   // No programme marked: no marks.
   Log(window).Book().SetMarkedProgramme(QString());
+  QVERIFY(legend->isHidden());
   for (QListWidget* list : {tonight->SunriseList(), tonight->SunsetList()})
     for (int i = 0; i < list->count(); ++i)
       QVERIFY(!list->item(i)->text().contains(QStringLiteral("\u25C7")));
