@@ -2,8 +2,12 @@
 
 namespace {
 
+// A byte-order mark at the start of a file is read as none: quoted, a cell keeps its own.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool NeedsQuotes(std::string_view cell) {
-  return cell.find_first_of(",\"\r\n") != std::string_view::npos;
+  return cell.find_first_of(",\"\r\n") != std::string_view::npos ||
+         cell.substr(0, kByteOrderMark.size()) == kByteOrderMark;
 }
 
 bool StartsAsFormula(std::string_view text) {
@@ -44,7 +48,8 @@ std::string CsvRecord(const std::vector<std::string>& cells) {
 
 CsvRead ReadCsv(std::string_view text) {
   CsvRead read;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+    text.remove_prefix(kByteOrderMark.size());
   std::size_t i = 0;
   std::size_t line = 1;
   const auto lineEnd = [&]() {

@@ -150,9 +150,8 @@ ProgrammesRead ReadProgrammes(std::string_view text, const std::string& fileName
   }
   for (const Programme& p : read.programmes) {
     if (p.items.empty()) {
-      lineNumber = 0;
-      read.programmes.clear();
       read.error = fileName + ": the programme \"" + p.name + "\" has no items";
+      read.programmes.clear();
       return read;
     }
   }
