@@ -98,7 +98,7 @@ void EntryForm::Build() {
   auto* where = new QHBoxLayout;
   placeName_ = new QLineEdit(this);
   placeName_->setObjectName(QStringLiteral("LogEntryPlaceName"));
-  placeName_->setMaxLength(static_cast<int>(kLongestPlaceNameBytes / 2));
+  placeName_->setMaxLength(static_cast<int>(kLongestPlaceNameChars));
   placeName_->setPlaceholderText(QStringLiteral("Place"));
   latitude_ = DegreesBox(this, "LogEntryLatitude", 90);
   longitude_ = DegreesBox(this, "LogEntryLongitude", 180);

@@ -60,7 +60,9 @@ struct LogEntry {
 // night's notes run to a few kilobytes); the limit only stops a pasted file.
 constexpr std::size_t kLongestNotesBytes = 1 << 20;
 constexpr std::size_t kMostFeaturesPerEntry = 100;
-constexpr std::size_t kLongestPlaceNameBytes = 200;
+constexpr std::size_t kLongestPlaceNameChars = 100;
+// UTF-8 takes at most four bytes a character.
+constexpr std::size_t kLongestPlaceNameBytes = 4 * kLongestPlaceNameChars;
 constexpr std::size_t kLongestPicturePathBytes = 4096;
 
 // What is wrong with an entry, as one sentence; empty when it may be stored.

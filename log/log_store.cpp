@@ -328,7 +328,10 @@ bool LogStore::InTransaction(const Write& write, QString* problem) {
 }
 
 std::optional<std::vector<LogEntry>> LogStore::Entries(QString* problem) {
-  if (!Open()) return Fail(problem, problem_), std::nullopt;
+  if (!Open()) {
+    Fail(problem, problem_);
+    return std::nullopt;
+  }
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   QSqlQuery q(db);
   q.setForwardOnly(true);
@@ -392,7 +395,10 @@ std::optional<std::vector<LogEntry>> LogStore::Entries(QString* problem) {
 }
 
 std::optional<std::vector<Telescope>> LogStore::Telescopes(QString* problem) {
-  if (!Open()) return Fail(problem, problem_), std::nullopt;
+  if (!Open()) {
+    Fail(problem, problem_);
+    return std::nullopt;
+  }
   QSqlQuery q(QSqlDatabase::database(connection_, false));
   if (!q.exec(QStringLiteral("SELECT id, name, aperture_mm, focal_length_mm, kind, star_diagonal, "
                              "binocular_magnification, binocular_field_deg, retired FROM "
@@ -418,7 +424,10 @@ std::optional<std::vector<Telescope>> LogStore::Telescopes(QString* problem) {
 }
 
 std::optional<std::vector<Eyepiece>> LogStore::Eyepieces(QString* problem) {
-  if (!Open()) return Fail(problem, problem_), std::nullopt;
+  if (!Open()) {
+    Fail(problem, problem_);
+    return std::nullopt;
+  }
   QSqlQuery q(QSqlDatabase::database(connection_, false));
   if (!q.exec(QStringLiteral("SELECT id, name, focal_length_mm, apparent_field_deg, retired FROM "
                              "eyepieces ORDER BY id"))) {
@@ -434,7 +443,10 @@ std::optional<std::vector<Eyepiece>> LogStore::Eyepieces(QString* problem) {
 }
 
 std::optional<std::vector<Barlow>> LogStore::Barlows(QString* problem) {
-  if (!Open()) return Fail(problem, problem_), std::nullopt;
+  if (!Open()) {
+    Fail(problem, problem_);
+    return std::nullopt;
+  }
   QSqlQuery q(QSqlDatabase::database(connection_, false));
   if (!q.exec(QStringLiteral("SELECT id, name, factor, retired FROM barlows ORDER BY id"))) {
     Fail(problem, Failure(QStringLiteral("be read"), q.lastError()));
@@ -449,7 +461,10 @@ std::optional<std::vector<Barlow>> LogStore::Barlows(QString* problem) {
 }
 
 std::optional<Sightings> LogStore::FeatureSightings(QString* problem) {
-  if (!Open()) return Fail(problem, problem_), std::nullopt;
+  if (!Open()) {
+    Fail(problem, problem_);
+    return std::nullopt;
+  }
   QSqlQuery q(QSqlDatabase::database(connection_, false));
   q.setForwardOnly(true);
   if (!q.exec(QStringLiteral(
