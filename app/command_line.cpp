@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/events_mode.h"
 #include "app/log_modes.h"
 #include "app/planning_commands.h"
 #include "app/render_mode.h"
@@ -58,10 +59,11 @@ const std::vector<CommandLineOption> kOptions = {
     {"labels", nullptr, "Name the features the picture has room for."},
     {"no-shadows", nullptr, "Shade the relief without cast shadows."},
     {"from", "YYYY-MM-DD", "First day, from 00:00 UTC (default: today)."},
-    {"days", "N", "How many days (--plan: 1 to 400, default 60)."},
+    {"days", "N", "How many days (--plan: 1 to 400, default 60; --events: 1 to 400, default 30)."},
     {"time", "HH:MM", "Local clock time of each table row (default: 21:00)."},
     {"zone", "ZONE", "Time zone of the table's clock, a tz database name (default: UTC)."},
     {"csv", nullptr, "Write comma-separated values instead of text."},
+    {"ics", nullptr, "Write the windows as an iCalendar file (RFC 5545) for a calendar program."},
 };
 
 }  // namespace
@@ -86,8 +88,13 @@ const std::vector<CommandLineMode>& CommandLineModes() {
       {{"plan", "NAME",
         "Print the spans in the coming days when the named feature is well placed at the "
         "terminator and the Moon stands in a dark sky, and exit."},
-       {"from", "days", "lat", "lon", "json"},
+       {"from", "days", "lat", "lon", "json", "ics"},
        RunPlanMode},
+      {{"events", nullptr,
+        "Print the light effects (the Lunar X, the Golden Handle, ...) of the coming days and "
+        "whether each falls in a dark sky with the Moon up at the place, and exit."},
+       {"from", "days", "lat", "lon", "json"},
+       RunEventsMode},
       {{"log", nullptr, "Print the observing log as a report (--csv: as CSV), and exit."},
        {"csv"},
        RunLogMode},

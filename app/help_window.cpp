@@ -25,7 +25,11 @@ clicked. The twelve buttons on the small disc show the regional maps.</p>
 <b>Database</b> lists craters, maria, mountains, other features, figures and missions.</p>
 <h3>Tonight and Sunlight</h3>
 <p><b>Tonight</b> shows the Moon as you will see it from your place, lit for the instant, with
-the features on the terminator. <b>Sunlight</b> lights the whole-disc map for the same
+the features on the terminator (those at their best marked), and the night: from sunrise on the
+coming one, before sunrise the one still under way. Its third tab lists the night's light
+effects (the Lunar X, the Golden Handle, ...) and the limb features libration turns toward you
+this month; <b>When to see it</b> plans a feature's coming windows and exports them to a
+calendar. <b>Sunlight</b> lights the whole-disc map for the same
 instant; its caption names that instant.</p>
 <h3>Keys</h3>
 <table cellspacing="4">

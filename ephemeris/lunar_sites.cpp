@@ -1,9 +1,11 @@
 #include "ephemeris/lunar_sites.h"
+#include "features/feature_light.h"
 #include "text/constants.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 namespace {
 using Constants::kPi;
@@ -19,6 +21,10 @@ constexpr double kVisibleArcDeg = 90.0;
 // Sites within this turn of the favoured direction, seen from the centre of the disc, belong to
 // that limb (the eight limb names are 45 degrees apart).
 constexpr double kLimbHalfWidthDeg = 60.0;
+// "Brought into view" names what a small telescope shows at the limb: maria, ranges and craters
+// from this size, turned toward us by at least this much.
+constexpr double kBroughtIntoViewKm = 60.0;
+constexpr double kBroughtIntoViewGainDeg = 2.0;
 
 double Wrap360(double deg) {
   const double wrapped = std::fmod(deg, 360.0);
@@ -57,13 +63,15 @@ std::vector<TerminatorEntry> FeaturesOnTerminator(const std::vector<NamedFeature
     if (!FacesTheEarth(site.latDeg, site.lonDeg, m)) continue;
     const double altitude =
         SunAltitudeAtSiteDeg(site.latDeg, site.lonDeg, m.subsolarLatDeg, m.subsolarLonDeg);
-    if (!(altitude >= kTerminatorLowestSunDeg && altitude <= kTerminatorHighestSunDeg)) continue;
+    if (!(altitude >= kTerminatorLowestSunDeg && altitude <= kTerminatorWidestSunDeg)) continue;
+    const FeatureLight light = LightOf(site);
+    if (altitude > std::max(kTerminatorHighestSunDeg, light.interestHighDeg)) continue;
     // The Sun moves west over the Moon: a site with the Sun to its east is in its morning.
     const bool morning = std::sin((m.subsolarLonDeg - site.lonDeg) * kDeg) > 0;
     const double offset = (altitude - kMostStrikingSunDeg) / kStrikingWidthDeg;
     const double size = std::max(site.diameterKm, kSmallestSizeKm);
     entries.push_back({i, altitude, morning ? TerminatorSide::Sunrise : TerminatorSide::Sunset,
-                       size / (1 + offset * offset)});
+                       size / (1 + offset * offset), light.IsBest(altitude)});
   }
   std::stable_sort(entries.begin(), entries.end(),
                    [&](const TerminatorEntry& a, const TerminatorEntry& b) {
@@ -88,6 +96,9 @@ LimbFavour FavouredLimb(const std::vector<NamedFeature>& sites, const MoonFigure
 
   std::vector<std::pair<double, std::size_t>> helped;
   for (std::size_t i = 0; i < sites.size(); ++i) {
+    const NamedFeature& site = sites[i];
+    if (site.diameterKm < kBroughtIntoViewKm || site.observerKind == FeatureKind::LandingSite)
+      continue;
     const double meanArc = ArcDeg(0, 0, sites[i].latDeg, sites[i].lonDeg);
     const double arcNow = ArcDeg(lat, lon, sites[i].latDeg, sites[i].lonDeg);
     const double siteLat = sites[i].latDeg * kDeg, siteLon = sites[i].lonDeg * kDeg;
@@ -95,12 +106,21 @@ LimbFavour FavouredLimb(const std::vector<NamedFeature>& sites, const MoonFigure
         std::atan2(std::cos(siteLat) * std::sin(siteLon), std::sin(siteLat)) / kDeg;
     const bool onThatLimb =
         std::fabs(std::remainder(siteBearing - bearing, 360.0)) <= kLimbHalfWidthDeg;
-    if (onThatLimb && meanArc > kNearLimbArcDeg && arcNow < meanArc && arcNow < kVisibleArcDeg) {
-      helped.push_back({meanArc - arcNow, i});
+    if (onThatLimb && meanArc > kNearLimbArcDeg && meanArc - arcNow >= kBroughtIntoViewGainDeg &&
+        arcNow < kVisibleArcDeg) {
+      helped.push_back({site.diameterKm, i});
     }
   }
-  std::stable_sort(helped.begin(), helped.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (const auto& h : helped) favour.sitesBroughtIntoView.push_back(h.second);
+  std::stable_sort(helped.begin(), helped.end(), [&](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first > b.first;
+    return sites[a.second].name < sites[b.second].name;
+  });
+  std::vector<std::string_view> named;
+  for (const auto& h : helped) {
+    const std::string_view name = sites[h.second].name;
+    if (std::find(named.begin(), named.end(), name) != named.end()) continue;
+    named.push_back(name);
+    favour.sitesBroughtIntoView.push_back(h.second);
+  }
   return favour;
 }

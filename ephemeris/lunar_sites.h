@@ -20,13 +20,16 @@ struct TerminatorEntry {
   std::size_t siteIndex;
   double sunAltitudeDeg;
   TerminatorSide side;
-  double score;  // larger is more striking
+  double score;         // larger is more striking
+  bool atBest = false;  // the Sun within the feature's best band (LightOf)
 };
 
 // Sun altitudes at which a feature counts as on the terminator: from just below the horizon
 // (peaks and rims still catch the light) to where shadows are still long.
 constexpr double kTerminatorLowestSunDeg = -1.0;
 constexpr double kTerminatorHighestSunDeg = 12.0;
+// Big showpieces stay worth a look to about here (their LightOf band says how far).
+constexpr double kTerminatorWidestSunDeg = 20.0;
 
 // Arc between two places on a sphere (latitude, longitude in degrees), degrees.
 double ArcDeg(double lat1, double lon1, double lat2, double lon2);
@@ -34,9 +37,9 @@ double ArcDeg(double lat1, double lon1, double lat2, double lon2);
 // True when a place on the Moon faces the Earth for that libration.
 bool FacesTheEarth(double latDeg, double lonDeg, const MoonFigures& m);
 
-// Sites that face the Earth with a local sun altitude in [-1, +12] degrees, most striking
-// first: bigger and nearer the low sun that gives the longest shadows. The far side is left
-// out: nobody can see it.
+// Sites that face the Earth with a local sun altitude in [-1, +12] degrees, or up to the top of
+// their LightOf band where that is higher (big showpieces), most striking first: bigger and
+// nearer the low sun that gives the longest shadows. The far side is left out: nobody can see it.
 std::vector<TerminatorEntry> FeaturesOnTerminator(const std::vector<NamedFeature>& sites,
                                                   const MoonFigures& m);
 
@@ -47,7 +50,8 @@ struct LimbFavour {
   std::string limb;         // "north", "north-east", "east", ... or "" with no libration
   double amountDeg;         // total libration, degrees of selenographic arc
   double positionAngleDeg;  // of the favoured limb point on the sky, north through east
-  // Near the mean limb on that side and moved toward the centre, most helped first.
+  // Large features near the mean limb on that side that libration turns toward us, the largest
+  // first.
   std::vector<std::size_t> sitesBroughtIntoView;
 };
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "features/feature_light.h"
+
 namespace {
 
 // Light factor at the edges of the terminator band: a rim catching the first light, or shadows
@@ -20,17 +22,34 @@ constexpr double kGuideTypicalKm = 60.0;
 constexpr double kGuideSizeExponent = 0.15;
 // Size assumed for a feature without one.
 constexpr double kUnknownSizeKm = 10.0;
+// What a feature near a pole keeps of its score, and how much libration toward it gives back:
+// turned this far toward us, it counts fully.
+constexpr double kPolarKeeps = 0.3;
+constexpr double kPolarFavouredByDeg = 5.0;
 
-double LightFactor(double sunAltitudeDeg) {
-  if (sunAltitudeDeg < kBestLightLowDeg) {
+// Full in the feature's best band, less toward the edges of the terminator band.
+double LightFactor(double sunAltitudeDeg, const FeatureLight& light) {
+  const double bestLow = std::max(light.bestLowDeg, kTerminatorLowestSunDeg + 1);
+  if (sunAltitudeDeg < bestLow) {
     const double t =
-        (sunAltitudeDeg - kTerminatorLowestSunDeg) / (kBestLightLowDeg - kTerminatorLowestSunDeg);
+        (sunAltitudeDeg - kTerminatorLowestSunDeg) / (bestLow - kTerminatorLowestSunDeg);
     return kLightAtLowestSun + (1 - kLightAtLowestSun) * std::clamp(t, 0.0, 1.0);
   }
-  if (sunAltitudeDeg <= kBestLightHighDeg) return 1.0;
-  const double t =
-      (sunAltitudeDeg - kBestLightHighDeg) / (kTerminatorHighestSunDeg - kBestLightHighDeg);
+  if (sunAltitudeDeg <= light.bestHighDeg) return 1.0;
+  const double top = std::max(light.interestHighDeg, light.bestHighDeg + 1);
+  const double t = (sunAltitudeDeg - light.bestHighDeg) / (top - light.bestHighDeg);
   return 1 - (1 - kLightAtHighestSun) * std::clamp(t, 0.0, 1.0);
+}
+
+double PolarFactor(const NamedFeature& site, const MoonFigures& m) {
+  const double t = (std::fabs(site.latDeg) - kPolarLoweringFromDeg) /
+                   (kPolarLoweringFullDeg - kPolarLoweringFromDeg);
+  if (t <= 0) return 1.0;
+  const double lowered = 1 - (1 - kPolarKeeps) * std::min(t, 1.0);
+  const double turnedToUs = ArcDeg(0, 0, site.latDeg, site.lonDeg) -
+                            ArcDeg(m.librationLatDeg, m.librationLonDeg, site.latDeg, site.lonDeg);
+  const double favour = std::clamp(turnedToUs / kPolarFavouredByDeg, 0.0, 1.0);
+  return lowered + (1 - lowered) * favour;
 }
 
 // Relief that features of a kind show in low sun when no guide names them.
@@ -133,9 +152,10 @@ TerminatorRanking RankTerminator(const std::vector<NamedFeature>& sites, const M
 
   for (TerminatorEntry entry : FeaturesOnTerminator(sites, m)) {
     const NamedFeature& site = sites[entry.siteIndex];
-    const double light = LightFactor(entry.sunAltitudeDeg);
+    const double light = LightFactor(entry.sunAltitudeDeg, LightOf(site));
     const bool mareLine = IsMareLine(site);
-    entry.score = (mareLine ? SizeScore(site.diameterKm) : Importance(site)) * light;
+    entry.score =
+        (mareLine ? SizeScore(site.diameterKm) : Importance(site)) * light * PolarFactor(site, m);
     if (site.observerKind == FeatureKind::LandingSite) {
       ranking.leftOut.push_back({entry, LeftOutReason::LandingSite});
     } else if (site.diameterKm > 0 && site.diameterKm < kRankedSmallestKm) {
@@ -144,16 +164,22 @@ TerminatorRanking RankTerminator(const std::vector<NamedFeature>& sites, const M
       ranking.leftOut.push_back({entry, LeftOutReason::NearAPole});
     } else if (ArcDeg(site.latDeg, site.lonDeg, subEarthLat, subEarthLon) > kRankedLimbArcDeg) {
       ranking.leftOut.push_back({entry, LeftOutReason::NearTheLimb});
+    } else if (site.observerKind == FeatureKind::AlbedoFeature) {
+      ranking.leftOut.push_back({entry, LeftOutReason::AlbedoFeature});
+    } else if (entry.sunAltitudeDeg > kTerminatorHighestSunDeg) {
+      if (!mareLine) ranking.highSun.push_back(entry);
     } else {
       (mareLine ? ranking.maria : ranking.features).push_back(entry);
     }
   }
   const auto itself = [](const TerminatorEntry& e) -> const TerminatorEntry& { return e; };
   SortBestFirst(ranking.features, sites, itself);
+  SortBestFirst(ranking.highSun, sites, itself);
   SortBestFirst(ranking.maria, sites, itself);
   SortBestFirst(ranking.leftOut, sites,
                 [](const LeftOutEntry& e) -> const TerminatorEntry& { return e.entry; });
   DropRepeatedNames(ranking.features, sites);
+  DropRepeatedNames(ranking.highSun, sites);
   DropRepeatedNames(ranking.maria, sites);
   return ranking;
 }

@@ -1,6 +1,8 @@
 #include "features/feature_kind.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -113,4 +115,70 @@ bool IsMareOrBasin(FeatureKind kind) {
     default:
       return false;
   }
+}
+
+namespace {
+
+constexpr double kRadPerDeg = 3.14159265358979323846 / 180.0;
+
+// Rim-to-floor depth of a fresh crater from its diameter (Pike 1977, lunar craters): simple bowls
+// below 15 km are about a fifth as deep as wide, complex craters flatten with size.
+constexpr double kSimpleCraterLimitKm = 15.0;
+double CraterDepthKm(double diameterKm) {
+  return diameterKm < kSimpleCraterLimitKm ? 0.196 * std::pow(diameterKm, 1.010)
+                                           : 1.044 * std::pow(diameterKm, 0.301);
+}
+
+}  // namespace
+
+FeatureLight LightByKind(FeatureKind kind, double diameterKm) {
+  // Each band: where shadows still carry the relief of that kind, from what it is built of.
+  switch (kind) {
+    case FeatureKind::Crater: {
+      if (!(diameterKm > 0)) return {1, 1, 8, 12};
+      // The Sun at which the rim's shadow reaches the middle of the floor: below half of it the
+      // floor is one black pool, above twice it the shadow is a sliver along the wall. Shallow
+      // walled plains are at their best in the first few degrees, deep small craters later.
+      const double halfFloorDeg =
+          std::atan(2 * CraterDepthKm(diameterKm) / diameterKm) / kRadPerDeg;
+      return {1, std::clamp(0.4 * halfFloorDeg, 1.0, 3.0), std::clamp(2 * halfFloorDeg, 5.0, 12.0),
+              12};
+    }
+    case FeatureKind::Scarp:
+      // A cliff a few hundred metres high with a gentle face: a shadow line only in grazing light.
+      return {1, 1, 5, 12};
+    case FeatureKind::Ridge:
+      // Wrinkle ridges rise a few hundred metres over kilometres: gone above a few degrees.
+      return {1, 1, 4, 12};
+    case FeatureKind::Rille:
+    case FeatureKind::CraterChain:
+      // Narrow troughs: their floors fill with shadow at first light and they fade once the Sun
+      // clears their walls.
+      return {1, 2, 8, 12};
+    case FeatureKind::Valley:
+    case FeatureKind::Cape:
+      return {1, 2, 9, 12};
+    case FeatureKind::MountainRange:
+      // Kilometres high: long shadows across the plain below for days.
+      return {1, 2, 10, 12};
+    case FeatureKind::Mountain:
+      // Lone peaks: their spire shadows are longest in the first degrees.
+      return {1, 1, 7, 12};
+    case FeatureKind::Basin:
+    case FeatureKind::Mare:
+    case FeatureKind::Ocean:
+    case FeatureKind::Lake:
+    case FeatureKind::Marsh:
+    case FeatureKind::Bay:
+    case FeatureKind::Plain:
+      // Flat lava: only the shores and the low ridges on it show, and only in low light.
+      return {1, 1, 6, 12};
+    case FeatureKind::AlbedoFeature:
+      // Seen by brightness, not relief: it shows once the Sun stands high and shadows are gone.
+      return {15, 25, 60, 90};
+    case FeatureKind::LandingSite:
+    case FeatureKind::Other:
+      break;
+  }
+  return {};
 }

@@ -84,7 +84,7 @@ const std::vector<Showpiece>& Showpieces() {
       {"Milichius", 5, 0, "crater by a field of domes"},
       {"Marius", 6, 0, "crater beside the Marius Hills, the largest dome field"},
       {"Reiner", 4, 0, "fresh crater near Reiner Gamma"},
-      {"Reiner Gamma", 3, 8, "bright swirl on Oceanus Procellarum, best under a high Sun"},
+      {"Reiner Gamma", 0, 8, "bright swirl on Oceanus Procellarum: no relief, seen under a high Sun"},
       {"Messier", 7, 6, "Messier and Messier A with their comet-tail rays"},
       {"Proclus", 6, 9, "bright crater with a fan of rays"},
       {"Atlas", 6, 0, "large crater with floor rilles, pair of Hercules"},
@@ -351,6 +351,69 @@ const Showpiece* FindShowpiece(std::string_view name) {
   static const std::unordered_map<std::string_view, const Showpiece*> kByName = [] {
     std::unordered_map<std::string_view, const Showpiece*> byName;
     for (const Showpiece& s : Showpieces()) byName.emplace(s.name, &s);
+    return byName;
+  }();
+  const auto found = kByName.find(name);
+  return found == kByName.end() ? nullptr : found->second;
+}
+
+// clang-format off
+const std::vector<ShowpieceLight>& ShowpieceLights() {
+  static const std::vector<ShowpieceLight> kLights = {
+      // Name, best from, best to, worth a look up to, why.
+      {"Rupes Recta", 1, 5, 12, "the fault's face is gentle: its shadow line is sharp only in the first degrees"},
+      {"Copernicus", 2, 10, 20, "terraces and peaks stand out while shadow still fills part of the floor; walls stay striking long after"},
+      {"Clavius", 2, 9, 20, "the arc of craterlets on the floor shows once the floor is lit and while their own shadows last"},
+      {"Plato", 1, 5, 15, "the rim's spire shadows cross the flat floor only while the Sun is very low"},
+      {"Theophilus", 2, 10, 20, "central peaks and terraces stand out of a half-shadowed floor"},
+      {"Ptolemaeus", 1, 4, 12, "the ghost craters on the floor are only a few hundred metres deep"},
+      {"Alphonsus", 2, 8, 15, "the central peak's shadow and the floor rilles need low light"},
+      {"Arzachel", 2, 9, 15, "a deep bowl whose peak and floor rille show as the shadow withdraws"},
+      {"Gassendi", 2, 8, 20, "the floor rilles show in low light; walls and peaks stay fine later"},
+      {"Petavius", 2, 8, 20, "the domed floor's rille shows only in low light"},
+      {"Posidonius", 1, 6, 15, "the floor's rilles and inner ring are low features"},
+      {"Sinus Iridum", 1, 6, 15, "the Jura arc's shadows and the bay's ridges need grazing light"},
+      {"Montes Jura", 1, 6, 15, "the arc's shadows reach over the bay at first light"},
+      {"Montes Apenninus", 2, 10, 20, "peaks kilometres high throw shadows across Imbrium for days"},
+      {"Apennine Mts", 2, 10, 20, "peaks kilometres high throw shadows across Imbrium for days"},
+      {"Montes Alpes", 2, 9, 15, "the Alps' peaks throw long shadows over Imbrium"},
+      {"Alpine Valley", 2, 8, 12, "the valley floor is in shadow at first; its central rille shows only in low light"},
+      {"Vallis Alpes", 2, 8, 12, "the valley floor is in shadow at first; its central rille shows only in low light"},
+      {"Schroter Valley", 2, 7, 12, "a trough a few hundred metres deep, filled with shadow only at low Sun"},
+      {"Vallis Schroteri", 2, 7, 12, "a trough a few hundred metres deep, filled with shadow only at low Sun"},
+      {"Rima Hyginus", 1, 6, 12, "a shallow rille and its pits: shadows only in low light"},
+      {"Rima Ariadaeus", 1, 6, 12, "a shallow graben: a shadow line only in low light"},
+      {"Ariadaeus Rima", 1, 6, 12, "a shallow graben: a shadow line only in low light"},
+      {"Mons Piton", 1, 5, 12, "the isolated peak's spire shadow is longest in the first degrees"},
+      {"Mt Piton", 1, 5, 12, "the isolated peak's spire shadow is longest in the first degrees"},
+      {"Mons Pico", 1, 5, 12, "the isolated peak's spire shadow is longest in the first degrees"},
+      {"Mons Rumker", 1, 4, 10, "a dome complex with slopes of a few degrees"},
+      {"Rumker", 1, 4, 10, "a dome complex with slopes of a few degrees"},
+      {"Mons Gruithuisen Gamma", 1, 5, 10, "steep for a dome, still only a few degrees of slope"},
+      {"Mons Gruithuisen Delta", 1, 5, 10, "steep for a dome, still only a few degrees of slope"},
+      {"Mons Gruithuisen", 1, 5, 10, "steep for a dome, still only a few degrees of slope"},
+      {"Hortensius", 1, 4, 10, "the domes to its north have slopes of a degree or two"},
+      {"Milichius", 1, 4, 10, "its neighbouring dome has slopes of a degree or two"},
+      {"Marius", 1, 4, 10, "the Marius Hills are low domes and cones"},
+      {"Kies", 1, 4, 10, "the dome beside it has slopes of a degree or two"},
+      {"Arago", 1, 4, 10, "the domes beside it have slopes of a degree or two"},
+      {"Capuanus", 1, 4, 10, "the domes on its floor are very low"},
+      {"Cauchy", 1, 4, 10, "the domes by its scarp and rille are very low"},
+      {"Lamont", 1, 4, 10, "a ghost ring of low ridges"},
+      {"Dorsa Smirnov", 1, 4, 10, "a wrinkle ridge with gentle slopes"},
+      {"Wargentin", 1, 4, 12, "the lava plateau's edge and ridges show only in grazing light"},
+      {"Rupes Altai", 1, 6, 12, "a long scarp whose face is lit, or shadowed, only in low light"},
+      {"Montes Recti", 1, 6, 12, "a lone ridge of peaks: long shadows only at low Sun"},
+      {"Montes Teneriffe", 1, 6, 12, "scattered peaks: long shadows only at low Sun"},
+  };
+  return kLights;
+}
+// clang-format on
+
+const ShowpieceLight* FindShowpieceLight(std::string_view name) {
+  static const std::unordered_map<std::string_view, const ShowpieceLight*> kByName = [] {
+    std::unordered_map<std::string_view, const ShowpieceLight*> byName;
+    for (const ShowpieceLight& s : ShowpieceLights()) byName.emplace(s.name, &s);
     return byName;
   }();
   const auto found = kByName.find(name);

@@ -20,3 +20,16 @@ const std::vector<Showpiece>& Showpieces();
 
 // The entry for a name, or nullptr. Exact spelling, as the catalogue writes it.
 const Showpiece* FindShowpiece(std::string_view name);
+
+// The Sun's altitudes over a showpiece that show what observers go to it for, where that differs
+// from what its kind and size give (degrees; see FeatureLight).
+struct ShowpieceLight {
+  const char* name;
+  double bestLowDeg;
+  double bestHighDeg;
+  double interestHighDeg;
+  const char* reason;
+};
+
+const std::vector<ShowpieceLight>& ShowpieceLights();
+const ShowpieceLight* FindShowpieceLight(std::string_view name);

@@ -1,27 +1,45 @@
 #include "tonight/feature_plan_window.h"
 
 #include <QCompleter>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTimeZone>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "ephemeris/plan_calendar.h"
+#include "features/feature_light.h"
 #include "features/search_text.h"
 #include "text/number_text.h"
 #include "time/qt_time.h"
 #include "tonight/plan_command.h"
 #include "tonight/tonight_instant.h"
+#include "widgets/messages.h"
 
 namespace {
 
-enum Column { kStartLocal, kEndLocal, kStartUtc, kSide, kFeatureSun, kMoonMax, kColongitude };
+enum Column {
+  kStartLocal,
+  kEndLocal,
+  kStartUtc,
+  kSide,
+  kFeatureSun,
+  kAtBest,
+  kRank,
+  kMoonMax,
+  kColongitude,
+  kLibration
+};
 
 QString Number(double value, int decimals) {
   return QString::fromStdString(FixedNumberText(value, decimals));
@@ -62,8 +80,9 @@ FeaturePlanWindow::FeaturePlanWindow(TonightInstant& instant,
   summary_->setWordWrap(true);
   summary_->setText(
       QStringLiteral("Windows when the sky is dark (Sun 6\u00B0 down), the Moon 15\u00B0 up, "
-                     "the Sun 1\u00B0 to 12\u00B0 over the feature and the feature away from "
-                     "the limb, for 20 minutes or more."));
+                     "the Sun in the feature's band (1\u00B0 to 12\u00B0 for most) and the "
+                     "feature away from the limb or turned toward us by libration, for 20 "
+                     "minutes or more."));
   layout->addWidget(summary_);
 
   list_ = new QTreeWidget(this);
@@ -71,17 +90,30 @@ FeaturePlanWindow::FeaturePlanWindow(TonightInstant& instant,
   list_->setRootIsDecorated(false);
   list_->setHeaderLabels({QStringLiteral("Start (local)"), QStringLiteral("End (local)"),
                           QStringLiteral("Start (UTC)"), QStringLiteral("Side"),
-                          QStringLiteral("Sun at feature"), QStringLiteral("Moon highest"),
-                          QStringLiteral("Colongitude")});
+                          QStringLiteral("Sun at feature"), QStringLiteral("At its best"),
+                          QStringLiteral("Rank"), QStringLiteral("Moon highest"),
+                          QStringLiteral("Colongitude"), QStringLiteral("Libration")});
   list_->setToolTip(QStringLiteral("Double-click a window to show Tonight at its start"));
   layout->addWidget(list_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  export_ = new QPushButton(QStringLiteral("Export to calendar..."), this);
+  export_->setObjectName(QStringLiteral("FeaturePlanExport"));
+  export_->setToolTip(QStringLiteral("Write these windows as an iCalendar file"));
+  export_->setAccessibleName(QStringLiteral("Export to calendar"));
+  export_->setAccessibleDescription(
+      QStringLiteral("Write the windows as events a calendar program imports"));
+  export_->setEnabled(false);
+  buttons->addWidget(export_);
+  layout->addLayout(buttons);
+  connect(export_, &QPushButton::clicked, this, &FeaturePlanWindow::ExportChosen);
 
   connect(name_, &QLineEdit::returnPressed, this, &FeaturePlanWindow::NameEntered);
   connect(plan, &QPushButton::clicked, this, &FeaturePlanWindow::NameEntered);
   connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
           [this] { NameEntered(); });
   connect(list_, &QTreeWidget::itemActivated, this, &FeaturePlanWindow::RowChosen);
-  resize(860, 420);
+  resize(1040, 420);
 }
 
 const NamedFeature* FeaturePlanWindow::Feature() const {
@@ -103,6 +135,7 @@ void FeaturePlanWindow::NameEntered() {
     feature_ = -1;
     windows_.clear();
     list_->clear();
+    export_->setEnabled(false);
     QStringList closest;
     for (const std::string& n : lookup.closest) closest << QString::fromStdString(n);
     summary_->setText(QStringLiteral("No feature named \"%1\". Closest: %2.")
@@ -131,8 +164,17 @@ void FeaturePlanWindow::Recompute() {
                                                            : QStringLiteral("sunset"));
     item->setText(kFeatureSun, Number(w.featureSunStartDeg, 1) + QStringLiteral("\u00B0 \u2192 ") +
                                    Number(w.featureSunEndDeg, 1) + QStringLiteral("\u00B0"));
+    item->setText(kAtBest, QStringLiteral("%1 min%2")
+                               .arg(Number(w.bestMinutes, 0),
+                                    w.AtBest() ? QStringLiteral(" \u2605") : QString()));
+    item->setText(kRank, QString::number(w.rank));
     item->setText(kMoonMax, Number(w.moonAltitudeMaxDeg, 1) + QStringLiteral("\u00B0"));
     item->setText(kColongitude, Number(w.colongitudeStartDeg, 2) + QStringLiteral("\u00B0"));
+    item->setText(kLibration, QStringLiteral("%1\u00B0, %2\u00B0%3")
+                                  .arg(Number(w.librationLatDeg, 1), Number(w.librationLonDeg, 1),
+                                       w.byLibration ? QStringLiteral(" (turned %1\u00B0 to us)")
+                                                           .arg(Number(w.turnedTowardUsDeg, 1))
+                                                     : QString()));
     item->setData(kStartLocal, Qt::UserRole, w.start.UnixSeconds());
     items << item;
   }
@@ -150,10 +192,60 @@ void FeaturePlanWindow::Recompute() {
           .arg(days_->value())
           .arg(c.toString(ToQDateTime(from, place.zone), QStringLiteral("d MMM yyyy HH:mm")), where,
                QString::fromUtf8(place.zone.id())));
-  if (windows_.empty())
+  export_->setEnabled(!windows_.empty());
+  const FeatureLight light = LightOf(*f);
+  const auto atBest = std::count_if(windows_.begin(), windows_.end(),
+                                    [](const PlanWindow& w) { return w.AtBest(); });
+  if (!windows_.empty()) {
     summary_->setText(summary_->text() +
-                      QStringLiteral(" The dark sky, the Moon 15\u00B0 up and the low Sun over "
-                                     "the feature never come together."));
+                      QStringLiteral(" At its best with the Sun %1\u00B0 to %2\u00B0: %3 of them "
+                                     "(\u2605); rank 1 has the most time at its best.")
+                          .arg(Number(light.bestLowDeg, 0), Number(light.bestHighDeg, 0))
+                          .arg(atBest));
+  } else {
+    const std::string reason =
+        NoWindowReason(DiagnosePlan(*f, place.site, from, days_->value()), *f);
+    summary_->setText(summary_->text() +
+                      QStringLiteral(" No window: %1.").arg(QString::fromStdString(reason)));
+  }
+}
+
+bool FeaturePlanWindow::ExportCalendar(const QString& path, QString* problem) const {
+  const NamedFeature* f = Feature();
+  if (!f) return false;
+  const std::string text = PlanCalendar(*f, instant_.Place().site, windows_,
+                                        InstantFromQDateTime(QDateTime::currentDateTimeUtc()));
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) {
+    if (problem)
+      *problem = QStringLiteral("Could not write %1: not a regular file")
+                     .arg(QDir::toNativeSeparators(path));
+    return false;
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(text.data(), static_cast<qint64>(text.size())) !=
+          static_cast<qint64>(text.size()) ||
+      !file.commit()) {
+    if (problem)
+      *problem = QStringLiteral("Could not write %1: %2")
+                     .arg(QDir::toNativeSeparators(path), file.errorString());
+    return false;
+  }
+  return true;
+}
+
+void FeaturePlanWindow::ExportChosen() {
+  const NamedFeature* f = Feature();
+  if (!f || windows_.empty()) return;
+  const QString suggested = QDir::home().filePath(
+      QString::fromStdString(f->name).replace(QLatin1Char('/'), '-') + QStringLiteral(".ics"));
+  const QString path =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Export to calendar"), suggested,
+                                   QStringLiteral("iCalendar files (*.ics);;All files (*)"));
+  if (path.isEmpty()) return;
+  QString problem;
+  if (!ExportCalendar(path, &problem)) Messages::Problem(this, problem);
 }
 
 void FeaturePlanWindow::RowChosen(QTreeWidgetItem* item) {

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSpinBox;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -28,11 +29,15 @@ class FeaturePlanWindow : public QWidget {
   const NamedFeature* Feature() const;
   const std::vector<PlanWindow>& Windows() const { return windows_; }
   QTreeWidget* List() const { return list_; }
+  // Writes the windows shown as an iCalendar file, through a temporary file; false with a
+  // message naming the file.
+  bool ExportCalendar(const QString& path, QString* problem) const;
 
  private:
   void NameEntered();
   void Recompute();
   void RowChosen(QTreeWidgetItem* item);
+  void ExportChosen();
 
   TonightInstant& instant_;
   const std::vector<NamedFeature>& features_;
@@ -43,4 +48,5 @@ class FeaturePlanWindow : public QWidget {
   QSpinBox* days_ = nullptr;
   QLabel* summary_ = nullptr;
   QTreeWidget* list_ = nullptr;
+  QPushButton* export_ = nullptr;
 };

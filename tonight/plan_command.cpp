@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "ephemeris/plan_calendar.h"
 #include "features/feature_matcher.h"
 #include "features/search_text.h"
 #include "text/number_text.h"
@@ -53,13 +54,20 @@ void WriteJson(const NamedFeature& f, const ObserverSite& site,
         << ",\"sun_altitude_start_deg\":" << JsonNumberText(w.featureSunStartDeg, 2)
         << ",\"sun_altitude_end_deg\":" << JsonNumberText(w.featureSunEndDeg, 2)
         << ",\"moon_altitude_max_deg\":" << JsonNumberText(w.moonAltitudeMaxDeg, 2)
-        << ",\"colongitude_start_deg\":" << JsonNumberText(w.colongitudeStartDeg, 2) << '}';
+        << ",\"colongitude_start_deg\":" << JsonNumberText(w.colongitudeStartDeg, 2)
+        << ",\"libration_lat_deg\":" << JsonNumberText(w.librationLatDeg, 2)
+        << ",\"libration_lon_deg\":" << JsonNumberText(w.librationLonDeg, 2)
+        << ",\"turned_toward_us_deg\":" << JsonNumberText(w.turnedTowardUsDeg, 2)
+        << ",\"by_libration\":" << (w.byLibration ? "true" : "false")
+        << ",\"best_minutes\":" << JsonNumberText(w.bestMinutes, 0)
+        << ",\"at_best\":" << (w.AtBest() ? "true" : "false") << ",\"rank\":" << w.rank << '}';
   }
   out << "]}\n";
 }
 
 void WriteText(const NamedFeature& f, const ObserverSite& site, Instant from, int days,
-               const std::vector<PlanWindow>& windows, std::ostream& out) {
+               const std::vector<PlanWindow>& windows, const std::string& noWindow,
+               std::ostream& out) {
   out << f.name << "  " << DegreesText(f.latDeg, 'N', 'S') << "  "
       << DegreesText(f.lonDeg, 'E', 'W');
   if (f.diameterKm > 0) out << "  " << FixedNumberText(f.diameterKm, 0) << " km";
@@ -67,21 +75,29 @@ void WriteText(const NamedFeature& f, const ObserverSite& site, Instant from, in
       << DegreesText(site.longitudeDeg, 'E', 'W') << "; " << days << " days from "
       << from.IsoText().substr(0, 10) << " 00:00 UTC\n";
   if (windows.empty()) {
-    out << "No window: the sky dark, the Moon 15 deg up and the Sun 1 to 12 deg over the "
-           "feature never come together.\n";
+    out << "No window: " << noWindow << ".\n";
     return;
   }
   out << "Start (UTC)           End (UTC)             Side      Sun at feature   Moon max  "
-         "Colongitude\n";
+         "Colongitude  Libration      At best   Rank\n";
   for (const PlanWindow& w : windows) {
     std::string sun = FixedNumberText(w.featureSunStartDeg, 1) + " -> " +
                       FixedNumberText(w.featureSunEndDeg, 1) + " deg";
     sun.resize(std::max<std::size_t>(sun.size(), 16), ' ');
     std::string moon = FixedNumberText(w.moonAltitudeMaxDeg, 1) + " deg";
     moon.resize(std::max<std::size_t>(moon.size(), 9), ' ');
+    std::string colongitude = FixedNumberText(w.colongitudeStartDeg, 2);
+    colongitude.resize(std::max<std::size_t>(colongitude.size(), 12), ' ');
+    std::string libration = (w.librationLatDeg < 0 ? "" : "+") +
+                            FixedNumberText(w.librationLatDeg, 1) +
+                            (w.librationLonDeg < 0 ? " " : " +") +
+                            FixedNumberText(w.librationLonDeg, 1) + (w.byLibration ? " *" : "");
+    libration.resize(std::max<std::size_t>(libration.size(), 14), ' ');
+    std::string best = FixedNumberText(w.bestMinutes, 0) + " min" + (w.AtBest() ? " *" : "");
+    best.resize(std::max<std::size_t>(best.size(), 9), ' ');
     out << w.start.IsoText() << "  " << w.end.IsoText() << "  "
         << (w.side == TerminatorSide::Sunrise ? "sunrise " : "sunset  ") << "  " << sun << ' '
-        << moon << ' ' << FixedNumberText(w.colongitudeStartDeg, 2) << '\n';
+        << moon << ' ' << colongitude << ' ' << libration << ' ' << best << ' ' << w.rank << '\n';
   }
 }
 
@@ -118,9 +134,13 @@ FeatureLookup LookUpFeature(const FeatureCatalog& catalog, const std::string& na
 
 int RunPlanCommand(const std::vector<std::string>& args, const FeatureCatalog& catalog, Instant now,
                    std::ostream& out, std::ostream& err) {
-  const auto a =
-      ReadCommandArguments(args, {"--plan", "--from", "--days", "--lat", "--lon"}, {"--json"}, err);
+  const auto a = ReadCommandArguments(args, {"--plan", "--from", "--days", "--lat", "--lon"},
+                                      {"--json", "--ics"}, err);
   if (!a) return 2;
+  if (a->flags.count("--json") && a->flags.count("--ics")) {
+    err << "selenara: --plan: --json and --ics exclude each other\n";
+    return 2;
+  }
   const std::string& name = a->values.count("--plan") ? a->values.at("--plan") : std::string();
   if (SearchText::Fold(name).empty()) {
     err << "selenara: --plan needs a feature name\n";
@@ -144,9 +164,14 @@ int RunPlanCommand(const std::vector<std::string>& args, const FeatureCatalog& c
   const NamedFeature& f = catalog.features[*lookup.feature];
   const Instant from = Instant::FromUtc(*fromDate);
   const std::vector<PlanWindow> windows = PlanFeature(f, *site, from, *days);
-  if (a->flags.count("--json"))
+  if (a->flags.count("--ics")) {
+    out << PlanCalendar(f, *site, windows, Instant::FromUnixSeconds(std::floor(now.UnixSeconds())));
+  } else if (a->flags.count("--json")) {
     WriteJson(f, *site, windows, out);
-  else
-    WriteText(f, *site, from, *days, windows, out);
+  } else {
+    const std::string noWindow =
+        windows.empty() ? NoWindowReason(DiagnosePlan(f, *site, from, *days), f) : std::string();
+    WriteText(f, *site, from, *days, windows, noWindow, out);
+  }
   return 0;
 }

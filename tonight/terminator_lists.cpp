@@ -30,6 +30,8 @@ QString Why(LeftOutReason reason) {
       return QStringLiteral("under 5 km");
     case LeftOutReason::LandingSite:
       return QStringLiteral("landing-site name");
+    case LeftOutReason::AlbedoFeature:
+      return QStringLiteral("albedo feature, seen under a high Sun");
   }
   return QString();
 }
@@ -49,6 +51,7 @@ QListWidgetItem* EntryItem(const NamedFeature& site, const TerminatorEntry& entr
   QString text = QStringLiteral("%1   sun %2\u00B0")
                      .arg(QString::fromStdString(site.name), Signed(entry.sunAltitudeDeg, 1));
   if (site.diameterKm > 0) text += QStringLiteral("   %1 km").arg(Fixed(site.diameterKm, 0));
+  if (entry.atBest) text += QStringLiteral("   at its best");
   return Item(site, entry.siteIndex, text);
 }
 
@@ -81,7 +84,7 @@ TerminatorLists::TerminatorLists(QWidget* parent) : QWidget(parent) {
   showAll_->setToolTip(
       QStringLiteral(
           "List every feature on the terminator, not only the %1 best per side; those near the "
-          "limb, under 5 km or named only for a landing site come last")
+          "limb or a pole, under 5 km, albedo features and landing-site names come last")
           .arg(kRankedPerSide));
   lists->addWidget(showAll_, 2, 0, 1, 2);
   maria_ = new QLabel(sides_);
@@ -165,6 +168,13 @@ void TerminatorLists::Fill() {
   for (const TerminatorEntry& entry :
        all ? s.terminator : BestPerSide(s.terminator, kRankedPerSide))
     listOf(entry.side)->addItem(Marked(EntryItem(sites[entry.siteIndex], entry), entry.siteIndex));
+  // Big showpieces keep their interest in a higher Sun: after the low-Sun ones.
+  for (const TerminatorEntry& entry :
+       all ? s.terminatorHighSun : BestPerSide(s.terminatorHighSun, kHighSunPerSide)) {
+    QListWidgetItem* item = EntryItem(sites[entry.siteIndex], entry);
+    item->setText(item->text() + QStringLiteral("   (higher Sun)"));
+    listOf(entry.side)->addItem(Marked(item, entry.siteIndex));
+  }
   if (all) {
     for (const LeftOutEntry& left : s.terminatorLeftOut) {
       QListWidgetItem* item = EntryItem(sites[left.entry.siteIndex], left.entry);

@@ -2,6 +2,18 @@
 
 #include "ephemeris/sun_altitude.h"
 
+NightWindow TonightNightWindow(Instant instant, const ObserverSite& site,
+                               const std::function<double(Instant)>& utcOffsetSecondsAt) {
+  const NightWindow holding = NightHolding(instant, utcOffsetSecondsAt);
+  if (!instant.IsFinite()) return holding;
+  const Instant midnight = holding.start.PlusSeconds(holding.end.SecondsSince(holding.start) / 2);
+  if (instant < midnight) return holding;
+  // The sunrise that ends this window's night comes after its local midnight.
+  const std::optional<Instant> sunrise = ComputeNightEvents(holding, site).sunrise;
+  if (!sunrise || *sunrise < midnight || instant < *sunrise) return holding;
+  return NightHolding(holding.end, utcOffsetSecondsAt);
+}
+
 TonightDay ComputeTonightDay(Instant instant, const ObserverSite& site,
                              const std::vector<NamedFeature>& sites, const NightWindow& night) {
   return ComputeTonightDay(ComputeMoonFigures(instant, site), site, sites, night);

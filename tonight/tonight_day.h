@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "ephemeris/lunar_sites.h"
@@ -17,6 +18,13 @@ struct TonightDay {
   std::vector<CurvePoint> curve;     // the Moon's apparent altitude over the night's window
   std::vector<CurvePoint> sunCurve;  // the Sun's true altitude at the same instants
 };
+
+// The night an observer plans at an instant, shown in its noon-to-noon window (local noon by
+// `utcOffsetSecondsAt`): a night runs from the sunrise before it to the sunrise that ends it, so
+// from sunrise on the coming night is shown, before it the night still under way. Where the Sun
+// neither rises nor sets (polar day and night) the window holding the instant.
+NightWindow TonightNightWindow(Instant instant, const ObserverSite& site,
+                               const std::function<double(Instant)>& utcOffsetSecondsAt);
 
 // Points on the altitude curves: one every quarter of an hour over a day.
 constexpr int kTonightCurvePoints = 97;

@@ -7,6 +7,7 @@
 #include "text/message_excerpt.h"
 #include "text/number_text.h"
 #include "tonight/command_arguments.h"
+#include "tonight/tonight_day.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void WriteNightText(const NightEvents& n, std::ostream& out) {
     out << name << (when ? when->IsoText() : std::string("not reached")) << "\n";
   };
   out << "Night from         " << n.window.start.IsoText() << " to " << n.window.end.IsoText()
-      << " (noon to noon)";
+      << " (noon to noon; from sunrise on, the coming night)";
   if (n.sun == SunNight::PolarDay) out << ": the Sun does not set";
   if (n.sun == SunNight::PolarNight) out << ": the Sun does not rise";
   out << "\n";
@@ -108,7 +109,7 @@ std::string JsonEntries(const std::vector<TerminatorEntry>& entries,
     const TerminatorEntry& e = entries[i];
     out += (i ? ",{" : "{") + JsonSite(sites[e.siteIndex]) +
            ",\"sun_altitude_deg\":" + JsonNumberText(e.sunAltitudeDeg, 2) + ",\"side\":\"" +
-           SideName(e.side) + "\"}";
+           SideName(e.side) + "\",\"at_best\":" + (e.atBest ? "true" : "false") + "}";
   }
   return out;
 }
@@ -149,7 +150,10 @@ void WriteJson(const TonightSummary& s, const ObserverSite& site,
       << ",\"first_quarter\":" << JsonInstant(s.nextPhases[1])
       << ",\"full\":" << JsonInstant(s.nextPhases[2])
       << ",\"last_quarter\":" << JsonInstant(s.nextPhases[3]) << "},\"terminator\":[";
-  out << JsonEntries(BestPerSide(s.terminator, kRankedPerSide), sites) << "],\"terminator_maria\":["
+  out << JsonEntries(BestPerSide(s.terminator, kRankedPerSide), sites)
+      << "],\"terminator_high_sun\":["
+      << JsonEntries(BestPerSide(s.terminatorHighSun, kHighSunPerSide), sites)
+      << "],\"terminator_maria\":["
       << JsonEntries(BestPerSide(s.terminatorMaria, kMariaPerSide), sites)
       << "],\"full_moon\":" << (s.fullMoon ? "true" : "false") << ",\"bright_features\":[";
   for (std::size_t i = 0; i < s.brightFeatures.size(); ++i)
@@ -229,7 +233,13 @@ void WriteText(const TonightSummary& s, const ReportRequest& request,
     for (const TerminatorEntry& e : best) {
       if (e.side != side) continue;
       out << "\n  " << SiteText(sites[e.siteIndex]) << ", sun " << Signed(e.sunAltitudeDeg, 1)
-          << " deg";
+          << " deg" << (e.atBest ? ", at its best" : "");
+      any = true;
+    }
+    for (const TerminatorEntry& e : BestPerSide(s.terminatorHighSun, kHighSunPerSide)) {
+      if (e.side != side) continue;
+      out << "\n  " << SiteText(sites[e.siteIndex]) << ", sun " << Signed(e.sunAltitudeDeg, 1)
+          << " deg, higher Sun" << (e.atBest ? ", at its best" : "");
       any = true;
     }
     out << (any ? "\n" : " none\n");
@@ -278,6 +288,7 @@ TonightSummary ComputeTonight(const MoonFigures& figures, const ObserverSite& si
   }
   TerminatorRanking ranking = RankTerminator(sites, s.figures);
   s.terminator = std::move(ranking.features);
+  s.terminatorHighSun = std::move(ranking.highSun);
   s.terminatorMaria = std::move(ranking.maria);
   s.terminatorLeftOut = std::move(ranking.leftOut);
   s.fullMoon = ranking.fullMoon;
@@ -285,7 +296,7 @@ TonightSummary ComputeTonight(const MoonFigures& figures, const ObserverSite& si
   s.limb = FavouredLimb(sites, s.figures);
   if (!nightWindow) {
     const double offset = MeanTimeOffsetSeconds(site.longitudeDeg);
-    nightWindow = NightHolding(instant, [offset](Instant) { return offset; });
+    nightWindow = TonightNightWindow(instant, site, [offset](Instant) { return offset; });
   }
   s.night = ComputeNightEvents(*nightWindow, site);
   return s;

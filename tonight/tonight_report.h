@@ -22,6 +22,7 @@ struct TonightSummary {
   std::array<Instant, 4> nextPhases{};                    // indexed by LunarPhase
   // Ranked features on the terminator, the best first; the rest of the ranking beside them.
   std::vector<TerminatorEntry> terminator;
+  std::vector<TerminatorEntry> terminatorHighSun;  // big showpieces with the Sun higher
   std::vector<TerminatorEntry> terminatorMaria;
   std::vector<LeftOutEntry> terminatorLeftOut;
   bool fullMoon = false;
@@ -41,7 +42,8 @@ constexpr int kCheckedToYear = 2100;
 // The one-line caution for an instant outside those years; nothing inside them.
 std::optional<std::string> PrecisionNote(Instant instant);
 
-// The night runs from noon to noon of the given window, by default of the local mean time of
+// The night runs from noon to noon of the given window, by default the window of the night an
+// observer plans at the instant (from sunrise on, the coming night) by the local mean time of
 // the site's longitude (the command line knows no zone).
 TonightSummary ComputeTonight(Instant instant, const ObserverSite& site,
                               const std::vector<NamedFeature>& sites,

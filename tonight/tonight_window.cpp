@@ -17,13 +17,16 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 #include "time/qt_time.h"
 #include "tonight/altitude_plot.h"
+#include "tonight/light_and_libration.h"
 #include "tonight/moon_picture.h"
 #include "tonight/night_lines.h"
 #include "tonight/terminator_lists.h"
@@ -244,6 +247,19 @@ void TonightWindow::BuildLayout() {
   lists->addLayout(planning_->MakeButtons());
   tabs_->addTab(terminatorPage, QStringLiteral("On the terminator"));
 
+  // Third tab: tonight's light effects and the limb libration favours this month.
+  light_ = new LightAndLibration;
+  connect(light_, &LightAndLibration::PlanRequested, this,
+          [this](std::size_t site) { planning_->OpenPlan(site); });
+  tabs_->addTab(Scrolling(this, light_, QStringLiteral("TonightLightScroll"), false),
+                QStringLiteral("Light and libration"));
+  // On a narrow screen the tab bar scrolls: its arrows are controls a screen reader names too.
+  for (QToolButton* arrow : tabs_->tabBar()->findChildren<QToolButton*>()) {
+    const bool left = arrow->arrowType() == Qt::LeftArrow;
+    arrow->setAccessibleDescription(left ? QStringLiteral("Show the tabs to the left")
+                                         : QStringLiteral("Show the tabs to the right"));
+  }
+
   connect(now_, &QPushButton::clicked, &instant_, &TonightInstant::FollowNow);
   connect(hourBack, &QPushButton::clicked, this, [this] { instant_.StepMinutes(-60); });
   connect(minuteBack, &QPushButton::clicked, this, [this] { instant_.StepMinutes(-1); });
@@ -269,8 +285,9 @@ void TonightWindow::BuildLayout() {
           {"TonightMoon", "Tonight's Moon",
            "The Moon lit for the instant: wheel or +/- to zoom, drag to pan, click a "
            "feature to show it on the map"},
-          {"TonightTabs", "Tonight's figures and the terminator",
-           "The Moon's figures and the night, or the features on the terminator"},
+          {"TonightTabs", "Tonight's figures, the terminator, light and libration",
+           "The Moon's figures and the night, the features on the terminator, or tonight's "
+           "light effects and the limb libration favours"},
       });
   resize(kPreferredWidth, kPreferredHeight);
 }
@@ -382,7 +399,7 @@ void TonightWindow::Refresh() {
   const Instant t = instant_.Shown();
   const QDateTime local = ToQDateTime(t, place.zone);
   const QTimeZone zone = place.zone;
-  const NightWindow night = NightHolding(t, [&zone](Instant instant) {
+  const NightWindow night = TonightNightWindow(t, place.site, [&zone](Instant instant) {
     return static_cast<double>(ToQDateTime(instant, zone).offsetFromUtc());
   });
   day_ = ComputeTonightDay(instant_.FiguresAt(t, place.site), place.site, Sites(), night);
@@ -408,6 +425,7 @@ void TonightWindow::Refresh() {
   ShowFigures();
   ShowEvents(t, place.zone);
   ShowTerminator();
+  light_->Show(day_.summary.night.window, place.site, place.zone, Sites());
   ShowPicture();
 }
 

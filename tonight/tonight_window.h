@@ -12,6 +12,7 @@
 #include "tonight/tonight_day.h"
 
 class AltitudePlot;
+class LightAndLibration;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -67,6 +68,7 @@ class TonightWindow : public QWidget {
   const std::vector<NamedFeature>& Sites() const;
   TonightMoonView* MoonView() const { return moon_; }
   TonightPlanning* Planning() const { return planning_; }
+  LightAndLibration* Light() const { return light_; }
   // The sunrise and sunset lists; each item's data is the index into Sites().
   QListWidget* SunriseList() const;
   QListWidget* SunsetList() const;
@@ -113,6 +115,7 @@ class TonightWindow : public QWidget {
   QLabel* phases_ = nullptr;
   QLabel* libration_ = nullptr;
   TerminatorLists* terminator_ = nullptr;
+  LightAndLibration* light_ = nullptr;
   TonightMoonView* moon_ = nullptr;
   QComboBox* orientation_ = nullptr;
   QCheckBox* skyTurn_ = nullptr;

@@ -503,7 +503,7 @@ class FeatureCatalogTest : public QObject {
     QTest::newRow("table row, title word of a range") << "Apennine Mts" << "mountain range" << 10 << 0 << true;
     QTest::newRow("category crater the guides name") << "Cyrillus" << "crater" << 8 << 0 << false;
     QTest::newRow("category rille") << "Rima Hyginus" << "rille" << 8 << 0 << false;
-    QTest::newRow("albedo feature under a high Sun") << "Reiner Gamma" << "albedo feature" << 3 << 8 << false;
+    QTest::newRow("albedo feature under a high Sun") << "Reiner Gamma" << "albedo feature" << 0 << 8 << false;
     QTest::newRow("landing-site name") << "Baby Ray" << "landing site" << 0 << 0 << false;
     QTest::newRow("crater no guide names") << "Abbe" << "crater" << 0 << 0 << false;
     // clang-format on

@@ -4,6 +4,7 @@
 
 #include "ephemeris/ephemeris_table.h"
 #include "ephemeris/feature_plan.h"
+#include "features/feature_light.h"
 #include "time/instant.h"
 
 namespace {
@@ -73,6 +74,14 @@ QString Text(double unix) {
   return QString::fromStdString(At(unix).IsoText());
 }
 
+// The reference's band of Sun at the feature, whatever the named feature's own.
+PlanConditions ReferenceConditions() {
+  PlanConditions c;
+  c.lowestFeatureSunDeg = 1;
+  c.highestFeatureSunDeg = 12;
+  return c;
+}
+
 double Overlap(double a0, double a1, double b0, double b1) {
   return std::min(a1, b1) - std::max(a0, b0);
 }
@@ -89,6 +98,10 @@ class TestFeaturePlan : public QObject {
   void NoWindowWhere_data();
   void NoWindowWhere();
   void TableSunEventsMatchReference();
+  void MinutesAtBestAndRanks();
+  void StraightWallPastItsBest();
+  void NoWindowSaysWhy_data();
+  void NoWindowSaysWhy();
   void TableRowsTakeTheirDaysEvents();
 };
 
@@ -112,8 +125,8 @@ void TestFeaturePlan::MatchesIndependentEphemeris() {
   const NamedFeature feature{plan[kName].toStdString(), plan[kLat].toDouble(),
                              plan[kLon].toDouble(), 0, -1};
   const ObserverSite site{plan[kObsLat].toDouble(), plan[kObsLon].toDouble()};
-  const std::vector<PlanWindow> ours =
-      PlanFeature(feature, site, At(plan[kStart].toDouble()), plan[kEnd].toDouble());
+  const std::vector<PlanWindow> ours = PlanFeature(feature, site, At(plan[kStart].toDouble()),
+                                                   plan[kEnd].toDouble(), ReferenceConditions());
 
   Stats edges;
   std::vector<bool> used(ours.size(), false);
@@ -260,6 +273,98 @@ void TestFeaturePlan::TableRowsTakeTheirDaysEvents() {
   const std::string csv = EphemerisCsv(rows, [](Instant t) { return t.IsoText(); });
   QCOMPARE(std::count(csv.begin(), csv.end(), '\n'), long(rows.size() + 1));
   QVERIFY(csv.find(",,") != std::string::npos);  // the day without a moonrise
+}
+
+// Each window's minutes at its best, counted minute by minute; and a window better in every way
+// than another never ranks after it.
+void TestFeaturePlan::MinutesAtBestAndRanks() {
+  const NamedFeature copernicus{"Copernicus", 9.62, -20.08, 96, -1, FeatureKind::Crater, 10};
+  const FeatureLight light = LightOf(copernicus);
+  QVERIFY(light.bestLowDeg > 1 && light.bestHighDeg < light.interestHighDeg);
+  const ObserverSite london{51.48, -0.13};
+  const std::vector<PlanWindow> windows =
+      PlanFeature(copernicus, london, *Instant::FromIsoText("2027-01-10T00:00:00Z"), 120);
+  QVERIFY(windows.size() >= 6);
+  std::vector<int> ranks;
+  for (const PlanWindow& w : windows) {
+    int minutes = 0;
+    for (double t = w.start.UnixSeconds() + 30; t < w.end.UnixSeconds(); t += 60)
+      minutes += light.IsBest(SamplePlan(copernicus, london, At(t)).featureSunDeg);
+    QVERIFY2(std::fabs(w.bestMinutes - minutes) <= 2,
+             qPrintable(QStringLiteral("%1: %2 against %3")
+                            .arg(Text(w.start.UnixSeconds()))
+                            .arg(w.bestMinutes)
+                            .arg(minutes)));
+    QCOMPARE(w.AtBest(),
+             w.bestMinutes >= std::min(kAtBestMinutes, w.end.SecondsSince(w.start) / 120));
+    ranks.push_back(w.rank);
+  }
+  std::sort(ranks.begin(), ranks.end());
+  for (std::size_t i = 0; i < ranks.size(); ++i) QCOMPARE(ranks[i], int(i + 1));
+  for (const PlanWindow& a : windows) {
+    for (const PlanWindow& b : windows) {
+      const double restA = a.end.SecondsSince(a.start) / 60 - a.bestMinutes;
+      const double restB = b.end.SecondsSince(b.start) / 60 - b.bestMinutes;
+      const bool better = a.bestMinutes > b.bestMinutes && restA >= restB &&
+                          a.moonAltitudeMaxDeg >= b.moonAltitudeMaxDeg;
+      if (better) QVERIFY2(a.rank < b.rank, qPrintable(Text(a.start.UnixSeconds())));
+    }
+  }
+}
+
+// The Straight Wall on 16 March 2027 from London: a window at 8 to 12 degrees, past its best of
+// 1 to 5, is not marked; the sunrise windows that catch it low are.
+void TestFeaturePlan::StraightWallPastItsBest() {
+  const NamedFeature wall{"Rupes Recta", -21.7, -7.7, 116, -1, FeatureKind::Scarp, 9};
+  const std::vector<PlanWindow> windows =
+      PlanFeature(wall, {51.48, -0.13}, *Instant::FromIsoText("2027-01-01T00:00:00Z"), 365);
+  const auto march = std::find_if(windows.begin(), windows.end(), [](const PlanWindow& w) {
+    return w.start.IsoText().substr(0, 10) == "2027-03-16";
+  });
+  QVERIFY(march != windows.end());
+  QVERIFY(march->featureSunStartDeg > 5);
+  QCOMPARE(march->bestMinutes, 0.0);
+  QVERIFY(!march->AtBest());
+  int atBest = 0;
+  for (const PlanWindow& w : windows) {
+    if (!w.AtBest()) continue;
+    ++atBest;
+    QVERIFY(std::min(w.featureSunStartDeg, w.featureSunEndDeg) <= 5);
+    QVERIFY(w.rank < march->rank);
+  }
+  QVERIFY(atBest >= 3);
+}
+
+void TestFeaturePlan::NoWindowSaysWhy_data() {
+  QTest::addColumn<double>("featureLat");
+  QTest::addColumn<double>("featureLon");
+  QTest::addColumn<double>("observerLat");
+  QTest::addColumn<QString>("from");
+  QTest::addColumn<QString>("says");
+  QTest::addColumn<QString>("notSays");
+  // Beyond what libration brings round: the limb rule, not the sky.
+  QTest::newRow("beyond-limb") << 0.0 << 95.0 << 51.48 << "2027-01-10"
+                               << "libration never turns"
+                               << "sky never";
+  // Copernicus from 78 N in June: the sky, not the limb.
+  QTest::newRow("polar-summer") << 9.62 << -20.08 << 78.0 << "2027-06-01"
+                                << "sky never gets dark"
+                                << "libration";
+}
+
+void TestFeaturePlan::NoWindowSaysWhy() {
+  QFETCH(double, featureLat);
+  QFETCH(double, featureLon);
+  QFETCH(double, observerLat);
+  QFETCH(QString, from);
+  QFETCH(QString, says);
+  QFETCH(QString, notSays);
+  const NamedFeature feature{"", featureLat, featureLon, 0, -1};
+  const Instant start = *Instant::FromIsoText(from.toStdString() + "T00:00:00Z");
+  QVERIFY(PlanFeature(feature, {observerLat, 0.0}, start, 30).empty());
+  const QString why = QString::fromStdString(
+      NoWindowReason(DiagnosePlan(feature, {observerLat, 0.0}, start, 30), feature));
+  QVERIFY2(why.contains(says) && !why.contains(notSays), qPrintable(why));
 }
 
 QTEST_GUILESS_MAIN(TestFeaturePlan)

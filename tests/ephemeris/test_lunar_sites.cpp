@@ -200,6 +200,25 @@ class TestLunarSites : public QObject {
     QCOMPARE(names, broughtIntoView);
   }
 
+  // The names a small telescope shows at that limb, the largest first: not the craterlets that
+  // happen to gain the most arc; a name the map holds twice only once.
+  void broughtIntoViewNamesTheLargeOnes() {
+    const std::vector<NamedFeature> sites = {
+        {"Craterlet gaining most", 0, -89, 6, -1, FeatureKind::Crater},
+        {"Walled plain", 10, -80, 110, -1, FeatureKind::Crater},
+        {"Limb mare", -5, -88, 300, -1, FeatureKind::Mare},
+        {"Limb mare", -5, -88.5, 300, 3, FeatureKind::Mare},
+        {"Landing site", 0, -86, 80, -1, FeatureKind::LandingSite},
+        {"Other limb", 0, 85, 300, -1, FeatureKind::Mare},
+    };
+    MoonFigures m;
+    m.librationLonDeg = -7;
+    QStringList names;
+    for (std::size_t i : FavouredLimb(sites, m).sitesBroughtIntoView)
+      names << QString::fromStdString(sites[i].name);
+    QCOMPARE(names, (QStringList{"Limb mare", "Walled plain"}));
+  }
+
   void noLibrationNoLimb() {
     const LimbFavour favour = FavouredLimb(kSites, MoonFigures{});
     QVERIFY(favour.limb.empty());

@@ -29,6 +29,7 @@ inline const QStringList& TonightReportKeys() {
                                     "next_set",
                                     "next_phases",
                                     "terminator",
+                                    "terminator_high_sun",
                                     "terminator_maria",
                                     "full_moon",
                                     "bright_features",

@@ -12,6 +12,7 @@
 #include "time/qt_time.h"
 #include "tonight/ephemeris_window.h"
 #include "tonight/feature_plan_window.h"
+#include "tonight/light_and_libration.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_planning.h"
 #include "tonight/tonight_window.h"
@@ -105,6 +106,60 @@ class TestPlanningWindows : public QObject {
     QCOMPARE(window.Feature()->name, std::string("Rupes Recta"));
   }
 
+  // Rows show minutes at best, rank and libration; the calendar holds every row; a folder in the
+  // file's place or a missing folder is named and nothing is written.
+  void PlanExportsToCalendar() {
+    FeaturePlanWindow window(*instant_, Features());
+    auto* exportButton = window.findChild<QPushButton*>(QStringLiteral("FeaturePlanExport"));
+    QVERIFY(exportButton && !exportButton->isEnabled());
+    window.ShowFeature(3);
+    QVERIFY(exportButton->isEnabled());
+    const int rows = window.List()->topLevelItemCount();
+    QVERIFY(rows > 0);
+    QStringList headers;
+    for (int c = 0; c < window.List()->columnCount(); ++c)
+      headers << window.List()->headerItem()->text(c);
+    const int rank = int(headers.indexOf(QStringLiteral("Rank")));
+    const int best = int(headers.indexOf(QStringLiteral("At its best")));
+    QVERIFY(rank > 0 && best > 0 && headers.contains(QStringLiteral("Libration")));
+    for (int i = 0; i < rows; ++i) {
+      const PlanWindow& w = window.Windows()[std::size_t(i)];
+      QCOMPARE(window.List()->topLevelItem(i)->text(rank), QString::number(w.rank));
+      QCOMPARE(window.List()->topLevelItem(i)->text(best).endsWith(QChar(0x2605)), w.AtBest());
+    }
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("wall.ics"));
+    QString problem;
+    QVERIFY2(window.ExportCalendar(good, &problem), qPrintable(problem));
+    QFile file(good);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    QCOMPARE(int(text.count("BEGIN:VEVENT\r\n")), rows);
+    QVERIFY(text.contains("SUMMARY:Rupes Recta: Sun "));
+
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.ics")));
+    QVERIFY(!window.ExportCalendar(dir.filePath(QStringLiteral("folder.ics")), &problem));
+    QVERIFY2(problem.contains(QStringLiteral("folder.ics")) &&
+                 problem.contains(QStringLiteral("not a regular file")),
+             qPrintable(problem));
+    const QString missing = dir.filePath(QStringLiteral("missing/wall.ics"));
+    QVERIFY(!window.ExportCalendar(missing, &problem));
+    QVERIFY(problem.contains(QDir::toNativeSeparators(missing)));
+    QVERIFY(!QFile::exists(missing));
+  }
+
+  // A feature beyond the limb: the summary blames the limb, not the sky.
+  void PlanWithoutWindowSaysWhy() {
+    static const std::vector<NamedFeature> beyond = {Feature("Beyond", 0, 96, 30)};
+    FeaturePlanWindow window(*instant_, beyond);
+    window.ShowFeature(0);
+    QCOMPARE(window.List()->topLevelItemCount(), 0);
+    const QString summary = window.findChild<QLabel*>(QStringLiteral("FeaturePlanSummary"))->text();
+    QVERIFY2(summary.contains(QStringLiteral("No window: it never comes within 80 deg")) &&
+                 !summary.contains(QStringLiteral("dark sky")),
+             qPrintable(summary));
+  }
+
   void TableExportsCsvWholeOrNotAtAll() {
     EphemerisWindow window(*instant_);
     QCOMPARE(window.Table()->rowCount(), int(window.Rows().size()));
@@ -126,6 +181,52 @@ class TestPlanningWindows : public QObject {
     QVERIFY2(messages_.first().contains(QDir::toNativeSeparators(bad)),
              qPrintable(messages_.first()));
     QVERIFY(!QFile::exists(bad));
+  }
+
+  // The third tab: the night's light effects with when London sees them, and the limb features
+  // libration favours this month, each opening its plan.
+  void LightEffectsAndLibrationList() {
+    static const std::vector<NamedFeature> sites = [] {
+      std::vector<NamedFeature> list = Features();
+      for (auto [name, lat, lon, size] : {std::tuple{"Mare Orientale", -19.9, -94.7, 294.0},
+                                          {"Mare Marginis", 12.7, 86.5, 358.0},
+                                          {"Mare Smythii", -1.7, 87.0, 374.0},
+                                          {"Mare Humboldtianum", 56.9, 81.5, 231.0}}) {
+        NamedFeature mare = Feature(name, lat, lon, size);
+        mare.kind = "Mare";
+        mare.observerKind = FeatureKind::Mare;
+        list.push_back(mare);
+      }
+      return list;
+    }();
+    TonightContext context;
+    context.features = []() -> const std::vector<NamedFeature>& { return sites; };
+    TonightWindow window(*instant_, context);
+    window.Refresh();
+    LightAndLibration* light = window.Light();
+    QVERIFY(light);
+    // 17 January 2027 from London: the Golden Handle begins at 20:20 UTC in a dark sky.
+    const auto handle =
+        std::find_if(light->Events().begin(), light->Events().end(), [](const LightEvent& e) {
+          return LightEffects()[e.effect].name == std::string("Golden Handle");
+        });
+    QVERIFY(handle != light->Events().end());
+    QVERIFY(handle->visible);
+    auto* events = light->findChild<QLabel*>(QStringLiteral("TonightLightEvents"));
+    QVERIFY(events->text().contains(QStringLiteral("Golden Handle")));
+    QVERIFY(events->text().contains(QStringLiteral("seen Sun 20:20")));
+    // Early September 2027: Mare Orientale turned toward us in the morning light of mid-month.
+    instant_->ShowInstant(*Instant::FromIsoText("2027-09-05T19:00:00Z"));
+    window.Refresh();
+    QVERIFY(!light->Favoured().empty());
+    for (const FavouredLimbFeature& f : light->Favoured()) QVERIFY(f.site >= Features().size());
+    auto* list = light->findChild<QLabel*>(QStringLiteral("TonightLibrationList"));
+    const std::size_t first = light->Favoured().front().site;
+    QVERIFY(list->text().contains(QStringLiteral("<a href=\"%1\">").arg(first)));
+    emit list->linkActivated(QString::number(first));
+    const auto* plan = window.findChild<FeaturePlanWindow*>();
+    QVERIFY(plan && plan->Feature());
+    QCOMPARE(plan->Feature()->name, sites[first].name);
   }
 
   void SheetCarriesTheNightAndThePlan() {

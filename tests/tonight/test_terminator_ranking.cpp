@@ -5,6 +5,7 @@
 
 #include "ephemeris/terminator_ranking.h"
 #include "features/feature_catalog.h"
+#include "features/feature_light.h"
 #include "features/showpieces.h"
 #include "map/shipped_feature_table.h"
 #include "time/instant.h"
@@ -121,7 +122,7 @@ class TestTerminatorRanking : public QObject {
         [&](const auto& e) { return Sites()[e.siteIndex].name == name.toStdString(); });
     // The row's instant must really give the feature its best light.
     QVERIFY2(it != ranking.features.end(), qPrintable(names.join(", ")));
-    QVERIFY2(it->sunAltitudeDeg >= kBestLightLowDeg && it->sunAltitudeDeg <= kBestLightHighDeg,
+    QVERIFY2(it->atBest && LightOf(Sites()[it->siteIndex]).IsBest(it->sunAltitudeDeg),
              qPrintable(QString::number(it->sunAltitudeDeg)));
     QVERIFY2(place >= 0 && place < kShowpiecePlaces,
              qPrintable(QStringLiteral("place %1 of: %2").arg(place + 1).arg(names.join(", "))));
@@ -198,6 +199,49 @@ class TestTerminatorRanking : public QObject {
     QVERIFY(limb.features.empty());
     QCOMPARE(limb.leftOut.size(), std::size_t(1));
     QCOMPARE(limb.leftOut[0].reason, LeftOutReason::NearTheLimb);
+  }
+
+  // Sun over longitude 95 east: on the equator the Sun's altitude is the longitude less 5.
+  void bestLightMarksAndHighSun() {
+    const std::vector<NamedFeature> sites = {
+        {"Scarp in grazing light", 0, 8, 100, -1, FeatureKind::Scarp},
+        {"Scarp past its best", 10, 14, 100, -1, FeatureKind::Scarp},
+        {"Big showpiece, high Sun", 0, 22, 96, -1, FeatureKind::Crater, 9},
+        {"Plain crater, high Sun", 5, 22, 96, -1, FeatureKind::Crater},
+        {"Swirl", 0, 8.5, 70, -1, FeatureKind::AlbedoFeature, 3, 8},
+    };
+    const TerminatorRanking ranking = RankTerminator(sites, SunOverCentreLongitude(95));
+    QCOMPARE(NamesOn(ranking.features, sites, TerminatorSide::Sunrise),
+             (QStringList{"Scarp in grazing light", "Scarp past its best"}));
+    QVERIFY(ranking.features[0].atBest);
+    QVERIFY(!ranking.features[1].atBest);
+    // The big showpiece stays, after the low-Sun list; a crater no guide names does not.
+    QCOMPARE(NamesOn(ranking.highSun, sites, TerminatorSide::Sunrise),
+             QStringList{"Big showpiece, high Sun"});
+    QVERIFY(std::fabs(ranking.highSun[0].sunAltitudeDeg - 17) < 0.01);
+    QCOMPARE(ranking.leftOut.size(), std::size_t(1));
+    QCOMPARE(ranking.leftOut[0].reason, LeftOutReason::AlbedoFeature);
+  }
+
+  // Near a pole the Sun is low most nights: such a crater ranks below its twin in the same light
+  // unless libration turns it toward us.
+  void polarFeaturesLowerUnlessFavoured() {
+    // With the Sun over (0, 95), a point at 72 N, 18 E has the Sun 4 degrees up, as (0, 9) has.
+    const std::vector<NamedFeature> sites = {
+        {"Polar crater", 72, 18, 60, -1, FeatureKind::Crater},
+        {"Twin", 0, 9, 60, -1, FeatureKind::Crater},
+    };
+    MoonFigures m = SunOverCentreLongitude(95);
+    const auto score = [&](const char* name) {
+      const TerminatorRanking r = RankTerminator(sites, m);
+      for (const TerminatorEntry& e : r.features)
+        if (sites[e.siteIndex].name == name) return e.score;
+      return -1.0;
+    };
+    QVERIFY(std::fabs(SunAltitudeAtSiteDeg(72, 18, 0, 95) - 4) < 0.1);
+    QVERIFY(score("Polar crater") > 0 && score("Polar crater") < 0.5 * score("Twin"));
+    m.librationLatDeg = 6;  // the north pole tipped toward us
+    QVERIFY(score("Polar crater") > 0.9 * score("Twin"));
   }
 
   void bestPerSide() {

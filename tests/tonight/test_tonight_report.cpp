@@ -9,6 +9,7 @@
 #include "ephemeris/precise_moon.h"
 #include "tests/support/tonight_report_keys.h"
 #include "time/instant.h"
+#include "tonight/tonight_day.h"
 #include "tonight/tonight_report.h"
 
 namespace {
@@ -90,6 +91,61 @@ class TestTonightReport : public QObject {
   Q_OBJECT
 
  private slots:
+  // From sunrise on, the coming night; before it, the night still under way; polar day and
+  // night keep the window that holds the instant.
+  void nightFromSunriseToSunrise_data() {
+    QTest::addColumn<QString>("instant");
+    QTest::addColumn<double>("lat");
+    QTest::addColumn<double>("lon");
+    QTest::addColumn<double>("offsetHours");
+    QTest::addColumn<QString>("windowStart");
+    // London sunrise on 14 December 2026 is at about 08:03 UTC.
+    QTest::newRow("London before sunrise")
+        << "2026-12-14T07:40:00Z" << 51.48 << -0.13 << 0.0 << "2026-12-13T12:00:00Z";
+    QTest::newRow("London at nine")
+        << "2026-12-14T09:00:00Z" << 51.48 << -0.13 << 0.0 << "2026-12-14T12:00:00Z";
+    QTest::newRow("London before noon")
+        << "2026-12-14T11:59:00Z" << 51.48 << -0.13 << 0.0 << "2026-12-14T12:00:00Z";
+    QTest::newRow("London evening")
+        << "2026-12-14T20:00:00Z" << 51.48 << -0.13 << 0.0 << "2026-12-14T12:00:00Z";
+    QTest::newRow("London after midnight")
+        << "2026-12-15T02:00:00Z" << 51.48 << -0.13 << 0.0 << "2026-12-14T12:00:00Z";
+    // Sydney, UTC+11: sunrise about 05:40 local (18:40 UTC the day before).
+    QTest::newRow("Sydney before sunrise")
+        << "2026-12-13T18:00:00Z" << -33.87 << 151.21 << 11.0 << "2026-12-13T01:00:00Z";
+    QTest::newRow("Sydney at nine")
+        << "2026-12-13T22:00:00Z" << -33.87 << 151.21 << 11.0 << "2026-12-14T01:00:00Z";
+    // Tromso: no sunrise in polar night or polar day.
+    QTest::newRow("Tromso polar night")
+        << "2025-12-21T08:00:00Z" << 69.65 << 18.96 << 1.0 << "2025-12-20T11:00:00Z";
+    QTest::newRow("Tromso polar day")
+        << "2025-06-21T07:00:00Z" << 69.65 << 18.96 << 2.0 << "2025-06-20T10:00:00Z";
+  }
+
+  void nightFromSunriseToSunrise() {
+    QFETCH(QString, instant);
+    QFETCH(double, lat);
+    QFETCH(double, lon);
+    QFETCH(double, offsetHours);
+    QFETCH(QString, windowStart);
+    const Instant at = *Instant::FromIsoText(instant.toStdString());
+    const NightWindow w =
+        TonightNightWindow(at, {lat, lon}, [offsetHours](Instant) { return offsetHours * 3600; });
+    QCOMPARE(QString::fromStdString(w.start.IsoText()), windowStart);
+    QCOMPARE(w.end.SecondsSince(w.start), 86400.0);
+  }
+
+  // --tonight at nine in the morning reports the coming evening's sunset.
+  void reportInTheMorningShowsTheComingNight() {
+    const Run run = RunReport({"--tonight", "--at", "2026-12-14T09:00:00Z", "--lat", "51.48",
+                               "--lon", "-0.13", "--json"});
+    QCOMPARE(run.status, 0);
+    const auto sunset = UnixOf(JsonOf(run)["night"].toObject()["sunset"].toString());
+    QVERIFY(sunset);
+    const double at = Instant::FromIsoText("2026-12-14T09:00:00Z")->UnixSeconds();
+    QVERIFY(*sunset > at && *sunset < at + 12 * 3600);
+  }
+
   void json() {
     const Run run = RunReport(
         {"--tonight", "--at", "2024-01-19T00:00:00Z", "--lat", "51.5", "--lon=-0.125", "--json"});
@@ -137,8 +193,8 @@ class TestTonightReport : public QObject {
     QCOMPARE(o["bright_features"].toArray().size(), 0);
     for (const QJsonValue& v : terminator) {
       const QJsonObject e = v.toObject();
-      QCOMPARE(e.keys(), (QStringList{"closeup", "diameter_km", "kind", "lat_deg", "lon_deg",
-                                      "name", "side", "sun_altitude_deg"}));
+      QCOMPARE(e.keys(), (QStringList{"at_best", "closeup", "diameter_km", "kind", "lat_deg",
+                                      "lon_deg", "name", "side", "sun_altitude_deg"}));
       QCOMPARE(e["side"].toString(), QStringLiteral("sunrise"));
       QVERIFY(e["sun_altitude_deg"].toDouble() >= -1 && e["sun_altitude_deg"].toDouble() <= 12);
     }
@@ -298,8 +354,8 @@ class TestTonightReport : public QObject {
              qPrintable(run.out));
     for (const char* label :
          {"Illuminated", "Age", "Distance", "Libration", "Favoured limb", "Colongitude",
-          // 11:00 local mean time: the night that began the evening before.
-          "Next rise", "Next full moon", "Sunset             2024-01-18T", "Astronomical dawn  ",
+          // 11:00 local mean time, after sunrise: the coming night.
+          "Next rise", "Next full moon", "Sunset             2024-01-19T", "Astronomical dawn  ",
           "Moon up at night   ", "On the terminator, sunrise side:\n  Ptolemaeus",
           "On the terminator, sunset side: none"}) {
       QVERIFY2(run.out.contains(QLatin1String(label)), label);
