@@ -1,11 +1,19 @@
 #include "app/command_line.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iostream>
 #include <map>
+#include <new>
 #include <optional>
+#include <streambuf>
 #include <string_view>
 
 #include "app/events_mode.h"
@@ -342,4 +350,96 @@ CommandLineDecision ReadCommandLine(const std::vector<std::string>& args) {
   decision.mode = mode;
   decision.args = split.own;
   return decision;
+}
+
+namespace {
+
+// Standard output written straight to its descriptor, keeping the system's reason for the
+// first write that fails: the stream's own state says only that something failed, and a
+// full pipe buffer could hide the fault until exit, after the status was chosen.
+class CheckedOutput : public std::streambuf {
+ public:
+  CheckedOutput() { setp(buffer_, buffer_ + sizeof buffer_); }
+  CheckedOutput(const CheckedOutput&) = delete;
+  CheckedOutput& operator=(const CheckedOutput&) = delete;
+
+  // Writes what is left; the errno of the first failed write, 0 when all went out.
+  int Finish() {
+    Drain();
+    return error_;
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!Drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return Drain() ? 0 : -1; }
+
+ private:
+  bool Drain() {
+    const char* next = pbase();
+    std::size_t left = static_cast<std::size_t>(pptr() - pbase());
+    while (left > 0 && error_ == 0) {
+      const ssize_t written = ::write(STDOUT_FILENO, next, left);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        error_ = written < 0 ? errno : EIO;
+        break;
+      }
+      next += written;
+      left -= static_cast<std::size_t>(written);
+    }
+    setp(buffer_, buffer_ + sizeof buffer_);
+    return error_ == 0;
+  }
+
+  char buffer_[1 << 16];
+  int error_ = 0;
+};
+
+int OutputFailed(int error) {
+  std::cerr << "selenara: cannot write to standard output: " << std::strerror(error) << std::endl;
+  return kExitFailed;
+}
+
+}  // namespace
+
+void HoldClosedStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open() takes the lowest free number, which is this one.
+    const int held = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (held >= 0 && held != fd) ::close(held);
+  }
+}
+
+int PrintCommandLineText(const std::string& text) {
+  // Over a file-size limit a write then fails with its reason instead of killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  CheckedOutput buffer;
+  std::ostream out(&buffer);
+  out << text;
+  const int error = buffer.Finish();
+  return error ? OutputFailed(error) : 0;
+}
+
+int RunCommandLineMode(const CommandLineDecision& decision) {
+  // Over a file-size limit a write then fails with its reason instead of killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  CheckedOutput buffer;
+  std::ostream out(&buffer);
+  int status = kExitFailed;
+  try {
+    status = decision.mode->run(decision.args, out, std::cerr);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "selenara: out of memory" << std::endl;
+    return kExitFailed;
+  }
+  const int error = buffer.Finish();
+  return error ? OutputFailed(error) : status;
 }

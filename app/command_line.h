@@ -9,6 +9,7 @@
 // window; --help and --version print. Anything else is refused with one line and status 2,
 // before any window or display is needed.
 
+constexpr int kExitFailed = 1;
 constexpr int kExitBadArguments = 2;
 
 // Runs a mode with the program's own arguments (after the program name, Qt's window options
@@ -52,3 +53,17 @@ bool WantsWindowProgram(const std::vector<std::string>& args);
 
 // The whole decision. --help needs a QCoreApplication (the parser's help text).
 CommandLineDecision ReadCommandLine(const std::vector<std::string>& args);
+
+// Fills a closed standard descriptor (0, 1 or 2) with /dev/null opened for reading, before
+// anything else is opened: a file opened later never takes its number (a picture's bytes
+// going where stdout was), and writing to a closed stdout still fails as it should.
+void HoldClosedStandardDescriptors();
+
+// Writes --help or --version. Status 1, with one line on stderr, when standard output does not
+// take all of it.
+int PrintCommandLineText(const std::string& text);
+
+// Runs the decided mode with its output checked after the last write: output that did not all
+// reach standard output (a full disk, a closed descriptor, a file-size limit) or memory that
+// ran out ends in one line on stderr and status 1, never in a silent success.
+int RunCommandLineMode(const CommandLineDecision& decision);

@@ -98,9 +98,10 @@ void DesktopKeys::DescribeMainWindow() {
           {"Command14", "Previous month", "One month earlier"},
           {"Command9", "Next year", "One year later (the first press shows this year)"},
           {"Command10", "Previous year", "One year earlier (the first press shows this year)"},
-          {"Label15", "Day", "The shown date's day"},
-          {"Label16", "Month", "The shown date's month"},
-          {"Label17", "Year", "The shown date's year"},
+          // No name of their own: a screen reader reads the value ("13") and the description.
+          {"Label15", "", "The shown date's day"},
+          {"Label16", "", "The shown date's month"},
+          {"Label17", "", "The shown date's year"},
           {"Picture2", "Phase", "The Moon's phase on the shown date"},
           {"Option3D1", "Labels", "Names of the maria on the map"},
           {"Option3D2", "Images", "A frame round every feature with a close-up picture"},

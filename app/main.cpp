@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/splash_window.h"
+#include "app/termination_signal.h"
 #include "widgets/clock.h"
 #include "widgets/messages.h"
 
@@ -25,6 +26,7 @@ constexpr char kFixedNow[] = "SELENARA_FIXED_NOW";
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  HoldClosedStandardDescriptors();
   const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
   if (!WantsWindowProgram(args)) {
     CommandLineDecision decision;
@@ -32,25 +34,23 @@ int main(int argc, char* argv[]) {
       // No window: a QCoreApplication needs no display.
       QCoreApplication core(argc, argv);
       decision = ReadCommandLine(args);
-      if (decision.action == CommandLineAction::Print) {
-        std::cout << decision.text << std::flush;
-        return 0;
-      }
+      if (decision.action == CommandLineAction::Print) return PrintCommandLineText(decision.text);
       if (decision.action != CommandLineAction::RunMode) {
         std::cerr << decision.text << '\n';
         return kExitBadArguments;
       }
-      if (!decision.mode->drawsText) return decision.mode->run(decision.args, std::cout, std::cerr);
+      if (!decision.mode->drawsText) return RunCommandLineMode(decision);
     }
     // A mode that draws text makes its own GUI application (fonts, no screen) once this
     // one is gone.
-    return decision.mode->run(decision.args, std::cout, std::cerr);
+    return RunCommandLineMode(decision);
   }
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Selenara"));
   QApplication::setDesktopFileName(QStringLiteral("io.example.Selenara"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/pictures/window_icon.png")));
+  new TerminationSignal(&app);
   if (const QByteArray fixed = qgetenv(kFixedNow); !fixed.isEmpty()) {
     const QDateTime now = QDateTime::fromString(QString::fromLatin1(fixed), Qt::ISODate);
     Clock::SetNowForTesting(now);

@@ -6,6 +6,7 @@
 
 #include "features/feature_catalog.h"
 #include "map/shipped_feature_table.h"
+#include "settings/remembered_place.h"
 #include "time/qt_time.h"
 #include "tonight/ephemeris_command.h"
 #include "tonight/plan_command.h"
@@ -14,10 +15,12 @@
 
 namespace {
 
+// Zone names as the window takes them: Qt would also build a zone from a POSIX rule, so "PST"
+// or "garbage" would pass as UTC under their own name.
 std::optional<int> ZoneOffsetSeconds(const std::string& zone, Instant instant) {
-  const QTimeZone tz(QByteArray::fromStdString(zone));
-  if (!tz.isValid()) return std::nullopt;
-  return tz.offsetFromUtc(ToQDateTime(instant));
+  const std::optional<QTimeZone> tz = KnownZone(zone);
+  if (!tz) return std::nullopt;
+  return tz->offsetFromUtc(ToQDateTime(instant));
 }
 
 Instant Now() {

@@ -2,7 +2,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
@@ -10,13 +9,13 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextDocument>
 
 #include "app/main_window.h"
 #include "app/print_view.h"
 #include "widgets/messages.h"
+#include "widgets/user_file_save.h"
 
 namespace {
 
@@ -126,11 +125,11 @@ void PrintWithDialog(MainWindow& viewer) {
 
 bool SaveAsPdf(MainWindow& viewer, const QString& path, QWidget* messageParent) {
   const ViewDocument document = ViewDocument::Of(viewer);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
+  UserFileSave file(path);
+  if (!file.Begin()) {
     Messages::Problem(
         messageParent,
-        QStringLiteral("The view cannot be saved as %1: %2.").arg(path, file.errorString()));
+        QStringLiteral("The view cannot be saved as %1: %2.").arg(file.ShownPath(), file.Reason()));
     return false;
   }
   bool painted = false;
@@ -141,21 +140,19 @@ bool SaveAsPdf(MainWindow& viewer, const QString& path, QWidget* messageParent) 
     writer.setResolution(300);
     painted = document.PaintOn(writer);
   }
-  if (!painted || !file.commit()) {
-    file.cancelWriting();
-    Messages::Problem(
-        messageParent,
-        QStringLiteral("The view could not be written to %1: %2.").arg(path, file.errorString()));
+  if (!painted || !file.Commit()) {
+    file.Cancel();
+    Messages::Problem(messageParent, QStringLiteral("The view could not be written to %1: %2.")
+                                         .arg(file.ShownPath(), file.Reason()));
     return false;
   }
   return true;
 }
 
 void SaveAsPdfWithDialog(MainWindow& viewer) {
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  QString path = QFileDialog::getSaveFileName(&viewer, QStringLiteral("Save view as PDF"),
-                                              folder + QStringLiteral("/selenara-view.pdf"),
-                                              QStringLiteral("PDF documents (*.pdf)"));
+  QString path =
+      AskSavePath(&viewer, QStringLiteral("Save view as PDF"), QStringLiteral("selenara-view.pdf"),
+                  QStringLiteral("PDF documents (*.pdf)"), QStandardPaths::DocumentsLocation);
   if (path.isEmpty()) return;
   if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
   SaveAsPdf(viewer, path, &viewer);

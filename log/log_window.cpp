@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
@@ -32,6 +31,7 @@
 #include "time/qt_time.h"
 #include "widgets/control_descriptions.h"
 #include "widgets/messages.h"
+#include "widgets/user_file_save.h"
 
 namespace {
 
@@ -59,26 +59,16 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
   return button;
 }
 
-// Writes a file whole or not at all: a temporary file renamed over the target, and only
-// over a regular file.
+// Written whole or not at all, only over a regular file or as a new one.
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString* problem) {
-  const QFileInfo target(path);
-  if (target.exists() && !target.isFile()) {
-    *problem = QStringLiteral("%1 is not a regular file; nothing was written.")
-                   .arg(QDir::toNativeSeparators(path));
-    return false;
-  }
-  QSaveFile file(target.isSymLink() ? target.symLinkTarget() : path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    *problem = QStringLiteral("%1 could not be written (%2); nothing was written.")
-                   .arg(QDir::toNativeSeparators(path), file.errorString());
+  UserFileSave file(path);
+  if (!file.Begin() || file.write(bytes) != bytes.size() || !file.Commit()) {
+    file.Cancel();
+    *problem = QStringLiteral("Could not write %1: %2; nothing was written.")
+                   .arg(file.ShownPath(), file.Reason());
     return false;
   }
   return true;
-}
-
-QString DocumentsFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 }  // namespace
@@ -436,26 +426,26 @@ bool LogWindow::ImportCsv(const QString& path, QString* problem) {
 }
 
 void LogWindow::ExportCsvAs() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Export the log as CSV"),
-                                                    DocumentsFolder() + QStringLiteral("/log.csv"),
-                                                    QStringLiteral("CSV files (*.csv)"));
+  const QString path = AskSavePath(
+      this, QStringLiteral("Export the log as CSV"), QStringLiteral("log.csv"),
+      QStringLiteral("CSV files (*.csv);;All files (*)"), QStandardPaths::DocumentsLocation);
   QString problem;
   if (!path.isEmpty() && !ExportCsv(path, &problem)) Messages::Problem(this, problem);
 }
 
 void LogWindow::SaveReportAs() {
-  const QString path =
-      QFileDialog::getSaveFileName(this, QStringLiteral("Save an observing report"),
-                                   DocumentsFolder() + QStringLiteral("/observing report.txt"),
-                                   QStringLiteral("Text files (*.txt)"));
+  const QString path = AskSavePath(
+      this, QStringLiteral("Save an observing report"), QStringLiteral("observing report.txt"),
+      QStringLiteral("Text files (*.txt);;All files (*)"), QStandardPaths::DocumentsLocation);
   QString problem;
   if (!path.isEmpty() && !SaveReport(path, &problem)) Messages::Problem(this, problem);
 }
 
 void LogWindow::ImportCsvFrom() {
-  const QString path =
-      QFileDialog::getOpenFileName(this, QStringLiteral("Import log entries"), DocumentsFolder(),
-                                   QStringLiteral("CSV files (*.csv);;All files (*)"));
+  const QString path = QFileDialog::getOpenFileName(
+      this, QStringLiteral("Import log entries"),
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+      QStringLiteral("CSV files (*.csv);;All files (*)"));
   QString problem;
   if (!path.isEmpty() && !ImportCsv(path, &problem)) Messages::Problem(this, problem);
 }

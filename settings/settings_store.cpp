@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -11,12 +11,15 @@
 #include <cmath>
 #include <string>
 
+#include "text/atomic_file_writer.h"
 #include "text/number_text.h"
 
 namespace {
 
 // Kept beside the file, so a file we could not read is not lost when a new one is written.
 constexpr char kUnreadableSuffix[] = ".unreadable";
+// The lock a save holds, beside the file.
+constexpr char kLockSuffix[] = ".lock";
 
 QString& ProgramPathOverride() {
   static QString path;
@@ -31,6 +34,28 @@ std::unique_ptr<SettingsStore>& ProgramStore() {
 bool PrintableAscii(const QString& text) {
   for (const QChar c : text) {
     if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
+  }
+  return true;
+}
+
+std::map<QString, QString> TextValues(const QSettings& file) {
+  std::map<QString, QString> values;
+  for (const QString& key : file.allKeys()) {
+    const QVariant value = file.value(key);
+    // An unquoted comma makes a list, "@Variant(...)" another type: neither is ours.
+    if (value.typeId() == QMetaType::QString) values[key] = value.toString();
+  }
+  return values;
+}
+
+// Key characters the writer can put in the file as they are; every key of ours is made of them.
+bool PlainKey(const QString& key) {
+  if (key.isEmpty() || key.size() > SettingsStore::kMaxTextLength) return false;
+  for (const QChar c : key) {
+    const char16_t u = c.unicode();
+    const bool plain = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+                       u == '_' || u == '.' || u == '-' || u == '/';
+    if (!plain) return false;
   }
   return true;
 }
@@ -65,11 +90,7 @@ void SettingsStore::Load() {
   const QSettings file(path_, QSettings::IniFormat);
   switch (file.status()) {
     case QSettings::NoError:
-      for (const QString& key : file.allKeys()) {
-        const QVariant value = file.value(key);
-        // An unquoted comma makes a list, "@Variant(...)" another type: neither is ours.
-        if (value.typeId() == QMetaType::QString) values_[key] = value.toString();
-      }
+      values_ = TextValues(file);
       usable_ = true;
       return;
     case QSettings::AccessError:
@@ -198,27 +219,19 @@ bool SettingsStore::SetRectangle(const QString& key, const QRect& value) {
 
 bool SettingsStore::SetTexts(const std::initializer_list<std::pair<QString, QString>>& values) {
   if (!usable_) return false;
-  bool changed = false;
+  std::vector<Change> changes;
   for (const auto& [key, text] : values) {
     if (!PrintableAscii(text) || !PrintableAscii(key)) return false;
-    const auto found = values_.find(key);
-    changed = changed || found == values_.end() || found->second != text;
+    changes.push_back({key, text});
   }
-  if (!changed) return true;
-  for (const auto& [key, text] : values) values_[key] = text;
-  return Save();
+  // Saved even when this run's view already holds the texts: another program may have
+  // changed the file since.
+  return Save(changes);
 }
 
 bool SettingsStore::Remove(const QString& key) {
   if (!usable_) return false;
-  const QString prefix = key + QLatin1Char('/');
-  bool changed = values_.erase(key) > 0;
-  for (auto it = values_.lower_bound(prefix);
-       it != values_.end() && it->first.startsWith(prefix);) {
-    it = values_.erase(it);
-    changed = true;
-  }
-  return changed ? Save() : true;
+  return Save({{key, std::nullopt}});
 }
 
 bool SettingsStore::Write(const QString& key, const QString& text) {
@@ -245,23 +258,75 @@ QByteArray SettingsStore::IniBytes(const std::map<QString, QString>& values) {
   return bytes;
 }
 
-bool SettingsStore::Save() {
-  const QByteArray bytes = IniBytes(values_);
-  const QString folder = QFileInfo(path_).absolutePath();
-  QSaveFile file(path_);
-  // Unbuffered, so a short write shows in what write() returns.
-  bool saved = QDir().mkpath(folder) && file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-               file.write(bytes) == bytes.size();
-  if (saved) {
-    saved = file.commit();
-  } else {
-    file.cancelWriting();
+void SettingsStore::Apply(std::map<QString, QString>& values, const std::vector<Change>& changes) {
+  for (const Change& change : changes) {
+    if (change.text) {
+      values[change.key] = *change.text;
+      continue;
+    }
+    values.erase(change.key);
+    const QString prefix = change.key + QLatin1Char('/');
+    for (auto it = values.lower_bound(prefix); it != values.end() && it->first.startsWith(prefix);)
+      it = values.erase(it);
   }
-  if (saved) return true;
-  Report(QStringLiteral("The settings file %1 cannot be written; what you change now is not "
-                        "remembered after Selenara ends.")
-             .arg(QDir::toNativeSeparators(path_)));
-  return false;
+}
+
+std::optional<std::map<QString, QString>> SettingsStore::ReadBack() const {
+  const QFileInfo info(path_);
+  if (!info.exists() && !info.isSymLink()) return std::map<QString, QString>{};
+  if (!info.isFile() || info.size() > kMaxFileBytes) return std::nullopt;
+  const QSettings file(path_, QSettings::IniFormat);
+  if (file.status() != QSettings::NoError) return std::nullopt;
+  return TextValues(file);
+}
+
+void SettingsStore::RemoveStaleTemporaries() const {
+  // Left by a save that was killed; under the lock no save of ours is running.
+  const QFileInfo info(path_);
+  const std::string name = QFile::encodeName(info.fileName()).toStdString();
+  const QDir folder = info.absoluteDir();
+  for (const QString& entry : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (AtomicFileWriter::IsTemporaryName(QFile::encodeName(entry).toStdString(), name))
+      QFile::remove(folder.filePath(entry));
+  }
+}
+
+bool SettingsStore::Save(const std::vector<Change>& changes) {
+  // This run sees its change, whatever becomes of the file.
+  Apply(values_, changes);
+  const auto fail = [this](const QString& reason) {
+    Report(QStringLiteral("The settings file %1 cannot be written (%2); what you change now is "
+                          "not remembered after Selenara ends.")
+               .arg(QDir::toNativeSeparators(path_), reason));
+    return false;
+  };
+  if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
+    return fail(QStringLiteral("its folder cannot be made"));
+  QLockFile lock(path_ + QLatin1String(kLockSuffix));
+  if (!lock.tryLock(kLockWaitMs)) {
+    return fail(lock.error() == QLockFile::LockFailedError
+                    ? QStringLiteral("another program holds %1").arg(QLatin1String(kLockSuffix))
+                    : QStringLiteral("no lock can be made beside it"));
+  }
+  RemoveStaleTemporaries();
+  // The file as another program may have left it, with this change on top.
+  std::map<QString, QString> values = ReadBack().value_or(values_);
+  Apply(values, changes);
+  // What no reader takes is not written: the file stays within what the next start reads.
+  for (auto it = values.begin(); it != values.end();) {
+    const bool readable =
+        PlainKey(it->first) && PrintableAscii(it->second) && it->second.size() <= kMaxTextLength;
+    it = readable ? std::next(it) : values.erase(it);
+  }
+  const QByteArray bytes = IniBytes(values);
+  if (bytes.size() > kMaxFileBytes)
+    return fail(QStringLiteral("it would be larger than %1 bytes").arg(kMaxFileBytes));
+  AtomicFileWriter file;
+  if (!file.Open(QFile::encodeName(path_).toStdString()) ||
+      !file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size())) || !file.Commit())
+    return fail(QString::fromLocal8Bit(file.Problem().c_str()));
+  values_ = std::move(values);
+  return true;
 }
 
 void SettingsStore::GiveUp(const QString& reason) {

@@ -8,14 +8,17 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // What the program remembers between runs: one INI file, read with QSettings. Every value is
 // read as text and checked (a value of the wrong form or out of range reads as absent, so the
-// caller keeps its default). Every change is saved at once, the whole file through a
-// temporary file renamed over the old one; a write that fails or comes up short leaves the
-// old file as it was. (QSettings' own saving is not used for that: with the QSaveFile of Qt
-// 6.4 a short write still commits a cut file.) A file that cannot be read or written gives
-// one problem text per run, naming it; the program goes on with its defaults.
+// caller keeps its default). Every change is saved at once, through a temporary file renamed
+// over the old one; a write that fails or comes up short leaves the old file as it was.
+// (QSettings' own saving is not used for that: with the QSaveFile of Qt 6.4 a short write
+// still commits a cut file.) Two programs may share the file: a save takes a lock beside it,
+// reads the file again and changes only the keys this change names, so neither loses the
+// other's. A file that cannot be read or written gives one problem text per run, naming it;
+// the program goes on with its defaults.
 class SettingsStore {
  public:
   using ProblemSink = std::function<void(const QString& text)>;
@@ -24,6 +27,8 @@ class SettingsStore {
   static constexpr qint64 kMaxFileBytes = 1 << 20;
   // Longest text value taken (a place name, a zone id).
   static constexpr int kMaxTextLength = 200;
+  // How long a save waits for another program's save to finish.
+  static constexpr int kLockWaitMs = 1000;
 
   explicit SettingsStore(const QString& filePath);
   ~SettingsStore();
@@ -70,10 +75,21 @@ class SettingsStore {
   static QByteArray IniBytes(const std::map<QString, QString>& values);
 
  private:
+  // One change: a key's new text, or without one, the key and every key of its group removed.
+  struct Change {
+    QString key;
+    std::optional<QString> text;
+  };
+
   void Load();
   std::optional<QString> Raw(const QString& key) const;
   bool Write(const QString& key, const QString& text);
-  bool Save();
+  static void Apply(std::map<QString, QString>& values, const std::vector<Change>& changes);
+  // The values in the file as it now is (none for a file not there); nothing when it cannot
+  // be read.
+  std::optional<std::map<QString, QString>> ReadBack() const;
+  void RemoveStaleTemporaries() const;
+  bool Save(const std::vector<Change>& changes);
   void Report(const QString& text);
   void GiveUp(const QString& reason);
 

@@ -1,5 +1,6 @@
 #include "time/instant.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -185,4 +186,16 @@ bool Instant::IsFinite() const {
 
 Instant Instant::PlusDays(double days) const {
   return Instant(unixSeconds_ + days * kSecondsPerDay);
+}
+
+Instant InstantOfLocalReading(Instant reading,
+                              const std::function<double(Instant)>& offsetSeconds) {
+  // Two passes settle it away from a change of clock.
+  const double first = offsetSeconds(reading);
+  const double second = offsetSeconds(reading.PlusSeconds(-first));
+  const Instant utc = reading.PlusSeconds(-second);
+  if (utc.PlusSeconds(offsetSeconds(utc)) == reading) return utc;
+  // Skipped: the two offsets are those before and after the change; the reading on the clock
+  // before it lands past the gap.
+  return reading.PlusSeconds(-std::min(first, second));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,3 +74,9 @@ class Instant {
 
   double unixSeconds_ = 0.0;
 };
+
+// The instant a local clock shows `reading` (the clock's date and time taken as if they were
+// UTC), given the clock's offset east of UTC in seconds at each instant. A reading the clock
+// skips at a change (01:30 the night London springs forward, 02:30 in New York) is taken as
+// far later as the clock jumped (02:30 in London, 03:30 in New York).
+Instant InstantOfLocalReading(Instant reading, const std::function<double(Instant)>& offsetSeconds);

@@ -13,6 +13,14 @@ Instant InstantFromQDateTime(const QDateTime& dateTime) {
   return Instant::FromUnixSeconds(static_cast<double>(dateTime.toMSecsSinceEpoch()) / 1000.0);
 }
 
+Instant InstantOfWallClock(const QDate& date, const QTime& time, const QTimeZone& zone) {
+  if (!date.isValid() || !time.isValid()) return Instant::NotAnInstant();
+  const QDateTime local(date, time, zone);
+  if (local.isValid()) return InstantFromQDateTime(local);
+  return InstantOfLocalReading(InstantFromQDateTime(QDateTime(date, time, QTimeZone::utc())),
+                               [&zone](Instant t) { return zone.offsetFromUtc(ToQDateTime(t)); });
+}
+
 // Qt counts the year before 1 as -1 (1 BC); the astronomical count has a year 0.
 QDate ToQDate(const CalendarDate& date) {
   if (!date.IsValid()) return {};

@@ -14,6 +14,11 @@ QDateTime ToQDateTime(Instant instant, const QTimeZone& zone = QTimeZone::utc())
 // NotAnInstant for an invalid QDateTime.
 Instant InstantFromQDateTime(const QDateTime& dateTime);
 
+// The instant a zone's wall clock reads at that date and time. A reading the clock skips (01:30
+// on the night London springs forward) is taken as far later as the clock jumped (02:30), as
+// the command line takes it; NotAnInstant for an invalid date or time.
+Instant InstantOfWallClock(const QDate& date, const QTime& time, const QTimeZone& zone);
+
 // An invalid QDate for an invalid date.
 QDate ToQDate(const CalendarDate& date);
 // An invalid CalendarDate (0-00-00) for an invalid QDate.

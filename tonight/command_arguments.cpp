@@ -1,5 +1,6 @@
 #include "tonight/command_arguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ostream>
@@ -110,6 +111,30 @@ std::optional<CalendarDate> ReadDateOption(const CommandArguments& a, const std:
     return std::nullopt;
   }
   return midnight->UtcDate();
+}
+
+int DaysWithinRange(const CalendarDate& first, int days) {
+  const long long room = kLastTableDate.DaysSince(first) + 1;
+  return static_cast<int>(std::clamp<long long>(room, 0, std::max(days, 0)));
+}
+
+std::optional<int> ReadDaySpan(const CommandArguments& a, const CalendarDate& first, int most,
+                               int fallback, std::ostream& err) {
+  const std::optional<int> days = ReadWholeOption(a, "--days", 1, most, fallback, err);
+  if (!days) return std::nullopt;
+  const int room = DaysWithinRange(first, *days);
+  if (room == 0) {
+    err << "selenara: --from: the last date that can be shown is 9999-12-30, got \""
+        << MessageExcerpt(a.Has("--from") ? a.values.at("--from") : std::string()) << "\"\n";
+    return std::nullopt;
+  }
+  if (room < *days) {
+    err << "selenara: --days: at most " << room << " from "
+        << Instant::FromUtc(first).IsoText().substr(0, 10)
+        << " (9999-12-30 is the last date that can be shown), got \"" << *days << "\"\n";
+    return std::nullopt;
+  }
+  return days;
 }
 
 std::optional<int> ReadClockOption(const CommandArguments& a, const std::string& name, int fallback,

@@ -37,6 +37,16 @@ std::optional<ObserverSite> ReadSiteOptions(const CommandArguments& a, const Obs
 // "YYYY-MM-DD", years 0001-9999.
 std::optional<CalendarDate> ReadDateOption(const CommandArguments& a, const std::string& name,
                                            const CalendarDate& fallback, std::ostream& err);
+// The last date a day of a table or a plan can be: a day's events run into the next, and no
+// instant after 9999-12-31 can be written.
+constexpr CalendarDate kLastTableDate{9999, 12, 30};
+// How many of `days` days from `first` fall on or before kLastTableDate (0 when none does).
+int DaysWithinRange(const CalendarDate& first, int days);
+
+// "--days" (1..most, the fallback when absent) for days from `first` ("--from"); refused when
+// the last of them would fall after kLastTableDate.
+std::optional<int> ReadDaySpan(const CommandArguments& a, const CalendarDate& first, int most,
+                               int fallback, std::ostream& err);
 // "HH:MM" as minutes after midnight.
 std::optional<int> ReadClockOption(const CommandArguments& a, const std::string& name, int fallback,
                                    std::ostream& err);

@@ -4,18 +4,16 @@
 #include <ostream>
 
 #include "text/constants.h"
+#include "text/message_excerpt.h"
 #include "text/number_text.h"
 #include "tonight/command_arguments.h"
 
 namespace {
 using Constants::kSecondsPerDay;
 
-// The instant whose local clock reads `local` (the local clock's reading taken as if it were
-// UTC). Two passes settle it away from a change of clock.
+// The instant whose local clock reads `local`.
 Instant UtcOfLocal(Instant local, const std::function<int(Instant)>& offset) {
-  Instant utc = local.PlusSeconds(-offset(local));
-  utc = local.PlusSeconds(-offset(utc));
-  return utc;
+  return InstantOfLocalReading(local, [&offset](Instant t) { return double(offset(t)); });
 }
 
 std::string Padded(std::string text, std::size_t width) {
@@ -54,15 +52,15 @@ int RunEphemerisCommand(const std::vector<std::string>& args, Instant now,
   if (!a) return 2;
   const std::string zone = a->Has("--zone") ? a->values.at("--zone") : std::string("UTC");
   if (!zoneOffset(zone, now)) {
-    err << "selenara: --zone: unknown time zone \"" << zone << "\"\n";
+    err << "selenara: --zone: expected a tz database name such as Europe/London, got \""
+        << MessageExcerpt(zone) << "\"\n";
     return 2;
   }
   const auto offset = [&](Instant t) { return zoneOffset(zone, t).value_or(0); };
   const CalendarDate today = now.PlusSeconds(offset(now)).UtcDate();
   const auto fromDate = ReadDateOption(*a, "--from", today, err);
   if (!fromDate) return 2;
-  const auto days =
-      ReadWholeOption(*a, "--days", 1, kEphemerisMostDays, kEphemerisDefaultDays, err);
+  const auto days = ReadDaySpan(*a, *fromDate, kEphemerisMostDays, kEphemerisDefaultDays, err);
   if (!days) return 2;
   const auto minutes = ReadClockOption(*a, "--time", kEphemerisDefaultMinutes, err);
   if (!minutes) return 2;
@@ -81,7 +79,8 @@ int RunEphemerisCommand(const std::vector<std::string>& args, Instant now,
   out << "Date        Time   Colong  Lit %   Age  Lib lat  Lib lon  Limb        Moonrise  "
          "Moonset  Sunset  Sunrise\n";
   const auto hhmm = [&](const std::optional<Instant>& t) {
-    return t ? clock(*t).substr(11) : std::string("--:--");
+    const std::string text = t ? clock(*t) : std::string();
+    return text.size() > 11 ? text.substr(11) : std::string("--:--");
   };
   for (const EphemerisRow& r : rows) {
     const MoonFigures& m = r.figures;

@@ -1,13 +1,11 @@
 #include "tonight/ephemeris_window.h"
 
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimeEdit>
@@ -16,9 +14,11 @@
 
 #include "text/number_text.h"
 #include "time/qt_time.h"
+#include "tonight/command_arguments.h"
 #include "tonight/ephemeris_command.h"
 #include "tonight/tonight_instant.h"
 #include "widgets/messages.h"
+#include "widgets/user_file_save.h"
 
 namespace {
 
@@ -43,6 +43,7 @@ EphemerisWindow::EphemerisWindow(TonightInstant& instant, QWidget* parent)
   from_->setObjectName(QStringLiteral("EphemerisFrom"));
   from_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   from_->setCalendarPopup(true);
+  from_->setMaximumDate(ToQDate(kLastTableDate));
   row->addWidget(from_);
   row->addWidget(new QLabel(QStringLiteral("Days:"), this));
   days_ = new QSpinBox(this);
@@ -90,12 +91,16 @@ void EphemerisWindow::Recompute() {
   const QTimeZone zone = place.zone;
   const CalendarDate from = CalendarDateFromQDate(from_->date());
   const QTime at = time_->time();
-  rows_ = ComputeEphemerisTable(EphemerisDays(from, days_->value(), at.hour() * 60 + at.minute(),
+  const int days = DaysWithinRange(from, days_->value());
+  rows_ = ComputeEphemerisTable(EphemerisDays(from, days, at.hour() * 60 + at.minute(),
                                               [&zone](Instant t) { return OffsetAt(zone, t); }),
                                 place.site);
-  place_->setText(QStringLiteral("At %1, %2 (times in %3)")
-                      .arg(Number(place.site.latitudeDeg, 2), Number(place.site.longitudeDeg, 2),
-                           QString::fromUtf8(zone.id())));
+  QString placeText = QStringLiteral("At %1, %2 (times in %3)")
+                          .arg(Number(place.site.latitudeDeg, 2),
+                               Number(place.site.longitudeDeg, 2), QString::fromUtf8(zone.id()));
+  if (days < days_->value())
+    placeText += QStringLiteral("; the table stops at 9999-12-30, the last date it can show");
+  place_->setText(placeText);
   // Filled as a whole and measured once: measuring each cell as it comes grows with the square
   // of the rows.
   table_->setUpdatesEnabled(false);
@@ -134,19 +139,20 @@ QString EphemerisWindow::CsvText() const {
 }
 
 bool EphemerisWindow::ExportCsv(const QString& path) {
-  QSaveFile file(path);
+  UserFileSave file(path);
   const QByteArray bytes = CsvText().toUtf8();
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    Messages::Problem(this, QStringLiteral("Could not write %1: %2")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+  if (!file.Begin() || file.write(bytes) != bytes.size() || !file.Commit()) {
+    file.Cancel();
+    Messages::Problem(
+        this, QStringLiteral("Could not write %1: %2").arg(file.ShownPath(), file.Reason()));
     return false;
   }
   return true;
 }
 
 void EphemerisWindow::ChooseFileAndExport() {
-  const QString path = QFileDialog::getSaveFileName(
+  const QString path = AskSavePath(
       this, QStringLiteral("Export ephemeris table"), QStringLiteral("ephemeris.csv"),
-      QStringLiteral("CSV files (*.csv);;All files (*)"));
+      QStringLiteral("CSV files (*.csv);;All files (*)"), QStandardPaths::DocumentsLocation);
   if (!path.isEmpty()) ExportCsv(path);
 }

@@ -69,7 +69,7 @@ int RunEventsCommand(const std::vector<std::string>& args, Instant now, std::ost
   if (!a) return 2;
   const auto fromDate = ReadDateOption(*a, "--from", now.UtcDate(), err);
   if (!fromDate) return 2;
-  const auto days = ReadWholeOption(*a, "--days", 1, kEventsMostDays, kEventsDefaultDays, err);
+  const auto days = ReadDaySpan(*a, *fromDate, kEventsMostDays, kEventsDefaultDays, err);
   if (!days) return 2;
   const auto site = ReadSiteOptions(*a, ObserverSite{}, err);
   if (!site) return 2;

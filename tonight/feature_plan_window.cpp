@@ -1,16 +1,12 @@
 #include "tonight/feature_plan_window.h"
 
 #include <QCompleter>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTimeZone>
@@ -20,11 +16,13 @@
 #include "ephemeris/plan_calendar.h"
 #include "features/feature_light.h"
 #include "features/search_text.h"
+#include "text/message_excerpt.h"
 #include "text/number_text.h"
 #include "time/qt_time.h"
 #include "tonight/plan_command.h"
 #include "tonight/tonight_instant.h"
 #include "widgets/messages.h"
+#include "widgets/user_file_save.h"
 
 namespace {
 
@@ -57,6 +55,7 @@ FeaturePlanWindow::FeaturePlanWindow(TonightInstant& instant,
   row->addWidget(new QLabel(QStringLiteral("Feature:"), this));
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("FeaturePlanName"));
+  name_->setMaxLength(static_cast<int>(kLongestFeatureNameChars));
   QStringList names;
   for (const NamedFeature& f : features_) names << QString::fromStdString(f.name);
   auto* completer = new QCompleter(names, name_);
@@ -138,8 +137,11 @@ void FeaturePlanWindow::NameEntered() {
     export_->setEnabled(false);
     QStringList closest;
     for (const std::string& n : lookup.closest) closest << QString::fromStdString(n);
-    summary_->setText(QStringLiteral("No feature named \"%1\". Closest: %2.")
-                          .arg(name_->text(), closest.join(QStringLiteral(", "))));
+    QString text = QStringLiteral("No feature named \"%1\".")
+                       .arg(QString::fromStdString(MessageExcerpt(name_->text().toStdString())));
+    if (!closest.isEmpty())
+      text += QStringLiteral(" Closest: %1.").arg(closest.join(QStringLiteral(", ")));
+    summary_->setText(text);
     return;
   }
   ShowFeature(*lookup.feature);
@@ -215,21 +217,14 @@ bool FeaturePlanWindow::ExportCalendar(const QString& path, QString* problem) co
   if (!f) return false;
   const std::string text = PlanCalendar(*f, instant_.Place().site, windows_,
                                         InstantFromQDateTime(QDateTime::currentDateTimeUtc()));
-  const QFileInfo info(path);
-  if (info.exists() && !info.isFile()) {
-    if (problem)
-      *problem = QStringLiteral("Could not write %1: not a regular file")
-                     .arg(QDir::toNativeSeparators(path));
-    return false;
-  }
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
+  UserFileSave file(path);
+  if (!file.Begin() ||
       file.write(text.data(), static_cast<qint64>(text.size())) !=
           static_cast<qint64>(text.size()) ||
-      !file.commit()) {
+      !file.Commit()) {
+    file.Cancel();
     if (problem)
-      *problem = QStringLiteral("Could not write %1: %2")
-                     .arg(QDir::toNativeSeparators(path), file.errorString());
+      *problem = QStringLiteral("Could not write %1: %2").arg(file.ShownPath(), file.Reason());
     return false;
   }
   return true;
@@ -238,11 +233,11 @@ bool FeaturePlanWindow::ExportCalendar(const QString& path, QString* problem) co
 void FeaturePlanWindow::ExportChosen() {
   const NamedFeature* f = Feature();
   if (!f || windows_.empty()) return;
-  const QString suggested = QDir::home().filePath(
-      QString::fromStdString(f->name).replace(QLatin1Char('/'), '-') + QStringLiteral(".ics"));
-  const QString path =
-      QFileDialog::getSaveFileName(this, QStringLiteral("Export to calendar"), suggested,
-                                   QStringLiteral("iCalendar files (*.ics);;All files (*)"));
+  const QString suggested =
+      QString::fromStdString(f->name).replace(QLatin1Char('/'), '-') + QStringLiteral(".ics");
+  const QString path = AskSavePath(this, QStringLiteral("Export to calendar"), suggested,
+                                   QStringLiteral("iCalendar files (*.ics);;All files (*)"),
+                                   QStandardPaths::DocumentsLocation);
   if (path.isEmpty()) return;
   QString problem;
   if (!ExportCalendar(path, &problem)) Messages::Problem(this, problem);

@@ -30,7 +30,8 @@ LightAndLibration::LightAndLibration(QWidget* parent) : QWidget(parent) {
   eventsLabel_->setObjectName(QStringLiteral("TonightLightEvents"));
   eventsLabel_->setWordWrap(true);
   eventsLabel_->setTextFormat(Qt::RichText);
-  eventsLabel_->setAccessibleName(QStringLiteral("Light effects tonight"));
+  // No name of its own: a screen reader reads the list itself, and the description says what
+  // it is.
   eventsLabel_->setAccessibleDescription(
       QStringLiteral("Clair-obscur effects of the night shown, and when the place sees them"));
   column->addWidget(eventsLabel_);
@@ -40,7 +41,6 @@ LightAndLibration::LightAndLibration(QWidget* parent) : QWidget(parent) {
   librationLabel_->setWordWrap(true);
   librationLabel_->setTextFormat(Qt::RichText);
   librationLabel_->setToolTip(QStringLiteral("Click a name to plan it in \"When to see it\""));
-  librationLabel_->setAccessibleName(QStringLiteral("Libration list"));
   librationLabel_->setAccessibleDescription(QStringLiteral(
       "Limb features libration turns toward us with the Sun over them, in the coming 30 days"));
   connect(librationLabel_, &QLabel::linkActivated, this, [this](const QString& link) {

@@ -7,6 +7,7 @@
 #include "ephemeris/plan_calendar.h"
 #include "features/feature_matcher.h"
 #include "features/search_text.h"
+#include "text/message_excerpt.h"
 #include "text/number_text.h"
 #include "time/instant.h"
 #include "tonight/command_arguments.h"
@@ -105,6 +106,8 @@ void WriteText(const NamedFeature& f, const ObserverSite& site, Instant from, in
 
 FeatureLookup LookUpFeature(const FeatureCatalog& catalog, const std::string& name) {
   FeatureLookup lookup;
+  // No feature has a name this long, and measuring it against every name would take seconds.
+  if (name.size() > kLongestFeatureNameChars) return lookup;
   const FeatureMatcher matcher(catalog);
   const std::vector<FeatureMatcher::Match> matches = matcher.Find(name, kClosestNames);
   if (!matches.empty() && matches.front().rank == FeatureMatcher::Rank::Exact) {
@@ -148,14 +151,14 @@ int RunPlanCommand(const std::vector<std::string>& args, const FeatureCatalog& c
   }
   const auto fromDate = ReadDateOption(*a, "--from", now.UtcDate(), err);
   if (!fromDate) return 2;
-  const auto days = ReadWholeOption(*a, "--days", 1, kPlanMostDays, kPlanDefaultDays, err);
+  const auto days = ReadDaySpan(*a, *fromDate, kPlanMostDays, kPlanDefaultDays, err);
   if (!days) return 2;
   const auto site = ReadSiteOptions(*a, ObserverSite{}, err);
   if (!site) return 2;
 
   const FeatureLookup lookup = LookUpFeature(catalog, name);
   if (!lookup.feature) {
-    err << "selenara: --plan: no feature named \"" << name << "\"";
+    err << "selenara: --plan: no feature named \"" << MessageExcerpt(name) << "\"";
     for (std::size_t i = 0; i < lookup.closest.size(); ++i)
       err << (i ? ", " : "; closest: ") << lookup.closest[i];
     err << '\n';

@@ -15,7 +15,7 @@ constexpr int kPlanDefaultDays = 60;
 constexpr int kPlanMostDays = 400;
 
 // The catalog feature with that name (case and accents aside, other spellings too); otherwise
-// the three closest names.
+// the three closest names, or none for a name longer than any the catalog reads.
 struct FeatureLookup {
   std::optional<std::size_t> feature;
   std::vector<std::string> closest;

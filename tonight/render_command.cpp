@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "tonight/command_arguments.h"
 #include "tonight/tonight_day.h"
 #include "widgets/program_folder.h"
+#include "widgets/user_file_save.h"
 
 namespace {
 constexpr char kRenderFlag[] = "--render";
@@ -82,28 +82,29 @@ int RunRenderPicture(const std::vector<std::string>& args, const std::vector<Nam
 
 int RenderAndWrite(const RenderRequest& request, const std::vector<NamedFeature>& sites,
                    std::ostream& err) {
-  const QString path = QString::fromStdString(request.path);
+  const auto cannotWrite = [&](const UserFileSave& file) {
+    err << "selenara: " << MessageExcerpt(request.path) << ": cannot write ("
+        << file.Reason().toStdString() << ")\n";
+  };
   // Opened before the work so an unwritable place is refused at once.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    err << "selenara: " << request.path << ": cannot write (" << file.errorString().toStdString()
-        << ")\n";
+  UserFileSave file(QString::fromStdString(request.path));
+  if (!file.Begin()) {
+    cannotWrite(file);
     return 2;
   }
   const MoonFigures figures = ComputeMoonFigures(request.instant, request.site);
   QString problem;
   const QImage picture = RenderMoonPicture(figures, request.options, sites, &problem);
   if (picture.isNull()) {
-    file.cancelWriting();
+    file.Cancel();
     err << "selenara: " << problem.toStdString() << '\n';
     return 2;
   }
   QImageWriter writer(&file, "PNG");
   writer.setCompression(kPngCompression);
-  if (!writer.write(picture) || !file.commit()) {
-    file.cancelWriting();
-    err << "selenara: " << request.path << ": cannot write (" << file.errorString().toStdString()
-        << ")\n";
+  if (!writer.write(picture) || !file.Commit()) {
+    file.Cancel();
+    cannotWrite(file);
     return 2;
   }
   return 0;
@@ -114,16 +115,19 @@ int RenderPictureMain(int argc, char* argv[], const std::vector<std::string>& ar
   const std::optional<RenderRequest> request = ParseRenderRequest(args, std::cerr);
   if (!request) return 2;
   // A picture needs fonts for its labels but no screen. The off-screen platform's start-up
-  // notes (a missing runtime folder) are no concern of a picture: the one line on a fault is
-  // all that is written.
+  // notes (a missing runtime folder) and the PNG library's own complaint on a failed write are
+  // no concern of a picture: the one line on a fault is all that is written.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   const QtMessageHandler previous =
       qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
         if (type == QtCriticalMsg || type == QtFatalMsg)
           std::fprintf(stderr, "selenara: %s\n", qPrintable(text));
       });
+  struct Restore {
+    QtMessageHandler handler;
+    ~Restore() { qInstallMessageHandler(handler); }
+  } restore{previous};
   QGuiApplication app(argc, argv);
-  qInstallMessageHandler(previous);
   FeatureCatalog catalog;  // empty without labels
   if (request->options.labels) {
     const FeatureTableLoad& table = ShippedFeatureTable::Load();

@@ -1,6 +1,7 @@
 #include "tonight/tonight_instant.h"
 
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "time/qt_time.h"
@@ -40,14 +41,29 @@ void TonightInstant::StepMinutes(int minutes) {
   ShowInstant(Shown().PlusSeconds(60.0 * minutes));
 }
 
+QDateTime TonightInstant::FirstWallClock() {
+  return QDateTime(QDate(1800, 1, 1), QTime(0, 0), QTimeZone::utc());
+}
+
+QDateTime TonightInstant::LastWallClock() {
+  return QDateTime(QDate(2200, 12, 31), QTime(23, 59), QTimeZone::utc());
+}
+
 void TonightInstant::TakeDate(const CalendarDate& localDate) {
   if (!localDate.IsValid()) return;
-  const QDateTime local = Local();
-  ShowInstant(InstantFromQDateTime(QDateTime(ToQDate(localDate), local.time(), local.timeZone())));
+  ShowWallClock(ToQDate(localDate), Local().time());
+}
+
+void TonightInstant::ShowWallClock(const QDate& date, const QTime& time) {
+  ShowInstant(InstantOfWallClock(date, time, Place().zone));
 }
 
 void TonightInstant::ShowInstant(Instant instant) {
   if (!instant.IsFinite()) return;
+  const QTimeZone zone = Place().zone;
+  const QDateTime first = FirstWallClock(), last = LastWallClock();
+  instant = std::clamp(instant, InstantOfWallClock(first.date(), first.time(), zone),
+                       InstantOfWallClock(last.date(), last.time(), zone));
   followsNow_ = false;
   fixed_ = instant;
   timer_->stop();

@@ -38,10 +38,19 @@ class TonightInstant : public QObject {
 
   // Back to the clock.
   void FollowNow();
+  // The first and last minute shown, read on the place's clock (a QDateTime in UTC holding the
+  // wall-clock reading, as the date and time box does): centuries either side of today, as far
+  // as the lunar series holds. Steps, dates and instants outside stop at the edge.
+  static QDateTime FirstWallClock();
+  static QDateTime LastWallClock();
+
   // Moves the instant (hours are 60 minutes); leaves "Now".
   void StepMinutes(int minutes);
   // The main window's date, keeping the local time of day; leaves "Now".
   void TakeDate(const CalendarDate& localDate);
+  // A reading of the place's clock; one a change of clock skips is taken as far later as the
+  // clock jumped. Leaves "Now".
+  void ShowWallClock(const QDate& date, const QTime& time);
   void ShowInstant(Instant instant);
 
   // The timer's work: a new minute in "Now" mode. Public so tests can drive a fake clock.

@@ -68,12 +68,25 @@ std::string NightJson(const NightEvents& n) {
   return json + "]";
 }
 
+// Instants outside 0001-9999 have no text.
+std::string InstantOrBeyondRange(Instant instant) {
+  const std::string text = instant.IsoText();
+  return text.empty() ? "none within range" : text;
+}
+
+// A bound of the night, which may lie a few hours outside the years an instant is written for.
+std::string NightBoundText(Instant instant) {
+  const std::string text = instant.IsoText();
+  if (!text.empty()) return text;
+  return instant.UnixSeconds() < 0 ? "before 0001-01-01" : "after 9999-12-31";
+}
+
 void WriteNightText(const NightEvents& n, std::ostream& out) {
   const auto line = [&out](const char* name, const std::optional<Instant>& when) {
-    out << name << (when ? when->IsoText() : std::string("not reached")) << "\n";
+    out << name << (when ? InstantOrBeyondRange(*when) : std::string("not reached")) << "\n";
   };
-  out << "Night from         " << n.window.start.IsoText() << " to " << n.window.end.IsoText()
-      << " (noon to noon; from sunrise on, the coming night)";
+  out << "Night from         " << NightBoundText(n.window.start) << " to "
+      << NightBoundText(n.window.end) << " (noon to noon; from sunrise on, the coming night)";
   if (n.sun == SunNight::PolarDay) out << ": the Sun does not set";
   if (n.sun == SunNight::PolarNight) out << ": the Sun does not rise";
   out << "\n";
@@ -88,7 +101,8 @@ void WriteNightText(const NightEvents& n, std::ostream& out) {
   out << "Moon up at night   ";
   if (n.moonUp.empty()) out << "never";
   for (std::size_t i = 0; i < n.moonUp.size(); ++i) {
-    out << (i ? ", " : "") << n.moonUp[i].start.IsoText() << " to " << n.moonUp[i].end.IsoText();
+    out << (i ? ", " : "") << NightBoundText(n.moonUp[i].start) << " to "
+        << NightBoundText(n.moonUp[i].end);
   }
   out << "\n";
 }
@@ -164,12 +178,6 @@ void WriteJson(const TonightSummary& s, const ObserverSite& site,
 std::string Signed(double value, int decimals) {
   const std::string text = FixedNumberText(value, decimals);
   return text[0] == '-' ? text : "+" + text;
-}
-
-// Instants past 9999-12-31 have no text.
-std::string InstantOrBeyondRange(Instant instant) {
-  const std::string text = instant.IsoText();
-  return text.empty() ? "none within range" : text;
 }
 
 std::string InstantOrNone(const std::optional<Instant>& instant) {

@@ -5,14 +5,12 @@
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -35,6 +33,7 @@
 #include "tonight/tonight_planning.h"
 #include "widgets/control_descriptions.h"
 #include "widgets/messages.h"
+#include "widgets/user_file_save.h"
 
 namespace {
 // Names listed after the limb that libration favours.
@@ -146,8 +145,7 @@ void TonightWindow::BuildLayout() {
   dateTime_->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
   dateTime_->setCalendarPopup(true);
   // Centuries either side of today, as far as the lunar series holds.
-  dateTime_->setDateTimeRange(QDateTime(QDate(1800, 1, 1), QTime(0, 0), Qt::UTC),
-                              QDateTime(QDate(2200, 12, 31), QTime(23, 59), Qt::UTC));
+  dateTime_->setDateTimeRange(TonightInstant::FirstWallClock(), TonightInstant::LastWallClock());
   dateTime_->setLocale(QLocale::c());
   dateTime_->setToolTip(QStringLiteral("Show the Moon for this date and time at the place"));
   timeRow->addWidget(dateTime_);
@@ -266,6 +264,7 @@ void TonightWindow::BuildLayout() {
   connect(minuteOn, &QPushButton::clicked, this, [this] { instant_.StepMinutes(1); });
   connect(hourOn, &QPushButton::clicked, this, [this] { instant_.StepMinutes(60); });
   connect(dateTime_, &QDateTimeEdit::dateTimeChanged, this, &TonightWindow::DateTimeEdited);
+  connect(dateTime_, &QDateTimeEdit::editingFinished, this, [this] { SetBox(instant_.Local()); });
   connect(orientation_, &QComboBox::currentIndexChanged, this, [this] { ShowPicture(); });
   connect(skyTurn_, &QCheckBox::toggled, this, [this] { ShowPicture(); });
   connect(moon_, &TonightMoonView::Hovered, hover_, &QLabel::setText);
@@ -290,6 +289,11 @@ void TonightWindow::BuildLayout() {
            "light effects and the limb libration favours"},
       });
   resize(kPreferredWidth, kPreferredHeight);
+}
+
+TonightWindow::~TonightWindow() {
+  // Closing takes the focus from the box; its end of editing must not reach a window half gone.
+  dateTime_->disconnect(this);
 }
 
 QListWidget* TonightWindow::SunriseList() const {
@@ -319,8 +323,8 @@ QHBoxLayout* TonightWindow::PictureRow() {
 
 void TonightWindow::SavePicture() {
   const QString path =
-      QFileDialog::getSaveFileName(this, QStringLiteral("Save picture"), QStringLiteral("moon.png"),
-                                   QStringLiteral("PNG pictures (*.png)"));
+      AskSavePath(this, QStringLiteral("Save picture"), QStringLiteral("moon.png"),
+                  QStringLiteral("PNG pictures (*.png)"), QStandardPaths::PicturesLocation);
   if (path.isEmpty()) return;
   QString problem;
   if (!SaveMoonPicture(path, &problem)) Messages::Problem(this, problem);
@@ -335,10 +339,11 @@ bool TonightWindow::SaveMoonPicture(const QString& path, QString* problem) {
   options.shadows = shadows_->isChecked();
   const QImage picture = RenderMoonPicture(figures, options, Sites(), problem);
   if (picture.isNull()) return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit()) {
+  UserFileSave file(path);
+  if (!file.Begin() || !picture.save(&file, "PNG") || !file.Commit()) {
+    file.Cancel();
     *problem = QStringLiteral("The picture %1 could not be written: %2.")
-                   .arg(QDir::toNativeSeparators(path), file.errorString());
+                   .arg(file.ShownPath(), file.Reason());
     return false;
   }
   return true;
@@ -375,10 +380,27 @@ void TonightWindow::FitOnScreen() {
 
 void TonightWindow::DateTimeEdited() {
   const QDateTime wall = dateTime_->dateTime();
-  const QDateTime local(wall.date(), wall.time(), instant_.Place().zone);
-  if (!local.isValid()) return;
-  const Instant edited = InstantFromQDateTime(local);
-  if (edited != instant_.Shown()) instant_.ShowInstant(edited);
+  const Instant edited = InstantOfWallClock(wall.date(), wall.time(), instant_.Place().zone);
+  if (edited != instant_.Shown()) {
+    instant_.ShowWallClock(wall.date(), wall.time());
+  } else {
+    // A time the clock skips, moved on to the one shown: the box says where it went.
+    ShowInBox(instant_.Local());
+  }
+}
+
+void TonightWindow::ShowInBox(const QDateTime& local) {
+  // Not under the user's typing: an hour typed into a skipped time, moved on at once, would
+  // move the section the next digits go to. The box catches up when the editing ends.
+  if (dateTime_->hasFocus()) return;
+  SetBox(local);
+}
+
+void TonightWindow::SetBox(const QDateTime& local) {
+  const QSignalBlocker quiet(dateTime_);
+  const QDateTime wall(local.date(), QTime(local.time().hour(), local.time().minute()),
+                       QTimeZone::utc());
+  if (dateTime_->dateTime() != wall) dateTime_->setDateTime(wall);
 }
 
 const std::vector<NamedFeature>& TonightWindow::Sites() const {
@@ -407,11 +429,7 @@ void TonightWindow::Refresh() {
   when_->setText(QLocale::c().toString(local, QStringLiteral("ddd d MMM yyyy  HH:mm  ")) +
                  ZoneText(local) + (instant_.FollowsNow() ? QStringLiteral("  (now)") : QString()));
   now_->setEnabled(!instant_.FollowsNow());
-  {
-    const QSignalBlocker quiet(dateTime_);
-    const QDateTime wall(local.date(), QTime(local.time().hour(), local.time().minute()), Qt::UTC);
-    if (dateTime_->dateTime() != wall) dateTime_->setDateTime(wall);
-  }
+  ShowInBox(local);
   const QString where = QStringLiteral("%1\u00B0%2  %3\u00B0%4")
                             .arg(Fixed(std::fabs(place.site.latitudeDeg), 2))
                             .arg(place.site.latitudeDeg >= 0 ? 'N' : 'S')

@@ -59,6 +59,7 @@ class TonightWindow : public QWidget {
 
  public:
   TonightWindow(TonightInstant& instant, TonightContext context, QWidget* parent = nullptr);
+  ~TonightWindow() override;
 
   // Recomputes and redraws everything for the instant.
   void Refresh();
@@ -88,6 +89,10 @@ class TonightWindow : public QWidget {
   // The first time it is shown: no larger than the screen's free area, and wholly on it.
   void FitOnScreen();
   void DateTimeEdited();
+  // The date and time box set to a local time, to the minute, without its signal; ShowInBox
+  // leaves it alone while the user types in it.
+  void ShowInBox(const QDateTime& local);
+  void SetBox(const QDateTime& local);
   void LoadSites();
   void ShowFigures();
   // Tonight's events and the altitude plot, marked at the shown instant.

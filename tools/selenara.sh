@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite libgl-dev libbenchmark-dev liberfa-dev
           fonts-liberation2 fonts-dejavu-core clang-format locales xvfb xauth
-          dpkg-dev lintian man-db ccache)
+          dpkg-dev lintian man-db ccache dbus-daemon dbus-bin at-spi2-core)
 
 # The tests also run in two decimal-comma languages.
 test_locales=(de_DE tr_TR)

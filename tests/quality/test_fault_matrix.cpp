@@ -3,8 +3,13 @@
 // real windows: no crash and no hang, a message that names the file where the file is
 // unusable, the rest of the program still working, nothing written. Then the hostile cases
 // that need their own fixture: bitmap headers that lie, over-long texts, oversized pictures
-// and a backslash in the program folder.
+// and a backslash in the program folder. Then what the program writes: every save into a
+// pipe, a folder, a device or through a link, and the command line with its output lost
+// (a full disk, a closed stdout, a file-size limit), its memory short and its arguments at
+// the edges of what it can show.
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
@@ -14,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -23,12 +29,17 @@
 #include <functional>
 
 #include "app/main_window.h"
+#include "app/tonight_controls.h"
+#include "app/view_document.h"
 #include "features/feature_catalog.h"
 #include "map/map_canvas.h"
 #include "map/map_selection.h"
 #include "state/global.h"
 #include "tests/support/hang_guard.h"
 #include "text/file_bytes.h"
+#include "tonight/ephemeris_window.h"
+#include "tonight/feature_plan_window.h"
+#include "tonight/tonight_window.h"
 #include "widgets/clock.h"
 #include "widgets/information_panel.h"
 #include "widgets/messages.h"
@@ -287,6 +298,116 @@ QWidget* TopLevel(const char* objectName) {
 
 const QChar kEllipsis(0x2026);
 
+// What a run of the real program gave.
+struct Run {
+  int status = -1;  // -1: killed by a signal or hung
+  QByteArray out, err;
+};
+
+// How a command-line row's standard output is broken, and how little memory it is given.
+enum class Output { Terminal, FullDisk, Closed, SizeLimit };
+
+// The program without a display, through the shell, which breaks its output or limits it as
+// asked; `folder` is its working folder, where a size-limited output goes.
+Run RunProgram(const QStringList& args, Output output, int addressSpaceMb, const QString& folder) {
+  QString script = QStringLiteral("exec \"$0\" \"$@\"");
+  switch (output) {
+    case Output::Terminal:
+      break;
+    case Output::FullDisk:
+      script += QStringLiteral(" >/dev/full");
+      break;
+    case Output::Closed:
+      script += QStringLiteral(" >&-");
+      break;
+    case Output::SizeLimit:
+      // Blocks of 512 bytes: less than any report the rows print.
+      script = QStringLiteral("ulimit -f 2; ") + script + QStringLiteral(" >out.txt");
+      break;
+  }
+  if (addressSpaceMb > 0)
+    script = QStringLiteral("ulimit -v %1; ").arg(addressSpaceMb * 1024) + script;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    environment.remove(QString::fromLatin1(name));
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  process.setWorkingDirectory(folder);
+  process.start(QStringLiteral("/bin/sh"),
+                QStringList{QStringLiteral("-c"), script, QStringLiteral(SELENARA_BINARY)} + args);
+  Run run;
+  if (!process.waitForFinished(int(std::chrono::milliseconds(kRowTimeLimit).count()))) {
+    process.kill();
+    process.waitForFinished();
+    return run;
+  }
+  if (process.exitStatus() == QProcess::NormalExit) run.status = process.exitCode();
+  run.out = process.readAllStandardOutput();
+  run.err = process.readAllStandardError();
+  return run;
+}
+
+// A folder's entries as lstat sees them (a link as a link), with size and modification time.
+QStringList Entries(const QString& folder) {
+  QStringList entries;
+  for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                    QDir::NoDotAndDotDot)) {
+    struct stat info {};
+    const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+    if (lstat(path.constData(), &info) != 0) continue;
+    entries << QStringLiteral("%1 %2 %3 %4.%5")
+                   .arg(name)
+                   .arg(info.st_mode, 0, 8)
+                   .arg(info.st_size)
+                   .arg(info.st_mtim.tv_sec)
+                   .arg(info.st_mtim.tv_nsec);
+  }
+  return entries;
+}
+
+// The place a save is asked to write to.
+enum class Target { NamedPipe, LinkToPipe, Folder, Device, LinkToFile };
+
+const char* TargetName(Target target) {
+  switch (target) {
+    case Target::NamedPipe:
+      return "named pipe";
+    case Target::LinkToPipe:
+      return "link to a named pipe";
+    case Target::Folder:
+      return "folder";
+    case Target::Device:
+      return "device node";
+    case Target::LinkToFile:
+      return "link to a regular file";
+  }
+  return "";
+}
+
+// Makes `name` in the folder as the target kind; a device node needs root (it is the system's
+// null device, made here so that no test ever points a save at /dev/null itself).
+bool MakeTarget(const QString& folder, const QString& name, Target target) {
+  const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+  const QByteArray pipe = QFile::encodeName(folder + QStringLiteral("/pipe"));
+  const QByteArray file = QFile::encodeName(folder + QStringLiteral("/real"));
+  switch (target) {
+    case Target::NamedPipe:
+      return mkfifo(path.constData(), 0600) == 0;
+    case Target::LinkToPipe:
+      return mkfifo(pipe.constData(), 0600) == 0 && symlink("pipe", path.constData()) == 0;
+    case Target::Folder:
+      return QDir().mkdir(QString::fromLocal8Bit(path));
+    case Target::Device:
+      return mknod(path.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    case Target::LinkToFile: {
+      QFile out(QString::fromLocal8Bit(file));
+      return out.open(QIODevice::WriteOnly) && out.write("old") == 3 &&
+             symlink("real", path.constData()) == 0;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 class TestFaultMatrix : public QObject {
@@ -541,6 +662,156 @@ class TestFaultMatrix : public QObject {
     const double aspect = double(size.width()) / size.height();
     QVERIFY(std::abs(double(shown.width()) / shown.height() - aspect) < 0.02 * aspect);
     QVERIFY(messages.isEmpty());
+  }
+
+  // Every save the user can ask for, into what is not a regular file: refused with one line or
+  // message naming it, and nothing in the folder touched (renamed over, a node run as root would
+  // be replaced by the file). A link to a regular file is followed: the file it names is
+  // written and the link stays.
+  void savesWriteOnlyRegularFiles_data() {
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<int>("target");
+    for (const char* save :
+         {"--render", "Save picture", "Export CSV", "PDF", "Export to calendar"}) {
+      for (Target target : {Target::NamedPipe, Target::LinkToPipe, Target::Folder, Target::Device,
+                            Target::LinkToFile})
+        QTest::addRow("%s into a %s", save, TargetName(target)) << save << int(target);
+    }
+  }
+  void savesWriteOnlyRegularFiles() {
+    QFETCH(QString, save);
+    QFETCH(int, target);
+    const Target kind = static_cast<Target>(target);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString name = QStringLiteral("saved");
+    if (!MakeTarget(folder.path(), name, kind)) {
+      QVERIFY2(kind == Target::Device, "fixture");
+      QSKIP("making a device node needs root");
+    }
+    const QString path = folder.filePath(name);
+    const QStringList before = Entries(folder.path());
+    QStringList messages;
+    Messages::SetSinkForTesting([&messages](const QString& text) { messages << text; });
+    const HangGuard guard(QTest::currentDataTag(), kRowTimeLimit);
+
+    bool saved = false;
+    QString said;
+    if (save == QLatin1String("--render")) {
+      const Run run = RunProgram({"--render", path, "--at", "2024-03-18T21:00:00Z", "--size", "64"},
+                                 Output::Terminal, 0, folder.path());
+      saved = run.status == 0;
+      said = QString::fromLocal8Bit(run.err);
+      if (!saved) {
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.err.count('\n'), 1);
+      }
+    } else {
+      MainWindow viewer;
+      TonightControls* tonight = viewer.findChild<TonightControls*>();
+      QVERIFY(tonight);
+      if (save == QLatin1String("Save picture")) {
+        tonight->OpenTonight();
+        saved = tonight->Window()->SaveMoonPicture(path, &said);
+        tonight->Window()->close();
+      } else if (save == QLatin1String("Export CSV")) {
+        EphemerisWindow table(tonight->Instant());
+        saved = table.ExportCsv(path);
+      } else if (save == QLatin1String("Export to calendar")) {
+        const std::vector<NamedFeature>& features = tonight->Features();
+        const auto copernicus =
+            std::find_if(features.begin(), features.end(),
+                         [](const NamedFeature& f) { return f.name == "Copernicus"; });
+        QVERIFY(copernicus != features.end());
+        FeaturePlanWindow plan(tonight->Instant(), features);
+        plan.ShowFeature(std::size_t(copernicus - features.begin()));
+        saved = plan.ExportCalendar(path, &said);
+      } else {
+        saved = ViewOutput::SaveAsPdf(viewer, path, &viewer);
+      }
+      said += messages.join(QLatin1Char('\n'));
+    }
+
+    if (kind == Target::LinkToFile) {
+      QVERIFY2(saved, qPrintable(said));
+      QVERIFY(QFileInfo(path).isSymLink());
+      QVERIFY(QFileInfo(folder.filePath(QStringLiteral("real"))).size() > 3);
+      QCOMPARE(QDir(folder.path())
+                   .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                   .size(),
+               before.size());
+      return;
+    }
+    QVERIFY(!saved);
+    QVERIFY2(said.contains(name) && said.contains(QLatin1String("not a regular file")),
+             qPrintable(said));
+    QCOMPARE(Entries(folder.path()), before);
+  }
+
+  // The command line with its output lost, its memory short or its arguments at the edges of
+  // what it can show: one line on stderr and the status that says so (1 failed, 2 refused),
+  // never a crash, a silent 0 or an escape sequence reaching the terminal.
+  void commandLineFaults_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("output");
+    QTest::addColumn<int>("addressSpaceMb");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("says");
+    const QString lost = QStringLiteral("cannot write to standard output");
+    const QStringList tonight{"--tonight", "--at", "2024-03-18T21:00:00Z"};
+    const QStringList tonightJson = tonight + QStringList{"--json"};
+    const QStringList plan{"--plan", "Copernicus", "--from", "2024-03-01", "--days", "400"};
+    const QStringList table{"--ephemeris", "--from", "2024-03-01", "--days", "30"};
+    const QStringList csv = table + QStringList{"--csv"};
+    const int terminal = int(Output::Terminal);
+    // clang-format off
+    for (const auto& [name, args] : std::initializer_list<std::pair<const char*, QStringList>>{
+             {"--tonight", tonight}, {"--tonight --json", tonightJson}, {"--plan", plan},
+             {"--ephemeris", table}, {"--ephemeris --csv", csv}, {"--help", {"--help"}},
+             {"--version", {"--version"}}, {"--events", {"--events", "--from", "2024-03-01", "--days", "400"}}}) {
+      QTest::addRow("%s, full disk", name) << args << int(Output::FullDisk) << 0 << 1 << lost + ": No space left on device";
+      QTest::addRow("%s, stdout closed", name) << args << int(Output::Closed) << 0 << 1 << lost + ": Bad file descriptor";
+      if (QByteArray(name) != "--version")
+        QTest::addRow("%s, file size limit", name) << args << int(Output::SizeLimit) << 0 << 1 << lost + ": File too large";
+    }
+    QTest::newRow("--render 8192 in less memory than its picture") << QStringList{"--render", "moon.png", "--at", "2024-03-18T21:00:00Z", "--size", "8192"} << terminal << 256 << 1 << "selenara: out of memory";
+    QTest::newRow("table from the last day") << QStringList{"--ephemeris", "--from", "9999-12-31", "--days", "1"} << terminal << 0 << 2 << "--from";
+    QTest::newRow("table past the last day") << QStringList{"--ephemeris", "--from", "9999-12-28", "--days", "5", "--csv"} << terminal << 0 << 2 << "--days: at most 3 from 9999-12-28";
+    QTest::newRow("plan from the last day") << QStringList{"--plan", "Copernicus", "--from", "9999-12-31"} << terminal << 0 << 2 << "--from";
+    QTest::newRow("events past the last day") << QStringList{"--events", "--from", "9999-12-01", "--days", "60"} << terminal << 0 << 2 << "--days: at most 30 from 9999-12-01";
+    QTest::newRow("plan past the last day") << QStringList{"--plan", "Copernicus", "--from", "9999-10-01", "--days", "100"} << terminal << 0 << 2 << "--days: at most 91";
+    for (const char* zone : {"PST", "CEST", "garbage", "", "EST5EDT"})
+      QTest::addRow("zone \"%s\"", zone) << QStringList{"--ephemeris", "--zone", zone} << terminal << 0 << 2 << QStringLiteral("got \"%1\"").arg(QLatin1String(zone));
+    QTest::newRow("zone of 130000 letters") << QStringList{"--ephemeris", "--zone", QString(130000, QLatin1Char('z'))} << terminal << 0 << 2 << "--zone: expected a tz database name";
+    QTest::newRow("zone with an escape and a line break") << QStringList{"--ephemeris", "--zone", "Europe/\x1b[2J\nLondon"} << terminal << 0 << 2 << "Europe/\\x1B[2J\\nLondon";
+    QTest::newRow("plan name of 100000 letters") << QStringList{"--plan", QString(100000, QLatin1Char('p'))} << terminal << 0 << 2 << "no feature named \"ppp";
+    QTest::newRow("plan name with an escape and a line break") << QStringList{"--plan", "Plato\x1b]0;owned\x07\nselenara: fine"} << terminal << 0 << 2 << "Plato\\x1B]0;owned\\x07\\nselenara: fine";
+    // clang-format on
+  }
+  void commandLineFaults() {
+    QFETCH(QStringList, args);
+    QFETCH(int, output);
+    QFETCH(int, addressSpaceMb);
+    QFETCH(int, status);
+    QFETCH(QString, says);
+#if defined(__SANITIZE_ADDRESS__)
+    if (addressSpaceMb > 0) QSKIP("the sanitizer's shadow memory needs more address space");
+#endif
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const Run run = RunProgram(args, static_cast<Output>(output), addressSpaceMb, folder.path());
+    QVERIFY2(run.status == status,
+             qPrintable(QStringLiteral("status %1: %2").arg(run.status).arg(QString(run.err))));
+    QCOMPARE(run.err.count('\n'), 1);
+    QVERIFY2(run.err.endsWith('\n') && run.err.contains(says.toUtf8()), run.err.constData());
+    for (const char c : run.err)
+      QVERIFY2(c == '\n' || static_cast<unsigned char>(c) >= 0x20, run.err.constData());
+    // The program's words and an excerpt, never the whole of a long argument.
+    QVERIFY2(run.err.size() < 300, run.err.left(300).constData());
+    // Nothing but what was asked for is left in the working folder.
+    const QStringList left =
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY2(left.isEmpty() || left == QStringList{"out.txt"}, qPrintable(left.join(' ')));
   }
 
   // A backslash is a legal character in a folder name: the program folder keeps it, and only

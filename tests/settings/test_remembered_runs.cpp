@@ -5,17 +5,20 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
 #include "app/main_window.h"
 #include "app/night_vision.h"
 #include "app/options_window.h"
+#include "app/termination_signal.h"
 #include "app/tonight_controls.h"
 #include "app/window_launcher.h"
 #include "app/window_size.h"
@@ -44,6 +47,8 @@ constexpr int kRemoteHeightTwips = 7200;
 constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
 // Far more than a run takes, even under the sanitizers.
 constexpr int kRunTimeLimitMs = 120000;
+// What a run prints once it waits for SIGTERM.
+constexpr char kReady[] = "ready for SIGTERM";
 
 }  // namespace
 
@@ -101,6 +106,32 @@ class TestRememberedRuns : public QObject {
     QCOMPARE(viewer_->FormScale(), kChosenPercent / 100.0);
     // The whole form at that size: the map's picture with it.
     QCOMPARE(viewer_->mapCanvas->ViewScale(), kChosenPercent / 100.0);
+    QTest::mouseClick(viewer_->quitButton, Qt::LeftButton);
+  }
+
+  // A logout ends the program with SIGTERM: the window's place is kept as a close keeps it.
+  void terminationKeepsThePlace() {
+    if (!qEnvironmentVariableIsEmpty(kStepVariable)) QSKIP("a run of the test below");
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    Run(home.path(), "terminatedRun", true);
+    Run(home.path(), "placeIsBack");
+  }
+
+  void terminatedRun() {
+    if (!viewer_) QSKIP("played by terminationKeepsThePlace");
+    new TerminationSignal(viewer_.get());  // as the program's start installs it
+    viewer_->move(kMainWindowAt);
+    QTRY_COMPARE(viewer_->pos(), kMainWindowAt);
+    std::printf("%s\n", kReady);
+    std::fflush(stdout);
+    // The test sends SIGTERM now; the windows close as Quit closes them.
+    QTRY_VERIFY_WITH_TIMEOUT(!viewer_->isVisible(), kRunTimeLimitMs);
+  }
+
+  void placeIsBack() {
+    if (!viewer_) QSKIP("played by terminationKeepsThePlace");
+    QCOMPARE(viewer_->pos(), kMainWindowAt);
     QTest::mouseClick(viewer_->quitButton, Qt::LeftButton);
   }
 
@@ -179,7 +210,8 @@ class TestRememberedRuns : public QObject {
   }
 
  private:
-  void Run(const QString& home, const char* step) {
+  // Plays one step in a new process; `terminate` sends it SIGTERM once it says it is ready.
+  void Run(const QString& home, const char* step, bool terminate = false) {
     QProcess run;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home);
@@ -188,8 +220,19 @@ class TestRememberedRuns : public QObject {
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(step)});
+    QByteArray output;
+    if (terminate) {
+      QElapsedTimer waited;
+      waited.start();
+      while (!output.contains(kReady) && run.state() != QProcess::NotRunning &&
+             waited.elapsed() < kRunTimeLimitMs) {
+        run.waitForReadyRead(100);
+        output += run.readAll();
+      }
+      run.terminate();  // SIGTERM, as a logout sends it
+    }
     QVERIFY(run.waitForFinished(kRunTimeLimitMs));
-    const QByteArray output = run.readAll();
+    output += run.readAll();
     QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0,
              qPrintable(QStringLiteral("%1 failed:\n%2").arg(step, QString::fromUtf8(output))));
     QVERIFY2(!output.contains("SKIP"), output.constData());

@@ -225,6 +225,90 @@ class TestSettingsStore : public QObject {
     QVERIFY2(said.texts[0].contains(QDir::toNativeSeparators(path_)), qPrintable(said.texts[0]));
   }
 
+  // Two programs on one file: each change lands on top of the other's, never over it, and a
+  // group removed by one goes with the keys the other wrote into it.
+  void twoProgramsKeepEachOthersChanges() {
+    SettingsStore first(path_);
+    SettingsStore second(path_);  // both read the file before either wrote
+    QVERIFY(first.SetFlag(QStringLiteral("View/nightVision"), true));
+    QVERIFY(second.SetRectangle(QStringLiteral("Windows/main"), QRect(10, 20, 300, 400)));
+    QVERIFY(first.SetText(QStringLiteral("Place/name"), QStringLiteral("Sydney")));
+    QVERIFY(second.SetText(QStringLiteral("Place/zone"), QStringLiteral("Australia/Sydney")));
+    QVERIFY(second.Remove(QStringLiteral("Place")));
+    QVERIFY(first.SetFlag(QStringLiteral("View/nightVision"), false));
+
+    const SettingsStore next(path_);
+    QCOMPARE(next.Flag(QStringLiteral("View/nightVision")), std::optional<bool>(false));
+    QCOMPARE(next.Rectangle(QStringLiteral("Windows/main")),
+             std::optional<QRect>(QRect(10, 20, 300, 400)));
+    QVERIFY(!next.Text(QStringLiteral("Place/name")));
+    QVERIFY(!next.Text(QStringLiteral("Place/zone")));
+    // Nothing but the file is left beside it: no lock, no temporary file.
+    QCOMPARE(QDir(QFileInfo(path_).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("Selenara.ini")});
+  }
+
+  // What the writer puts in the file, the reader takes at the next start: values no reader
+  // takes are left out, and a file that would pass the reader's limit is not written at all.
+  void writerStaysWithinWhatTheReaderTakes_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("written");
+    QByteArray manyKeys = "[Many]\n";  // each key unquoted: quoting them all would not fit
+    for (int i = 0; manyKeys.size() + 16 <= SettingsStore::kMaxFileBytes; ++i)
+      manyKeys += "k" + QByteArray::number(i).rightJustified(6, '0') + "=x\n";
+    QTest::newRow("1 MB of short keys") << manyKeys << false;
+    QTest::newRow("a value of 600 KB")
+        << QByteArray("[View]\nsunlight=true\nhuge=" + QByteArray(600 << 10, 'h') + "\n") << true;
+    QTest::newRow("a value with a control character")
+        << QByteArray("[View]\nsunlight=true\nodd=\"a\\tb\"\n") << true;
+  }
+  void writerStaysWithinWhatTheReaderTakes() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, written);
+    WriteFile(path_, file);
+    {
+      SettingsStore store(path_);
+      QVERIFY(store.Usable());
+      Said said;
+      store.SetProblemSink(said.Sink());
+      QCOMPARE(store.SetFlag(QStringLiteral("View/nightVision"), true), written);
+      QCOMPARE(said.texts.size(), written ? 0 : 1);
+      if (!written) {
+        QVERIFY2(said.texts[0].contains(QDir::toNativeSeparators(path_)) &&
+                     said.texts[0].contains(QLatin1String("larger than")),
+                 qPrintable(said.texts[0]));
+        QCOMPARE(FileBytes(path_), file);
+      }
+    }
+    QVERIFY(QFileInfo(path_).size() <= SettingsStore::kMaxFileBytes);
+    SettingsStore next(path_);
+    Said said;
+    next.SetProblemSink(said.Sink());
+    QVERIFY(next.Usable());
+    QVERIFY(said.texts.isEmpty());
+    if (written) {
+      QCOMPARE(next.Flag(QStringLiteral("View/nightVision")), std::optional<bool>(true));
+      QCOMPARE(next.Flag(QStringLiteral("View/sunlight")), std::optional<bool>(true));
+      QVERIFY(QFileInfo(path_).size() < 1024);
+    }
+  }
+
+  // A save killed halfway leaves its temporary file; the next save removes it, and nothing else
+  // that stands beside the file.
+  void staleTemporaryIsRemovedAtTheNextSave() {
+    {
+      SettingsStore store(path_);
+      QVERIFY(store.SetFlag(QStringLiteral("View/sunlight"), false));
+    }
+    const QString stale = path_ + QStringLiteral(".selenara-Ab3dE9");
+    WriteFile(stale, "[View]\nsun");
+    WriteFile(path_ + QStringLiteral(".backup"), "mine");
+    SettingsStore store(path_);
+    QVERIFY(store.SetFlag(QStringLiteral("View/sunlight"), true));
+    QCOMPARE(QDir(QFileInfo(path_).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("Selenara.ini"), QStringLiteral("Selenara.ini.backup")}));
+  }
+
  private:
   QTemporaryDir folder_;
   QString path_;

@@ -13,5 +13,8 @@ trap 'kill "$server" 2>/dev/null; rm -f "$displayfile"' EXIT
 for _ in $(seq 100); do [ -s "$displayfile" ] && break; sleep 0.05; done
 [ -s "$displayfile" ] || { echo "Xvfb did not start"; exit 1; }
 # No session bus belongs to the private server; looking for one leaves libdbus allocations
-# that LeakSanitizer would report.
-DISPLAY=":$(head -1 "$displayfile")" QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled: "$@"
+# that LeakSanitizer would report. A run with an accessibility bus of its own
+# (under_accessibility_bus.sh) keeps its bus.
+bus=disabled:
+[ -n "${SELENARA_OWN_ACCESSIBILITY_BUS:-}" ] && bus=$DBUS_SESSION_BUS_ADDRESS
+DISPLAY=":$(head -1 "$displayfile")" QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=$bus "$@"

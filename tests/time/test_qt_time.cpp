@@ -73,6 +73,34 @@ class TestQtTime : public QObject {
   void invalidInstants() {
     QVERIFY(!ToQDateTime(Instant::NotAnInstant()).isValid());
     QVERIFY(!InstantFromQDateTime(QDateTime()).IsFinite());
+    QVERIFY(!InstantOfWallClock(QDate(), QTime(1, 0), QTimeZone::utc()).IsFinite());
+  }
+
+  // A zone's wall clock read as an instant; a reading the clock skips at a change is taken as
+  // far later as the clock jumped, whichever side of Greenwich and however far it jumps.
+  void wallClocks_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDateTime>("wall");  // the reading, held in UTC
+    QTest::addColumn<QString>("instant");
+    const auto wall = [](int y, int mo, int d, int h, int mi) {
+      return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone::utc());
+    };
+    // clang-format off
+    QTest::newRow("London, summer") << QByteArray("Europe/London") << wall(2027, 6, 1, 12, 0) << "2027-06-01T11:00:00Z";
+    QTest::newRow("London, skipped 01:30 is 02:30") << QByteArray("Europe/London") << wall(2027, 3, 28, 1, 30) << "2027-03-28T01:30:00Z";
+    QTest::newRow("London, 02:00 after the jump") << QByteArray("Europe/London") << wall(2027, 3, 28, 2, 0) << "2027-03-28T01:00:00Z";
+    QTest::newRow("New York, skipped 02:30 is 03:30") << QByteArray("America/New_York") << wall(2027, 3, 14, 2, 30) << "2027-03-14T07:30:00Z";
+    QTest::newRow("Sydney, skipped 02:30 is 03:30") << QByteArray("Australia/Sydney") << wall(2027, 10, 3, 2, 30) << "2027-10-02T16:30:00Z";
+    QTest::newRow("Lord Howe, skipped 02:15 is 02:45") << QByteArray("Australia/Lord_Howe") << wall(2027, 10, 3, 2, 15) << "2027-10-02T15:45:00Z";
+    // clang-format on
+  }
+  void wallClocks() {
+    QFETCH(QByteArray, zone);
+    QFETCH(QDateTime, wall);
+    QFETCH(QString, instant);
+    QCOMPARE(QString::fromStdString(
+                 InstantOfWallClock(wall.date(), wall.time(), QTimeZone(zone)).IsoText()),
+             instant);
   }
 };
 

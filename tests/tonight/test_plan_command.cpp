@@ -76,6 +76,7 @@ class TestPlanCommand : public QObject {
   void JsonHoldsThePlan();
   void TextShowsEveryWindow();
   void EphemerisRowsKeepTheLocalClock();
+  void SkippedClockTimeIsTakenLater();
   void ProgramPrintsPlanWithoutWindow();
 };
 
@@ -233,6 +234,18 @@ void TestPlanCommand::EphemerisRowsKeepTheLocalClock() {
         cells[9].startsWith(dates[i] + (i < 2 ? QStringLiteral(" 18:") : QStringLiteral(" 19:"))),
         qPrintable(cells[9]));
   }
+}
+
+void TestPlanCommand::SkippedClockTimeIsTakenLater() {
+  // New York springs forward at 02:00 on 14 March 2027: 02:30 is read as 03:30, not 01:30.
+  const Result r = Ephemeris({"--ephemeris", "--from", "2027-03-13", "--days", "3", "--time",
+                              "02:30", "--zone", "America/New_York", "--csv"});
+  QCOMPARE(r.status, 0);
+  const QStringList lines = QString::fromStdString(r.out).trimmed().split(QLatin1Char('\n'));
+  QCOMPARE(lines.size(), 4);
+  QVERIFY(lines[1].startsWith(QStringLiteral("2027-03-13 02:30,")));
+  QVERIFY2(lines[2].startsWith(QStringLiteral("2027-03-14 03:30,")), qPrintable(lines[2]));
+  QVERIFY(lines[3].startsWith(QStringLiteral("2027-03-15 02:30,")));
 }
 
 void TestPlanCommand::ProgramPrintsPlanWithoutWindow() {

@@ -1,14 +1,23 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <QApplication>
+#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "features/feature_catalog.h"
 #include "time/qt_time.h"
 #include "tonight/ephemeris_window.h"
 #include "tonight/feature_plan_window.h"
@@ -104,6 +113,158 @@ class TestPlanningWindows : public QObject {
     window.findChild<QPushButton*>(QStringLiteral("FeaturePlanGo"))->click();
     QVERIFY(window.Feature());
     QCOMPARE(window.Feature()->name, std::string("Rupes Recta"));
+  }
+
+  // The box takes what a name can hold, and a refused name is quoted short, controls escaped.
+  void NameBoxHoldsANameAndQuotesItShort() {
+    FeaturePlanWindow window(*instant_, Features());
+    auto* name = window.findChild<QLineEdit*>(QStringLiteral("FeaturePlanName"));
+    name->setText(QString(100000, QLatin1Char('p')));
+    QCOMPARE(name->text().size(), qsizetype(kLongestFeatureNameChars));
+    window.findChild<QPushButton*>(QStringLiteral("FeaturePlanGo"))->click();
+    QVERIFY(!window.Feature());
+    const QString summary = window.findChild<QLabel*>(QStringLiteral("FeaturePlanSummary"))->text();
+    QVERIFY2(summary.size() < 160 && summary.contains(QStringLiteral("ppp...")),
+             qPrintable(summary));
+    name->setText(QStringLiteral("Plato\x1b[2J"));
+    window.findChild<QPushButton*>(QStringLiteral("FeaturePlanGo"))->click();
+    QVERIFY(!window.findChild<QLabel*>(QStringLiteral("FeaturePlanSummary"))
+                 ->text()
+                 .contains(QChar(0x1b)));
+  }
+
+  // The table cannot run past 9999-12-30 (each row's sunrise is the next morning's): it stops
+  // there and says so, with no row of empty times.
+  void TableStopsAtTheLastDate() {
+    EphemerisWindow window(*instant_);
+    auto* from = window.findChild<QDateEdit*>(QStringLiteral("EphemerisFrom"));
+    QVERIFY(from);
+    QCOMPARE(from->maximumDate(), QDate(9999, 12, 30));
+    from->setDate(QDate(9999, 12, 28));
+    window.Recompute();
+    QCOMPARE(window.Table()->rowCount(), 3);
+    for (int row = 0; row < window.Table()->rowCount(); ++row) {
+      for (int column = 0; column < window.Table()->columnCount(); ++column)
+        QVERIFY(!window.Table()->item(row, column)->text().isEmpty());
+    }
+    bool said = false;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+      said = said || label->text().contains(QStringLiteral("stops at 9999-12-30"));
+    QVERIFY(said);
+  }
+
+  // A save that fails says why in the system's words, in one message; the old file is whole.
+  void FailedExportSaysWhy() {
+    EphemerisWindow window(*instant_);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.csv"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old\n") == 4);
+    old.close();
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousSignal = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 512;  // less than the table
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool exported = window.ExportCsv(path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, previousSignal);
+    QVERIFY(!exported);
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY2(messages_[0].contains(QStringLiteral("File too large")) &&
+                 messages_[0].contains(QDir::toNativeSeparators(path)),
+             qPrintable(messages_[0]));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"table.csv"});
+  }
+
+  // The first and last minute of the box hold the window too: a step past the end stops there,
+  // heading and box alike.
+  void StepsStopAtTheBoxsEnds() {
+    TonightWindow window(*instant_, TonightContext{});
+    window.show();
+    auto* box = window.findChild<QDateTimeEdit*>(QStringLiteral("TonightDateTime"));
+    QVERIFY(box);
+    auto* heading = window.findChild<QLabel*>(QStringLiteral("TonightWhen"));
+    auto* hourOn = window.findChild<QPushButton*>(QStringLiteral("TonightHourOn"));
+    auto* hourBack = window.findChild<QPushButton*>(QStringLiteral("TonightHourBack"));
+    instant_->ShowWallClock(QDate(2200, 12, 31), QTime(23, 30));
+    hourOn->click();
+    QCOMPARE(instant_->Local().date(), QDate(2200, 12, 31));
+    QCOMPARE(instant_->Local().time(), QTime(23, 59));
+    QCOMPARE(box->dateTime(), TonightInstant::LastWallClock());
+    QVERIFY2(heading->text().contains(QStringLiteral("31 Dec 2200  23:59")),
+             qPrintable(heading->text()));
+    // The main window's date, far outside, stops there too.
+    instant_->TakeDate(CalendarDate{2300, 1, 1});
+    QCOMPARE(box->dateTime(), TonightInstant::LastWallClock());
+    instant_->ShowWallClock(QDate(1800, 1, 1), QTime(0, 30));
+    hourBack->click();
+    QCOMPARE(box->dateTime(), TonightInstant::FirstWallClock());
+    QVERIFY2(heading->text().contains(QStringLiteral("1 Jan 1800  00:00")),
+             qPrintable(heading->text()));
+  }
+
+  // A time the clock skips (London, 28 March 2027, 01:00 to 02:00) is taken an hour later, as
+  // the command line takes it, and the box shows where it went.
+  void SkippedTimeMovesOnAndShows() {
+    TonightWindow window(*instant_, TonightContext{});
+    window.show();
+    auto* box = window.findChild<QDateTimeEdit*>(QStringLiteral("TonightDateTime"));
+    box->setDateTime(QDateTime(QDate(2027, 3, 28), QTime(1, 30), QTimeZone::utc()));
+    QCOMPARE(QString::fromStdString(instant_->Shown().IsoText()),
+             QStringLiteral("2027-03-28T01:30:00Z"));
+    QCOMPARE(box->dateTime(), QDateTime(QDate(2027, 3, 28), QTime(2, 30), QTimeZone::utc()));
+    // Typed again while already shown: the box still says where it went.
+    box->setDateTime(QDateTime(QDate(2027, 3, 28), QTime(1, 30), QTimeZone::utc()));
+    QCOMPARE(box->dateTime().time(), QTime(2, 30));
+    // While the user types, the box keeps what is typed (the next digits go where they were
+    // meant to); Enter shows where it went.
+    instant_->ShowWallClock(QDate(2027, 3, 27), QTime(23, 0));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    QVERIFY(box->hasFocus());
+    box->setDateTime(QDateTime(QDate(2027, 3, 28), QTime(1, 45), QTimeZone::utc()));
+    QCOMPARE(QString::fromStdString(instant_->Shown().IsoText()),
+             QStringLiteral("2027-03-28T01:45:00Z"));
+    QCOMPARE(box->dateTime().time(), QTime(1, 45));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->dateTime().time(), QTime(2, 45));
+  }
+
+  // The save dialog opens in the user's Documents folder, not the program's working folder;
+  // after a save, in the folder saved to.
+  void ExportDialogStartsInTheUsersFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(documents));
+    QTemporaryDir chosen;
+    EphemerisWindow window(*instant_);
+    auto* exportButton = window.findChild<QPushButton*>(QStringLiteral("EphemerisExport"));
+    QStringList opened;
+    const auto answer = [&](const QString& file) {
+      QTimer::singleShot(0, [&opened, file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        opened << dialog->directory().absolutePath();
+        if (file.isEmpty()) {
+          dialog->reject();
+        } else {
+          dialog->selectFile(file);
+          QMetaObject::invokeMethod(dialog, "accept");
+        }
+      });
+    };
+    answer(chosen.filePath(QStringLiteral("table.csv")));
+    exportButton->click();
+    QVERIFY(QFileInfo::exists(chosen.filePath(QStringLiteral("table.csv"))));
+    answer(QString());
+    exportButton->click();
+    QCOMPARE(opened,
+             (QStringList{QDir(documents).absolutePath(), QDir(chosen.path()).absolutePath()}));
+    QVERIFY(messages_.isEmpty());
   }
 
   // Rows show minutes at best, rank and libration; the calendar holds every row; a folder in the

@@ -237,6 +237,9 @@ class TestTonightReport : public QObject {
     QTest::newRow("after 2100") << "2101-01-01T00:00:00Z" << true << false;
     QTest::newRow("first day of the calendar") << "0001-01-01T00:00:00Z" << true << false;
     QTest::newRow("last day of the calendar") << "9999-12-31T00:00:00Z" << true << true;
+    // The night runs from the noon before to the noon after: past the calendar at either end.
+    QTest::newRow("first morning of the calendar") << "0001-01-01T06:00:00Z" << true << false;
+    QTest::newRow("last evening of the calendar") << "9999-12-31T18:00:00Z" << true << true;
   }
 
   void datesAtTheEdges() {
@@ -246,11 +249,14 @@ class TestTonightReport : public QObject {
     const Run text = RunReport({"--tonight", "--at", at});
     QCOMPARE(text.status, 0);
     QCOMPARE(text.out.count(QStringLiteral("\nPrecision ")), noted ? 1 : 0);
-    // Every line has its value after the label column: no label followed by nothing.
+    // Every line has its value after the label column: no label followed by nothing, no span
+    // with an end missing.
     constexpr int kLabelColumn = 19;
-    for (const QString& line : text.out.split(QLatin1Char('\n'))) {
-      if (line.startsWith(QStringLiteral("Next ")))
-        QVERIFY2(line.trimmed().size() > kLabelColumn, qPrintable(line));
+    for (const QString& line : text.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+      QVERIFY2(line.trimmed().size() > kLabelColumn, qPrintable(line));
+      QVERIFY2(!line.contains(QStringLiteral("  to ")) && !line.contains(QStringLiteral(" to  ")) &&
+                   !line.endsWith(QStringLiteral(" to")),
+               qPrintable(line));
     }
     QCOMPARE(text.out.contains(QStringLiteral("Next full moon     none within range")),
              phasesBeyondRange);
