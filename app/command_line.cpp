@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "app/events_mode.h"
+#include "app/log_modes.h"
 #include "app/planning_commands.h"
 #include "app/render_mode.h"
 #include "app/tonight_mode.h"
@@ -102,6 +103,20 @@ const std::vector<CommandLineMode>& CommandLineModes() {
         "whether each falls in a dark sky with the Moon up at the place, and exit."},
        {"from", "days", "lat", "lon", "json"},
        RunEventsMode},
+      {{"log", nullptr, "Print the observing log as a report (--csv: as CSV), and exit."},
+       {"csv"},
+       RunLogMode},
+      {{"log-import", "FILE.csv",
+        "Add the entries of a CSV file of the log's columns to the observing log, all or none, "
+        "and exit."},
+       {},
+       RunLogImportMode},
+      {{"programme", "NAME",
+        "Without a name, list the observing programmes; with one, print its items, whether each "
+        "is seen and its next good window, and exit.",
+        true},
+       {"from", "lat", "lon", "json"},
+       RunProgrammeMode},
       {{"ephemeris", nullptr,
         "Print a table of the Moon a row a day at a local clock time (colongitude, lit share, "
         "age, libration, rise and set, sunset and sunrise), and exit."},
@@ -149,6 +164,10 @@ Split SplitArguments(const std::vector<std::string>& args) {
     if (arg.rfind("--", 0) == 0 && !equals) {
       // One of ours taking the next argument as its value, whatever it looks like.
       const CommandLineOption* own = FindOption(name);
+      if (own && own->optionalValue && (i + 1 >= args.size() || args[i + 1].rfind("-", 0) == 0)) {
+        split.own.push_back(arg + "=");
+        continue;
+      }
       if (own && own->valueName) {
         split.own.push_back(arg);
         if (i + 1 < args.size()) split.own.push_back(args[++i]);

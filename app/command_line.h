@@ -21,6 +21,9 @@ struct CommandLineOption {
   const char* name;         // without the leading dashes
   const char* valueName;    // nullptr for a switch
   const char* description;  // for --help
+  // The value may be left out ("--programme" alone lists, "--programme NAME" shows one); it
+  // is then taken as empty.
+  bool optionalValue = false;
 };
 
 struct CommandLineMode {

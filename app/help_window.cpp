@@ -39,6 +39,7 @@ circle to aim it.</p>
 <tr><td>Ctrl+F</td><td>find a feature by name (Esc back to the map)</td></tr>
 <tr><td>Ctrl+T</td><td>Tonight</td></tr>
 <tr><td>Ctrl+E</td><td>the telescope view: the Moon large, with your eyepiece's field to scale</td></tr>
+<tr><td>Ctrl+L</td><td>the observing log; right-click a feature on the map, in the find box or in Tonight's lists to log it</td></tr>
 <tr><td>Ctrl+Shift+N</td><td>night vision on and off</td></tr>
 <tr><td>Ctrl+P</td><td>print the current view, with the print dialog</td></tr>
 <tr><td>Ctrl+Shift+S</td><td>save the current view as PDF</td></tr>

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "app/desktop_keys.h"
+#include "app/log_controls.h"
 #include "app/night_vision.h"
 #include "app/remembered_settings.h"
 #include "app/tonight_controls.h"
@@ -137,6 +138,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   new FeatureFinder(*FindFeature, *this, *mapSelection_);
   auto* launcher = new WindowLauncher(*this);
   tonight_ = new TonightControls(*this);
+  new LogControls(*this, *tonight_);
   new DesktopKeys(*this);
   qApp->installEventFilter(new WindowsOnScreen(this));
   auto* nightVision = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), this);

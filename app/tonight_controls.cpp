@@ -130,6 +130,10 @@ std::optional<std::size_t> TonightControls::MapFeature() {
   const std::string& name = selection.featureName;
   if (!named || name.empty()) return std::nullopt;
   const std::vector<NamedFeature>& features = Features();
+  if (selection.kind == Session::Selection::Kind::Located) {
+    if (const std::optional<std::size_t> located = viewer_.Map().LocatedCatalogIndex())
+      return located;
+  }
   std::optional<std::size_t> found;
   for (std::size_t i = 0; i < features.size(); ++i) {
     // A table row (it has the close-up) before a namesake of the gazetteer.
@@ -145,6 +149,7 @@ void TonightControls::OpenTonight() {
     context.show = [this](const NamedFeature& feature) { viewer_.Map().LocateFeature(feature); };
     context.mapFeature = [this] { return MapFeature(); };
     context.openTelescope = [this] { OpenTelescope(); };
+    context.log = logHooks_;
     window_ = new TonightWindow(*instant_, context, &viewer_);
     window_->setAttribute(Qt::WA_DeleteOnClose, false);
     OnEscape(window_, [window = window_] { window->close(); });

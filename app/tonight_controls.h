@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "features/feature_catalog.h"
+#include "tonight/tonight_window.h"
 
 class QCheckBox;
 class QDateTime;
@@ -47,6 +48,9 @@ class TonightControls : public QObject {
   // Every named feature, as the map's catalog holds them.
   const std::vector<NamedFeature>& Features();
 
+  // The observing log's hooks, handed to the Tonight window when it is made.
+  void SetLogHooks(TonightLogHooks hooks) { logHooks_ = std::move(hooks); }
+
  private:
   void ShowSunlightInstant();
 
@@ -59,4 +63,5 @@ class TonightControls : public QObject {
   SunlightShading* shading_ = nullptr;
   QPointer<TonightWindow> window_;
   QPointer<TelescopeWindow> telescope_;
+  TonightLogHooks logHooks_;
 };

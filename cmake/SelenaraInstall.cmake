@@ -47,14 +47,16 @@ A control panel gives the Moon's age, distance and phase for any date and the
 times of moonrise and moonset for the observer's place. Tonight shows the Moon
 as it stands in the observer's sky, relit for the instant, with the features on
 the terminator. A database window lists craters, maria, mountains and lunar
-missions.")
+missions. An observing log keeps what was seen, with the Moon's figures worked
+out for each night, and programmes of features to work through.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Library dependencies come from the binary (dpkg-shlibdeps); these are loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+# The observing log is an SQLite file opened through Qt SQL's driver plugin.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, libqt6sql6-sqlite")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -206,6 +206,18 @@ void MapSelection::LocateFeature(const NamedFeature& feature) {
     canvas_.ClearMarker();
   }
   Session::LocatedShown(feature.name);
+  // Which of the catalogue's namesakes it is; the session keeps only the name.
+  located_.reset();
+  if (catalog_ && !catalog_->features.empty() && &feature >= &catalog_->features.front() &&
+      &feature <= &catalog_->features.back())
+    located_ = static_cast<std::size_t>(&feature - &catalog_->features.front());
+}
+
+std::optional<std::size_t> MapSelection::LocatedCatalogIndex() const {
+  if (!located_ || GLOBAL.LocatedFeatureName.empty() || !catalog_ ||
+      catalog_->features[*located_].name != GLOBAL.LocatedFeatureName)
+    return std::nullopt;
+  return located_;
 }
 
 void MapSelection::SelectTableRow(std::size_t row) {

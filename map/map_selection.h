@@ -65,6 +65,9 @@ class MapSelection : public QObject {
   // panel line saying the map cannot show it. Whatever was selected, located or shown as a
   // regional map before is cleared first, as "Clear" clears it.
   void LocateFeature(const NamedFeature& feature);
+  // The catalogue's index of the feature found by name and still marked: of namesakes
+  // ("Walter"), the one that was found. Nothing when none is, or it was not the catalogue's.
+  std::optional<std::size_t> LocatedCatalogIndex() const;
 
   const std::vector<MapEntry>& Features() const { return features_; }
   OverlayOptions& Overlays() { return *overlays_; }
@@ -88,4 +91,5 @@ class MapSelection : public QObject {
   OverlayOptions* overlays_ = nullptr;
   QPointer<CloseUpWindow> closeUp_;
   std::optional<FeatureCatalog> catalog_;
+  std::optional<std::size_t> located_;
 };

@@ -94,6 +94,10 @@ TerminatorLists::TerminatorLists(QWidget* parent) : QWidget(parent) {
   maria_->setObjectName(QStringLiteral("TonightMaria"));
   maria_->setWordWrap(true);
   lists->addWidget(maria_, 3, 0, 1, 2);
+  marksLegend_ = new QLabel(sides_);
+  marksLegend_->setObjectName(QStringLiteral("TonightMarksLegend"));
+  marksLegend_->hide();
+  lists->addWidget(marksLegend_, 4, 0, 1, 2);
   lists->setRowStretch(1, 1);
   column->addWidget(sides_, 1);
 
@@ -128,6 +132,20 @@ void TerminatorLists::Show(const TonightSummary& summary, const std::vector<Name
   Fill();
 }
 
+void TerminatorLists::SetMarks(const QString& programme, std::set<std::size_t> unseen) {
+  markedProgramme_ = programme;
+  unseen_ = programme.isEmpty() ? std::set<std::size_t>{} : std::move(unseen);
+  marksLegend_->setText(QStringLiteral("\u25C7 not yet in the log: %1").arg(programme));
+  marksLegend_->setVisible(!programme.isEmpty());
+}
+
+QListWidgetItem* TerminatorLists::Marked(QListWidgetItem* item, std::size_t siteIndex) const {
+  if (unseen_.count(siteIndex) == 0) return item;
+  item->setText(QStringLiteral("\u25C7 ") + item->text());
+  item->setToolTip(QStringLiteral("Not yet in the log: an item of %1").arg(markedProgramme_));
+  return item;
+}
+
 void TerminatorLists::Fill() {
   sunrise_->clear();
   sunset_->clear();
@@ -140,7 +158,7 @@ void TerminatorLists::Fill() {
   if (s.fullMoon) {
     for (const std::size_t index : s.brightFeatures) {
       const NamedFeature& site = sites[index];
-      bright_->addItem(Item(site, index, QString::fromStdString(site.name)));
+      bright_->addItem(Marked(Item(site, index, QString::fromStdString(site.name)), index));
     }
     AddNoneIfEmpty(bright_, QStringLiteral("(none)"));
     return;
@@ -152,13 +170,13 @@ void TerminatorLists::Fill() {
   };
   for (const TerminatorEntry& entry :
        all ? s.terminator : BestPerSide(s.terminator, kRankedPerSide))
-    listOf(entry.side)->addItem(EntryItem(sites[entry.siteIndex], entry));
+    listOf(entry.side)->addItem(Marked(EntryItem(sites[entry.siteIndex], entry), entry.siteIndex));
   // Big showpieces keep their interest in a higher Sun: after the low-Sun ones.
   for (const TerminatorEntry& entry :
        all ? s.terminatorHighSun : BestPerSide(s.terminatorHighSun, kHighSunPerSide)) {
     QListWidgetItem* item = EntryItem(sites[entry.siteIndex], entry);
     item->setText(item->text() + QStringLiteral("   (higher Sun)"));
-    listOf(entry.side)->addItem(item);
+    listOf(entry.side)->addItem(Marked(item, entry.siteIndex));
   }
   if (all) {
     for (const LeftOutEntry& left : s.terminatorLeftOut) {

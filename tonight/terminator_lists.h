@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <cstddef>
+#include <set>
 #include <vector>
 
 #include "ephemeris/lunar_sites.h"
@@ -21,6 +22,9 @@ class TerminatorLists : public QWidget {
   explicit TerminatorLists(QWidget* parent = nullptr);
 
   void Show(const TonightSummary& summary, const std::vector<NamedFeature>& sites);
+  // Marks these sites (indices into the sites shown) as a programme's items not yet seen; an
+  // empty programme marks none.
+  void SetMarks(const QString& programme, std::set<std::size_t> unseen);
 
   // Each item's data is the index into the sites last shown.
   QListWidget* SunriseList() const { return sunrise_; }
@@ -39,7 +43,11 @@ class TerminatorLists : public QWidget {
   void GreyLeftOut();
   void Chosen(QListWidgetItem* item);
 
+  QListWidgetItem* Marked(QListWidgetItem* item, std::size_t siteIndex) const;
+
   const TonightSummary* summary_ = nullptr;
+  QString markedProgramme_;
+  std::set<std::size_t> unseen_;
   const std::vector<NamedFeature>* sites_ = nullptr;
 
   QWidget* sides_ = nullptr;
@@ -47,6 +55,7 @@ class TerminatorLists : public QWidget {
   QListWidget* sunset_ = nullptr;
   QCheckBox* showAll_ = nullptr;
   QLabel* maria_ = nullptr;
+  QLabel* marksLegend_ = nullptr;
   QWidget* fullMoon_ = nullptr;
   QListWidget* bright_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "tonight/tonight_planning.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QLocale>
@@ -53,11 +54,28 @@ QHBoxLayout* TonightPlanning::MakeButtons() {
   table->setObjectName(QStringLiteral("TonightEphemerisTable"));
   auto* print = new QPushButton(QStringLiteral("Print sheet..."), &window_);
   print->setObjectName(QStringLiteral("TonightPrintSheet"));
-  row->addWidget(plan);
-  row->addWidget(table);
-  row->addWidget(print);
+  auto* log = new QPushButton(QStringLiteral("Log..."), &window_);
+  log->setObjectName(QStringLiteral("TonightLog"));
+  log->setToolTip(QStringLiteral("The observing log (Ctrl+L)"));
+  if (openLog_) {
+    // Two rows, the log beside the plan: four across would not fit a small screen.
+    auto* grid = new QGridLayout;
+    grid->addWidget(plan, 0, 0);
+    grid->addWidget(log, 0, 1);
+    grid->addWidget(table, 1, 0);
+    grid->addWidget(print, 1, 1);
+    row->addLayout(grid);
+  } else {
+    log->hide();
+    row->addWidget(plan);
+    row->addWidget(table);
+    row->addWidget(print);
+  }
   row->addStretch(1);
   connect(plan, &QPushButton::clicked, this, [this] { OpenPlan(); });
+  connect(log, &QPushButton::clicked, this, [this] {
+    if (openLog_) openLog_();
+  });
   connect(table, &QPushButton::clicked, this, [this] { OpenTable(); });
   connect(print, &QPushButton::clicked, this, &TonightPlanning::PrintSheet);
   return row;
@@ -79,6 +97,9 @@ void TonightPlanning::AttachList(QListWidget* list) {
             QMenu menu(list);
             menu.addAction(QStringLiteral("When to see it..."), this,
                            [this, feature] { OpenPlan(feature); });
+            if (logFeature_)
+              menu.addAction(QStringLiteral("Log this..."), this,
+                             [this, feature] { logFeature_(*feature); });
             menu.exec(list->viewport()->mapToGlobal(at));
           });
 }

@@ -39,6 +39,13 @@ class TonightPlanning : public QObject {
     mapFeature_ = std::move(mapFeature);
   }
 
+  // "Log..." beside "When to see it...", and "Log this..." on a list's row; no button or
+  // entry without them.
+  void SetLog(std::function<void()> openLog, std::function<void(std::size_t)> logFeature) {
+    openLog_ = std::move(openLog);
+    logFeature_ = std::move(logFeature);
+  }
+
   // Opens the plan, for the feature when given (else the chosen one, else an empty name box).
   FeaturePlanWindow* OpenPlan(std::optional<std::size_t> feature = std::nullopt);
   EphemerisWindow* OpenTable();
@@ -54,6 +61,8 @@ class TonightPlanning : public QObject {
   Features features_;
   std::optional<std::size_t> chosen_;
   std::function<std::optional<std::size_t>()> mapFeature_;
+  std::function<void()> openLog_;
+  std::function<void(std::size_t)> logFeature_;
   QPointer<FeaturePlanWindow> plan_;
   QPointer<EphemerisWindow> table_;
 };

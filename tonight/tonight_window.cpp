@@ -241,6 +241,7 @@ void TonightWindow::BuildLayout() {
   lists->addWidget(terminator_, 1);
   planning_ = new TonightPlanning(*this, instant_, context_.features);
   planning_->SetMapFeature(context_.mapFeature);
+  planning_->SetLog(context_.log.openLog, context_.log.logFeature);
   for (QListWidget* list : {terminator_->SunriseList(), terminator_->SunsetList()})
     planning_->AttachList(list);
   lists->addLayout(planning_->MakeButtons());
@@ -524,6 +525,10 @@ void TonightWindow::ShowEvents(Instant shown, const QTimeZone& zone) {
 }
 
 void TonightWindow::ShowTerminator() {
+  if (context_.log.programmeMarks) {
+    auto [programme, unseen] = context_.log.programmeMarks();
+    terminator_->SetMarks(programme, std::move(unseen));
+  }
   terminator_->Show(day_.summary, Sites());
   const LimbFavour& limb = day_.summary.limb;
   if (limb.limb.empty()) {

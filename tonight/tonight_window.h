@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <functional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "ephemeris/lunar_sites.h"
@@ -25,6 +27,16 @@ class TonightInstant;
 class TonightMoonView;
 class TonightPlanning;
 
+// The observing log, where the program has one.
+struct TonightLogHooks {
+  std::function<void()> openLog;
+  // A new entry for a feature (an index into the features).
+  std::function<void(std::size_t feature)> logFeature;
+  // The programme whose unseen items the terminator lists mark, and those items (indices into
+  // the features); an empty name for none.
+  std::function<std::pair<QString, std::set<std::size_t>>()> programmeMarks;
+};
+
 // What the Tonight window needs from the rest of the program.
 struct TonightContext {
   // Every named feature the program ships (read on first use). The window keeps a reference to
@@ -37,6 +49,7 @@ struct TonightContext {
   std::function<std::optional<std::size_t>()> mapFeature;
   // Opens the telescope view; without it the window offers none.
   std::function<void()> openTelescope;
+  TonightLogHooks log;
 };
 
 // "Tonight": the Moon for an instant and the stored place, as an observer going out wants it.

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libbenchmark-dev liberfa-dev
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite libgl-dev libbenchmark-dev liberfa-dev
           fonts-liberation2 fonts-dejavu-core clang-format locales xvfb xauth
           dpkg-dev lintian man-db ccache dbus-daemon dbus-bin at-spi2-core)
 

@@ -63,7 +63,7 @@ class TestCommandLine : public QObject {
     QTest::newRow("plus sign after =") << QStringList{"--tonight", "--at", kAt, "--lon=+7.25"} << kDone << report + "+0.0000, longitude +7.2500";
     QTest::newRow("minus sign as a value") << QStringList{"--tonight", "--at", kAt, "--lat", "-33.9"} << kDone << report + "-33.9000, longitude +0.0000";
     QTest::newRow("Qt's window option beside a mode") << QStringList{"--tonight", "-platform", "offscreen", "--at", kAt} << kDone << report + "+0.0000, longitude +0.0000";
-    QTest::newRow("json without its mode") << QStringList{"--json"} << kExitBadArguments << "selenara: --json goes with --tonight or --plan or --events";
+    QTest::newRow("json without its mode") << QStringList{"--json"} << kExitBadArguments << "selenara: --json goes with --tonight or --plan or --events or --programme";
     QTest::newRow("at without its mode") << QStringList{"--at", kAt} << kExitBadArguments << "selenara: --at goes with --tonight or --render";
     QTest::newRow("mode with a value") << QStringList{"--tonight=1"} << kExitBadArguments << "selenara: --tonight takes no value";
     QTest::newRow("mode with one dash") << QStringList{"-tonight"} << kExitBadArguments << "selenara: unknown option -tonight (did you mean --tonight?)";
