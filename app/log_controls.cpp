@@ -1,5 +1,6 @@
 #include "app/log_controls.h"
 
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -8,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/remembered_settings.h"
 #include "app/tonight_controls.h"
+#include "log/instrument_index.h"
 #include "log/log_book.h"
 #include "log/log_store.h"
 #include "log/log_window.h"
@@ -41,6 +43,16 @@ LogControls::LogControls(MainWindow& viewer, TonightControls& tonight)
   hooks.logFeature = [this](std::size_t feature) { LogFeature(feature); };
   hooks.programmeMarks = [this] { return ProgrammeMarks(); };
   tonight_.SetLogHooks(hooks);
+  tonight_.SetInstrumentProfiles([this] {
+    InstrumentLists lists;
+    // The telescope view offers the log's instruments but starts no log of its own.
+    if (!QFileInfo::exists(Book().Context().logPath)) return lists;
+    const InstrumentIndex& kept = Book().Instruments();
+    lists.telescopes = kept.Telescopes();
+    lists.eyepieces = kept.Eyepieces();
+    lists.barlows = kept.Barlows();
+    return lists;
+  });
 }
 
 LogControls::~LogControls() = default;

@@ -169,6 +169,9 @@ void TonightControls::OpenTelescope() {
     TelescopeContext context;
     context.features = [this]() -> const std::vector<NamedFeature>& { return Features(); };
     context.show = [this](const NamedFeature& feature) { viewer_.Map().LocateFeature(feature); };
+    context.instruments = [this] {
+      return instrumentProfiles_ ? instrumentProfiles_() : InstrumentLists{};
+    };
     telescope_ = new TelescopeWindow(*instant_, context, &viewer_);
     telescope_->setAttribute(Qt::WA_DeleteOnClose, false);
     Remembered::KeepTelescope(*telescope_);

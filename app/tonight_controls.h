@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "features/feature_catalog.h"
+#include "tonight/instrument_panel.h"
 #include "tonight/tonight_window.h"
 
 class QCheckBox;
@@ -50,6 +51,10 @@ class TonightControls : public QObject {
 
   // The observing log's hooks, handed to the Tonight window when it is made.
   void SetLogHooks(TonightLogHooks hooks) { logHooks_ = std::move(hooks); }
+  // The observer's instrument profiles, which the telescope view offers (the log's).
+  void SetInstrumentProfiles(std::function<InstrumentLists()> profiles) {
+    instrumentProfiles_ = std::move(profiles);
+  }
 
  private:
   void ShowSunlightInstant();
@@ -64,4 +69,5 @@ class TonightControls : public QObject {
   QPointer<TonightWindow> window_;
   QPointer<TelescopeWindow> telescope_;
   TonightLogHooks logHooks_;
+  std::function<InstrumentLists()> instrumentProfiles_;
 };

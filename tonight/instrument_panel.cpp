@@ -237,7 +237,10 @@ void InstrumentPanel::ProfileChosen(QComboBox* list) {
   InstrumentChoice choice = Choice();
   const auto at = static_cast<std::size_t>(index);
   if (list == telescopeList_ && at < lists_.telescopes.size()) {
+    const double finder = choice.telescope.finderFieldDeg;
     choice.telescope = lists_.telescopes[at];
+    // A profile that does not know its finder keeps the one typed.
+    if (!(choice.telescope.finderFieldDeg > 0)) choice.telescope.finderFieldDeg = finder;
   } else if (list == eyepieceList_ && at < lists_.eyepieces.size()) {
     choice.eyepiece = lists_.eyepieces[at];
   } else if (list == barlowList_ && at < lists_.barlows.size()) {

@@ -9,13 +9,18 @@
 #include <QWheelEvent>
 
 #include "../map/map_window.h"
+#include "app/log_controls.h"
 #include "app/night_vision.h"
 #include "app/options_window.h"
 #include "app/tonight_controls.h"
 #include "ephemeris/precise_moon.h"
 #include "ephemeris/terminator_ranking.h"
+#include "log/log_book.h"
+#include "log/log_store.h"
 #include "session/session.h"
 #include "time/qt_time.h"
+#include "tonight/instrument_panel.h"
+#include "tonight/telescope_moon_view.h"
 #include "tonight/telescope_window.h"
 #include "tonight/tonight_instant.h"
 #include "tonight/tonight_moon_view.h"
@@ -120,6 +125,39 @@ class TonightWindowTest : public QObject {
     QCOMPARE(telescope->Figures().instant.UnixSeconds(),
              Controls(window).Instant().Shown().UnixSeconds());
     QVERIFY(messagesAreEmpty(window));
+  }
+
+  // The telescope view offers the log's instruments; with no log it offers none and makes none.
+  void telescopeViewOffersTheLogsInstruments() {
+    MapWindow window(*folder_);
+    const QString logPath = LogStore::DefaultPath();
+    QFile::remove(logPath);
+    Controls(window).OpenTelescope();
+    TelescopeWindow* telescope = Controls(window).Telescope();
+    auto* telescopes = telescope->findChild<QComboBox*>(QStringLiteral("TelescopeProfile"));
+    QCOMPARE(telescopes->count(), 1);  // only "As typed below", hidden
+    QVERIFY(!QFile::exists(logPath));
+    telescope->close();
+
+    LogStore& store = window.viewer->findChild<LogControls*>()->Book().Store();
+    QVERIFY(store.Open());
+    Telescope refractor;
+    refractor.name = "ED 80";
+    refractor.kind = TelescopeKind::Refractor;
+    refractor.apertureMm = 80;
+    refractor.focalLengthMm = 600;
+    refractor.starDiagonal = true;
+    QString problem;
+    QVERIFY2(store.SaveTelescope(refractor, &problem), qPrintable(problem));
+    Controls(window).OpenTelescope();
+    QCOMPARE(telescopes->count(), 2);
+    QCOMPARE(telescopes->itemText(1), QStringLiteral("ED 80"));
+    telescopes->setCurrentIndex(1);
+    const InstrumentChoice chosen = telescope->Instruments()->Choice();
+    QCOMPARE(chosen.telescope.focalLengthMm, 600.0);
+    QCOMPARE(chosen.telescope.finderFieldDeg, 6.0);  // the profile knows none: the typed one stays
+    QCOMPARE(telescope->MoonView()->View().orientation, DiscOrientation::Mirrored);
+    QFile::remove(logPath);
   }
 
   void nowFollowsTheClockMinuteByMinute() {
